@@ -1,0 +1,74 @@
+#pragma once
+// Component: a part attached to a scene object. Every component has an enabled flag and the
+// life hooks Awake / OnEnable / OnDisable / OnDestroy, called by the engine in this order:
+//   Awake (once, when its object is first active in a scene)
+//   OnEnable (each time it becomes enabled and active)
+//   OnDisable (each time it stops being enabled and active)
+//   OnDestroy (once, when it or its object is destroyed, if it was awoken)
+// Clone() makes the copy a template instance gets: public settings copied, everything else at
+// its default.
+#include <memory>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+class Component : public std::enable_shared_from_this<Component> {
+public:
+    virtual ~Component() = default;
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    // Null once the component or its object is destroyed.
+    GameObject* gameObject() const { return m_gameObject; }
+    Transform& transform() const;
+    bool IsDestroyed() const { return m_destroyed; }
+
+    bool Enabled() const { return m_enabled; }
+    void SetEnabled(bool enabled);
+    // Enabled and its object active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+
+    virtual std::shared_ptr<Component> Clone() const = 0;
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    // Copies the fields every component shares (the enabled flag) into a clone.
+    void CopyBaseInto(Component& copy) const { copy.m_enabled = m_enabled; }
+
+private:
+    friend class GameObject;
+    friend class Lifecycle;
+    friend class Engine;
+
+    GameObject* m_gameObject = nullptr;
+    bool m_enabled = true;
+    bool m_destroyed = false;
+    bool m_awoken = false;
+    bool m_live = false;  // OnEnable has run without a matching OnDisable
+};
+
+struct NoSettings {};
+
+// Base for components whose public settings are one struct: the component derives from the
+// struct, so settings read as plain fields, and Clone() copies exactly them.
+template <class Derived, class SettingsT = NoSettings, class Base = Component>
+class ComponentOf : public Base, public SettingsT {
+public:
+    using Settings = SettingsT;
+    std::shared_ptr<Component> Clone() const override {
+        auto copy = std::make_shared<Derived>();
+        static_cast<SettingsT&>(*copy) = static_cast<const SettingsT&>(*this);
+        this->CopyBaseInto(*copy);
+        return copy;
+    }
+    SettingsT& settings() { return *this; }
+    const SettingsT& settings() const { return *this; }
+};
+
+}  // namespace engine

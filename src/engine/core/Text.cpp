@@ -1,0 +1,60 @@
+#include "engine/core/Text.h"
+
+#include <charconv>
+
+namespace engine {
+
+std::optional<int> ParseInt(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    int value = 0;
+    const char* end = text.data() + text.size();
+    auto [stop, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || stop != end) return std::nullopt;
+    return value;
+}
+
+std::vector<std::string> Split(std::string_view text, char separator) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (true) {
+        size_t at = text.find(separator, start);
+        if (at == std::string_view::npos) {
+            parts.emplace_back(text.substr(start));
+            return parts;
+        }
+        parts.emplace_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+}
+
+std::string_view Trim(std::string_view text) {
+    const char* ws = " \t\r\n\f\v";
+    size_t b = text.find_first_not_of(ws);
+    if (b == std::string_view::npos) return {};
+    size_t e = text.find_last_not_of(ws);
+    return text.substr(b, e - b + 1);
+}
+
+namespace detail {
+std::string FormatImpl(std::string_view format, const std::vector<std::string>& args) {
+    std::string out;
+    out.reserve(format.size() + 16);
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '{') {
+            size_t close = format.find('}', i + 1);
+            if (close != std::string_view::npos) {
+                auto index = ParseInt(format.substr(i + 1, close - i - 1));
+                if (index && *index >= 0 && static_cast<size_t>(*index) < args.size()) {
+                    out += args[*index];
+                    i = close;
+                    continue;
+                }
+            }
+        }
+        out += format[i];
+    }
+    return out;
+}
+}  // namespace detail
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+// Text helpers: "{0}"-style formatting and strict integer parsing.
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Parses a whole decimal integer (optional sign, digits only, no spaces or fraction).
+// Anything else, or a value outside int, is a failure: never a silent 0.
+std::optional<int> ParseInt(std::string_view text);
+
+std::vector<std::string> Split(std::string_view text, char separator);
+std::string_view Trim(std::string_view text);
+
+namespace detail {
+template <class T>
+std::string ToText(const T& v) {
+    if constexpr (std::is_convertible_v<T, std::string_view>) {
+        return std::string(std::string_view(v));
+    } else {
+        std::ostringstream out;
+        out << v;
+        return out.str();
+    }
+}
+std::string FormatImpl(std::string_view format, const std::vector<std::string>& args);
+}  // namespace detail
+
+// Replaces {0}, {1}, ... with the arguments; unknown placeholders stay as they are.
+template <class... Args>
+std::string Format(std::string_view format, const Args&... args) {
+    return detail::FormatImpl(format, {detail::ToText(args)...});
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+// A picture in memory with pixel access: 32-bit pixels, row 0 at the bottom (like textures).
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Result.h"
+
+namespace engine {
+
+struct Pixel {
+    uint8_t r = 0, g = 0, b = 0, a = 0;
+    bool operator==(const Pixel&) const = default;
+};
+
+static_assert(sizeof(Pixel) == 4, "pixels are packed RGBA bytes");
+
+class Image {
+public:
+    // Larger sides are refused when decoding, so a forged header cannot ask for gigabytes.
+    static constexpr int MAX_SIDE = 16384;
+
+    Image() = default;
+    // A size of 0 or less on either side gives the empty image.
+    Image(int width, int height, Pixel fill = {});
+
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    bool Empty() const { return m_width == 0 || m_height == 0; }
+    const std::string& Name() const { return m_name; }
+    void SetName(std::string name) { m_name = std::move(name); }
+
+    // x from the left, y from the bottom.
+    Pixel GetPixel(int x, int y) const { return m_pixels[static_cast<size_t>(y) * m_width + x]; }
+    void SetPixel(int x, int y, Pixel p) { m_pixels[static_cast<size_t>(y) * m_width + x] = p; }
+    const std::vector<Pixel>& Pixels() const { return m_pixels; }
+    std::vector<Pixel>& Pixels() { return m_pixels; }
+
+    // Copy of the block whose lower-left corner is (x, y); parts outside the image are transparent.
+    Image Crop(int x, int y, int width, int height) const;
+
+    // 8-bit RGBA PNG; PNG rows run top first, so the last PNG row becomes row 0.
+    static Result<Image> DecodePng(const std::vector<uint8_t>& bytes);
+    // Names the image after the file name without its extension.
+    static Result<Image> ReadPng(const std::filesystem::path& file);
+    Result<std::vector<uint8_t>> EncodePng() const;
+    Status WritePng(const std::filesystem::path& file) const;  // atomic
+
+private:
+    int m_width = 0, m_height = 0;
+    std::vector<Pixel> m_pixels;
+    std::string m_name;
+};
+
+}  // namespace engine
