@@ -1,0 +1,48 @@
+#pragma once
+// Scene loads that hand string parameters to the next scene. The parameters live as long as
+// the process; loading a scene neither reads nor clears them.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/Engine.h"
+
+namespace cheesepot {
+
+using SceneParameters = std::map<std::string, std::string>;
+
+class SceneManagerWithParameters {
+public:
+    SceneManagerWithParameters() = delete;
+
+    static std::string GetActiveSceneName();
+
+    static void Load(const std::string& sceneName);
+    static void Load(const std::string& sceneName, engine::LoadSceneMode mode);
+    static void Load(const std::string& sceneName, const std::string& paramKey, const std::string& paramValue);
+    static void Load(const std::string& sceneName, const std::string& paramKey, const std::string& paramValue,
+                     engine::LoadSceneMode mode);
+    // The parameters become exactly this set; every earlier key is gone.
+    static void Load(const std::string& sceneName, std::shared_ptr<SceneParameters> parameters,
+                     engine::LoadSceneMode mode = engine::LoadSceneMode::Single);
+    static std::shared_ptr<engine::AsyncLoad> LoadSceneAsync(const std::string& sceneName, const std::string& paramKey,
+                                                             const std::string& paramValue);
+
+    // None before anything set them.
+    static std::shared_ptr<SceneParameters> GetSceneParameters();
+    // The empty string when there are no parameters or no such key.
+    static std::string GetParam(const std::string& paramKey);
+    static void SetParam(const std::string& paramKey, const std::string& paramValue);
+
+    // Whole numbers as scene-parameter text: 3 and 3.0f both give "3".
+    static std::string IntegerText(double wholeNumber);
+
+    // For tests: back to "no parameters".
+    static void ResetForTests();
+
+private:
+    static std::shared_ptr<SceneParameters>& Parameters();
+};
+
+}  // namespace cheesepot

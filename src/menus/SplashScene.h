@@ -1,0 +1,20 @@
+#pragma once
+// The splash: shows for delaySecs seconds of game time, then loads the title scene.
+#include "engine/core/Behaviour.h"
+
+namespace cheesepot {
+
+struct SplashSceneSettings {
+    int delaySecs = 2;
+};
+
+class SplashScene : public engine::BehaviourOf<SplashScene, SplashSceneSettings> {
+public:
+    static constexpr const char* TITLE_SCENE = "TopScene";
+    void Start() override;
+
+private:
+    engine::Routine LoadTitleAfterDelay();
+};
+
+}  // namespace cheesepot

@@ -1,0 +1,23 @@
+#include "scenes/Scenes.h"
+
+#include "engine/core/Log.h"
+#include "menus/SplashScene.h"
+
+namespace cheesepot {
+namespace {
+void BuildSplashScene(engine::Scene& scene) {
+    scene.CreateGameObject("Splash")->AddComponent<SplashScene>();
+}
+
+void BuildTopScene(engine::Scene& scene) {
+    scene.CreateGameObject("Title");
+    engine::Log::Info("TopScene loaded");
+}
+}  // namespace
+
+void RegisterGameScenes(engine::Engine& engine) {
+    engine.RegisterScene(SPLASH_SCENE, BuildSplashScene);
+    engine.RegisterScene(TOP_SCENE, BuildTopScene);
+}
+
+}  // namespace cheesepot
