@@ -1,0 +1,106 @@
+#include "engine/platform/Image.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "engine/core/Text.h"
+#include "engine/platform/Resources.h"
+
+namespace engine {
+namespace {
+
+constexpr size_t PNG_SIGNATURE_SIZE = 8;
+
+// libpng's simplified API reports failures as short texts; a stream that ends early is the
+// common case and gets a plain name.
+std::string DecodeFailure(const png_image& png) {
+    std::string_view message = png.message;
+    if (message.find("beyond end of data") != std::string_view::npos ||
+        message.find("Not enough image data") != std::string_view::npos)
+        return Format("truncated PNG data ({0})", message);
+    return Format("damaged PNG data ({0})", message);
+}
+
+}  // namespace
+
+Image::Image(int width, int height, Pixel fill) {
+    if (width <= 0 || height <= 0) return;
+    m_width = width;
+    m_height = height;
+    m_pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), fill);
+}
+
+Image Image::Crop(int x, int y, int width, int height) const {
+    Image out(width, height);
+    if (out.Empty()) return out;
+    // Overlap of the block with this image, in this image's coordinates.
+    long long left = std::max<long long>(x, 0), right = std::min<long long>(static_cast<long long>(x) + width, m_width);
+    long long bottom = std::max<long long>(y, 0), top = std::min<long long>(static_cast<long long>(y) + height, m_height);
+    if (left >= right || bottom >= top) return out;
+    const size_t count = static_cast<size_t>(right - left);
+    for (long long row = bottom; row < top; ++row) {
+        const Pixel* from = &m_pixels[static_cast<size_t>(row) * m_width + static_cast<size_t>(left)];
+        Pixel* to = &out.m_pixels[static_cast<size_t>(row - y) * out.m_width + static_cast<size_t>(left - x)];
+        std::copy_n(from, count, to);
+    }
+    return out;
+}
+
+Result<Image> Image::DecodePng(const std::vector<uint8_t>& bytes) {
+    if (bytes.size() < PNG_SIGNATURE_SIZE || png_sig_cmp(bytes.data(), 0, PNG_SIGNATURE_SIZE) != 0)
+        return Error{"not a PNG file (bad signature)"};
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) return Error{DecodeFailure(png)};
+    if (png.width > static_cast<png_uint_32>(MAX_SIDE) || png.height > static_cast<png_uint_32>(MAX_SIDE)) {
+        auto size = Format("{0} x {1}", png.width, png.height);
+        png_image_free(&png);
+        return Error{Format("PNG image too large ({0}, at most {1} per side)", size, MAX_SIDE)};
+    }
+    png.format = PNG_FORMAT_RGBA;
+    Image image(static_cast<int>(png.width), static_cast<int>(png.height));
+    // A negative stride makes libpng fill the buffer bottom row first.
+    const auto stride = -static_cast<png_int_32>(png.width * sizeof(Pixel));
+    if (!png_image_finish_read(&png, nullptr, image.m_pixels.data(), stride, nullptr)) return Error{DecodeFailure(png)};
+    return image;
+}
+
+Result<Image> Image::ReadPng(const std::filesystem::path& file) {
+    auto bytes = ReadBinaryFile(file);
+    if (!bytes) return Error{bytes.ErrorText()};
+    auto image = DecodePng(*bytes);
+    if (!image) return Error{Format("Cannot read PNG {0}: {1}", file.string(), image.ErrorText())};
+    image.Value().SetName(file.stem().string());
+    return image;
+}
+
+Result<std::vector<uint8_t>> Image::EncodePng() const {
+    if (Empty()) return Error{"cannot encode an empty image as PNG"};
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(m_width);
+    png.height = static_cast<png_uint_32>(m_height);
+    png.format = PNG_FORMAT_RGBA;
+    // One pass into a buffer of the worst-case size instead of compressing twice.
+    std::vector<uint8_t> out(PNG_IMAGE_PNG_SIZE_MAX(png));
+    png_alloc_size_t size = out.size();
+    const auto stride = -static_cast<png_int_32>(m_width * sizeof(Pixel));
+    if (!png_image_write_to_memory(&png, out.data(), &size, 0, m_pixels.data(), stride, nullptr))
+        return Error{Format("PNG encoding failed ({0})", png.message)};
+    out.resize(size);
+    return out;
+}
+
+Status Image::WritePng(const std::filesystem::path& file) const {
+    auto bytes = EncodePng();
+    if (!bytes) return Error{Format("Cannot write PNG {0}: {1}", file.string(), bytes.ErrorText())};
+    const auto& data = bytes.Value();
+    return WriteFileAtomically(file, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+}
+
+}  // namespace engine

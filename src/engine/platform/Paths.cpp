@@ -1,0 +1,118 @@
+#include "engine/platform/Paths.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/core/Text.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+namespace {
+
+struct PathState {
+    std::mutex mutex;
+    fs::path dataOverride;
+    fs::path assetOverride;
+    fs::path created;  // the data folder already made (or found) on disk
+};
+
+PathState& State() {
+    static PathState state;
+    return state;
+}
+
+std::string Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+fs::path Absolute(const fs::path& path) {
+    std::error_code ec;
+    fs::path result = fs::absolute(path, ec);
+    return ec ? path : result;
+}
+
+fs::path HomeFolder() {
+    if (std::string home = Env("HOME"); !home.empty()) return home;
+    passwd entry{};
+    passwd* found = nullptr;
+    char buffer[4096];
+    if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_dir)
+        return found->pw_dir;
+    return {};
+}
+
+fs::path DefaultDataPath() {
+    if (std::string dir = Env("CHEESEPOT_DATA_DIR"); !dir.empty()) return Absolute(dir);
+    // Relative values of XDG_DATA_HOME are invalid and ignored, as the XDG rules say.
+    fs::path xdg = Env("XDG_DATA_HOME");
+    if (xdg.is_absolute()) return xdg / Paths::APP_FOLDER;
+    fs::path home = HomeFolder();
+    if (!home.empty()) return home / ".local" / "share" / Paths::APP_FOLDER;
+    return Absolute(Paths::APP_FOLDER);
+}
+
+}  // namespace
+
+fs::path Paths::PersistentDataPath() {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    fs::path path = s.dataOverride.empty() ? DefaultDataPath() : s.dataOverride;
+    if (path != s.created) {
+        std::error_code ec;
+        fs::create_directories(path, ec);
+        if (ec && !fs::is_directory(path)) {
+            Log::Error(Format("Cannot create the data folder {0}: {1}", path.string(), ec.message()));
+        } else {
+            s.created = path;
+        }
+    }
+    return path;
+}
+
+fs::path Paths::AssetPath() {
+    auto& s = State();
+    {
+        std::lock_guard lock(s.mutex);
+        if (!s.assetOverride.empty()) return s.assetOverride;
+    }
+    if (std::string dir = Env("CHEESEPOT_ASSETS"); !dir.empty()) return Absolute(dir);
+    std::error_code ec;
+    fs::path executable = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) executable.clear();
+    fs::path workingDirectory = fs::current_path(ec);
+    if (ec) workingDirectory = ".";
+    return AssetPathFor(executable, workingDirectory);
+}
+
+void Paths::SetPersistentDataPath(const fs::path& path) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.dataOverride = path.empty() ? fs::path() : Absolute(path);
+}
+
+void Paths::SetAssetPath(const fs::path& path) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.assetOverride = path.empty() ? fs::path() : Absolute(path);
+}
+
+fs::path Paths::AssetPathFor(const fs::path& executable, const fs::path& workingDirectory) {
+    if (!executable.empty()) {
+        fs::path folder = executable.parent_path();
+        for (const fs::path& candidate : {folder / ASSET_FOLDER, folder.parent_path() / ASSET_FOLDER}) {
+            std::error_code ec;
+            if (fs::is_directory(candidate, ec)) return candidate;
+        }
+    }
+    return workingDirectory / ASSET_FOLDER;
+}
+
+}  // namespace engine

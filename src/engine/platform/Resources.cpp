@@ -1,0 +1,57 @@
+#include "engine/platform/Resources.h"
+
+#include <system_error>
+
+#include "engine/core/Text.h"
+#include "engine/platform/Image.h"
+#include "engine/platform/Paths.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+namespace {
+
+bool StaysInside(const fs::path& relative) {
+    if (relative.empty() || relative.has_root_path()) return false;
+    for (const auto& part : relative)
+        if (part == "..") return false;
+    return true;
+}
+
+bool IsFile(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+Error NotFound(std::string_view resourcePath) {
+    return Error{Format("Resource not found: {0} (in {1})", resourcePath, Paths::AssetPath().string())};
+}
+
+}  // namespace
+
+std::optional<fs::path> Resources::Find(std::string_view resourcePath) {
+    fs::path relative(resourcePath);
+    if (!StaysInside(relative)) return std::nullopt;
+    fs::path base = Paths::AssetPath() / relative;
+    for (const char* extension : EXTENSIONS) {
+        fs::path candidate = base;
+        candidate += extension;
+        if (IsFile(candidate)) return candidate;
+    }
+    if (IsFile(base)) return base;
+    return std::nullopt;
+}
+
+Result<std::string> Resources::LoadText(std::string_view resourcePath) {
+    auto file = Find(resourcePath);
+    if (!file) return NotFound(resourcePath);
+    return ReadTextFile(*file);
+}
+
+Result<Image> Resources::LoadImage(std::string_view resourcePath) {
+    auto file = Find(resourcePath);
+    if (!file) return NotFound(resourcePath);
+    return Image::ReadPng(*file);
+}
+
+}  // namespace engine

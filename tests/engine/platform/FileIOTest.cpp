@@ -1,0 +1,115 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/platform/Resources.h"
+#include "engine/platform/Scratch.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+namespace {
+
+using test::ScratchFolder;
+using ::testing::HasSubstr;
+
+TEST(ReadTextFileTest, ReadsEveryByte) {
+    ScratchFolder scratch;
+    const std::string bytes("チーズ\0\xff\r\nend", 16);
+    auto text = ReadTextFile(scratch.Write("a.txt", bytes));
+    ASSERT_TRUE(text.Ok()) << text.ErrorText();
+    EXPECT_EQ(*text, bytes);
+    auto binary = ReadBinaryFile(scratch / "a.txt");
+    ASSERT_TRUE(binary.Ok());
+    EXPECT_EQ(std::string(binary->begin(), binary->end()), bytes);
+}
+
+TEST(ReadTextFileTest, FailureNamesFileAndReason) {
+    ScratchFolder scratch;
+    fs::create_directories(scratch / "folder");
+    const std::pair<fs::path, const char*> cases[] = {
+        {scratch / "missing.txt", "No such file or directory"},
+        {scratch / "folder", "Is a directory"},
+    };
+    for (const auto& [file, reason] : cases) {
+        auto text = ReadTextFile(file);
+        ASSERT_FALSE(text.Ok());
+        EXPECT_THAT(text.ErrorText(), HasSubstr(file.string()));
+        EXPECT_THAT(text.ErrorText(), HasSubstr(reason));
+    }
+}
+
+TEST(WriteFileAtomicallyTest, CreatesAndReplacesLeavingNothingElse) {
+    ScratchFolder scratch;
+    const fs::path file = scratch / "data.json";
+    ASSERT_TRUE(WriteFileAtomically(file, "first").Ok());
+    EXPECT_EQ(ReadTextFile(file).Value(), "first");
+    ::chmod(file.c_str(), 0640);
+    ASSERT_TRUE(WriteFileAtomically(file, std::string(100000, 'x')).Ok());
+    EXPECT_EQ(ReadTextFile(file).Value(), std::string(100000, 'x'));
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(scratch.Names(), std::vector<std::string>{"data.json"});
+}
+
+TEST(WriteFileAtomicallyTest, FailureNamesFileAndLeavesOldStateAlone) {
+    ScratchFolder scratch;
+    scratch.Write("taken/inside.txt", "kept");
+    const std::pair<fs::path, const char*> cases[] = {
+        {scratch / "no-such-folder" / "a.txt", "No such file or directory"},
+        {scratch / "taken", "Is a directory"},
+    };
+    for (const auto& [file, reason] : cases) {
+        SCOPED_TRACE(file.string());
+        auto written = WriteFileAtomically(file, "new");
+        ASSERT_FALSE(written.Ok());
+        EXPECT_THAT(written.ErrorText(), HasSubstr(file.string()));
+        EXPECT_THAT(written.ErrorText(), HasSubstr(reason));
+    }
+    EXPECT_EQ(ReadTextFile(scratch / "taken" / "inside.txt").Value(), "kept");
+    EXPECT_EQ(scratch.Names(), std::vector<std::string>{"taken"});
+}
+
+// A write that fails half-way (here: the file size limit) keeps the old content.
+TEST(WriteFileAtomicallyTest, FailedWriteKeepsOldContent) {
+    ScratchFolder scratch;
+    const fs::path file = scratch.Write("store.json", "old content");
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(report[0]);
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 64;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        auto written = WriteFileAtomically(file, std::string(4096, 'n'));
+        std::string text = written.Ok() ? "" : written.ErrorText();
+        [[maybe_unused]] auto n = ::write(report[1], text.data(), text.size());
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    std::string message;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;) message.append(buffer, static_cast<size_t>(n));
+    ::close(report[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_THAT(message, HasSubstr(file.string()));
+    EXPECT_THAT(message, HasSubstr("File too large"));
+    EXPECT_EQ(ReadTextFile(file).Value(), "old content");
+    EXPECT_EQ(scratch.Names(), std::vector<std::string>{"store.json"});
+}
+
+}  // namespace
+}  // namespace engine
