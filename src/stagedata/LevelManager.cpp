@@ -1,0 +1,173 @@
+#include "stagedata/LevelManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Text.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Resources.h"
+#include "engine/platform/Settings.h"
+#include "stagedata/Consts.h"
+#include "stagedata/HtmlColor.h"
+#include "stagedata/LevelFile.h"
+
+namespace cheesepot {
+
+using engine::Format;
+using engine::Log;
+using engine::Settings;
+
+// ----- level file -----
+
+std::filesystem::path LevelManager::PersistentLevelCopyPath() {
+    return engine::Paths::PersistentDataPath() / PERSISTENT_LEVEL_FILE_NAME;
+}
+
+engine::Status LevelManager::WritePersistentLevelCopy() {
+    auto text = engine::Resources::LoadText(LevelResourcePath);
+    if (!text) {
+        Log::Error(Format("Level file not copied: {0}", text.ErrorText()));
+        return engine::Error{text.ErrorText()};
+    }
+    auto path = PersistentLevelCopyPath();
+    auto written = engine::WriteFileAtomically(path, *text);
+    if (!written) Log::Error(Format("Level file not copied to {0}: {1}", path.string(), written.ErrorText()));
+    return written;
+}
+
+std::optional<LevelData> LevelManager::GetStageData(int globalStageNumber) {
+    auto text = engine::ReadTextFile(PersistentLevelCopyPath());
+    if (!text) {
+        Log::Error(
+            Format("No stage {0}: the level file copy is unreadable ({1})", globalStageNumber, text.ErrorText()));
+        return std::nullopt;
+    }
+    return LevelFile::FindStage(*text, globalStageNumber);
+}
+
+std::optional<LevelData> LevelManager::GetStageData(int levelIndex, int stageIndex) {
+    return GetStageData(ConvertLevelAndStageIndexToGlobalStageIndex(levelIndex, stageIndex));
+}
+
+int LevelManager::GetTotalStageCount() {
+    auto text = engine::Resources::LoadText(LevelResourcePath);
+    if (!text) {
+        Log::Error(Format("Level file unreadable, counting no stages: {0}", text.ErrorText()));
+        return 0;
+    }
+    return LevelFile::CountEntries(*text);
+}
+
+// ----- numbering -----
+
+int LevelManager::StagesBefore(int count) {
+    int sum = 0;
+    for (int i = 0; i < std::min(count, NumberOfLevels()); ++i) sum += STAGES_PER_LEVEL[i];
+    return sum;
+}
+
+int LevelManager::ConvertLevelAndStageIndexToGlobalStageIndex(int levelIndex, int stageIndex) {
+    if (levelIndex < 0) return 1;
+    return stageIndex + StagesBefore(levelIndex);
+}
+
+StageOfLevel LevelManager::ConvertGlobalStageToStageOfLevelIndex(int globalStageIndex) {
+    if (globalStageIndex <= 0) return {0, 0};
+    int rest = globalStageIndex;
+    for (int i = 0; i < NumberOfLevels(); ++i) {
+        rest -= STAGES_PER_LEVEL[i];
+        if (rest < 0) return {i, rest + STAGES_PER_LEVEL[i]};
+    }
+    return {NumberOfLevels(), 0};
+}
+
+int LevelManager::GetNumOfStagesOfLevel(int levelIndex) {
+    if (levelIndex < 0 || levelIndex >= NumberOfLevels()) return 1;
+    return STAGES_PER_LEVEL[levelIndex];
+}
+
+bool LevelManager::IsMaxGlobalStage(int globalStageNumber) { return globalStageNumber == GetTotalStageCount(); }
+
+bool LevelManager::IsMaxGlobalStage(int levelIndex, int stageIndex) {
+    return IsMaxGlobalStage(ConvertLevelAndStageIndexToGlobalStageIndex(levelIndex, stageIndex));
+}
+
+bool LevelManager::IsMaxStageOfLevel(int levelIndex, int stageIndex) {
+    if (levelIndex < 0) return false;
+    return ConvertLevelAndStageIndexToGlobalStageIndex(levelIndex, stageIndex) == StagesBefore(levelIndex + 1);
+}
+
+// ----- progress -----
+
+std::string LevelManager::StarKey(int stageNumber, int levelIndex) {
+    return Format(STAGE_OF_LEVEL_CLEARED_FORMAT_KEY, stageNumber, levelIndex);
+}
+
+int LevelManager::StarAchieved(int stageNumber, int levelNumber) {
+    if (stageNumber <= 0 || levelNumber < 0) return 0;
+    return Settings::GetInt(StarKey(stageNumber, levelNumber), 0);
+}
+
+int LevelManager::StarAchievedOnLevel(int levelNumber) {
+    if (levelNumber < 0 || levelNumber >= NumberOfLevels()) return 0;
+    int sum = 0;
+    for (int stage = 1; stage <= STAGES_PER_LEVEL[levelNumber]; ++stage)
+        sum += Settings::GetInt(StarKey(stage, levelNumber), 0);
+    return sum;
+}
+
+bool LevelManager::IsStageUnlocked(int levelIndex, int stageIndex) {
+    return stageIndex == 1 || StarAchieved(stageIndex, levelIndex) > 0 || StarAchieved(stageIndex - 1, levelIndex) > 0;
+}
+
+bool LevelManager::IsLevelUnlocked(int levelNumber) {
+    if (levelNumber == 0) return true;
+    if (levelNumber < 0 || levelNumber >= NumberOfLevels()) return false;
+    return StarAchievedOnLevel(levelNumber - 1) >= STARS_TO_UNLOCK_LEVEL;
+}
+
+void LevelManager::MarkStageAsSolved(int level, int stage, int stars) {
+    Settings::SetInt(StarKey(stage, level), stars);
+    StoreLargestGlobalClearedStage(ConvertLevelAndStageIndexToGlobalStageIndex(level, stage));
+}
+
+void LevelManager::StoreLargestGlobalClearedStage(int globalStageIndex) {
+    if (IsMaxGlobalStage(globalStageIndex)) {
+        // The last stage starts the record again: the title's start button then leads to stage 1.
+        Settings::SetInt(Consts::KEY_LARGEST_CLEARED_STAGE, 0);
+        return;
+    }
+    if (GetLargestClearedStage() < globalStageIndex)
+        Settings::SetInt(Consts::KEY_LARGEST_CLEARED_STAGE, globalStageIndex);
+}
+
+int LevelManager::GetLargestClearedStage() {
+    return Settings::GetInt(Consts::KEY_LARGEST_CLEARED_STAGE, Consts::DEFAULT_LARGEST_CLEARED_STAGE);
+}
+
+engine::Vec2 LevelManager::NextStage(int level, int stage) {
+    if (GetNumOfStagesOfLevel(level) < stage + 1) {
+        int next = level + 1 < NumberOfLevels() ? level + 1 : 0;
+        return {static_cast<float>(next), 1.0f};
+    }
+    return {static_cast<float>(level), static_cast<float>(stage + 1)};
+}
+
+std::string LevelManager::ParameterText(float value) {
+    if (!std::isfinite(value)) return "0";
+    // Beyond this every float is whole already; the clamp keeps llround defined.
+    constexpr double LIMIT = 9.0e18;
+    return std::to_string(std::llround(std::clamp(static_cast<double>(value), -LIMIT, LIMIT)));
+}
+
+// ----- colours -----
+
+engine::Color LevelManager::LevelBackgroundColor(int levelIndex) {
+    if (levelIndex < 0 || levelIndex >= static_cast<int>(LEVEL_COLORS.size())) return Consts::DEFAULT_BG_COLOR;
+    std::string html = "#";
+    html += LEVEL_COLORS[levelIndex];
+    return ParseHtmlColor(html).value_or(Consts::DEFAULT_BG_COLOR);
+}
+
+}  // namespace cheesepot

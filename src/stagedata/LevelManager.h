@@ -1,0 +1,92 @@
+#pragma once
+// Stage lookups, stage numbering and the progress store. Nothing is kept in memory: every answer
+// comes from the constant stage table, the level file and the settings store.
+//
+// Numbering: level index from 0, stage number within a level from 1, global stage index from 1
+// across the levels in order (also the levelNumber of a stage record).
+//
+// The level file is read from two places: lookups read the persistent copy "levels.json" in the
+// persistent data folder (written whole by WritePersistentLevelCopy at the gameplay scene's
+// set-up), counting reads the level resource itself.
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Math.h"
+#include "engine/core/Result.h"
+#include "stagedata/LevelData.h"
+
+namespace cheesepot {
+
+// A (level index, stage number) pair: x = level index, y = stage number.
+struct StageOfLevel {
+    int x = 0;
+    int y = 0;
+    bool operator==(const StageOfLevel&) const = default;
+};
+
+class LevelManager {
+public:
+    LevelManager() = delete;
+
+    static constexpr std::string_view LevelResourcePath = "Levels/LevelsData";
+    static constexpr std::string_view PERSISTENT_LEVEL_FILE_NAME = "levels.json";
+    // {0}: stage number within the level, {1}: level index. Holds the stars of the latest clear.
+    static constexpr std::string_view STAGE_OF_LEVEL_CLEARED_FORMAT_KEY = "stage_{0}_level_{1}_cleared";
+    // Stars a level needs over the level before it to unlock.
+    static constexpr int STARS_TO_UNLOCK_LEVEL = 20;
+
+    // ----- level file -----
+    static std::filesystem::path PersistentLevelCopyPath();
+    // Copies the level resource, whole and unchanged, over the persistent copy (atomic write).
+    // A missing resource leaves the copy alone and logs an error.
+    static engine::Status WritePersistentLevelCopy();
+    // The record whose levelNumber is globalStageNumber, read from the persistent copy; none when
+    // no record carries it or the copy cannot be read.
+    static std::optional<LevelData> GetStageData(int globalStageNumber);
+    static std::optional<LevelData> GetStageData(int levelIndex, int stageIndex);
+    // Entries of the level resource, taken anew at each call; 0 (and an error line) when the
+    // resource cannot be read.
+    static int GetTotalStageCount();
+
+    // ----- numbering -----
+    static int NumberOfLevels() { return static_cast<int>(STAGES_PER_LEVEL.size()); }
+    static int ConvertLevelAndStageIndexToGlobalStageIndex(int levelIndex, int stageIndex);
+    // x = level index, y = stage number. The last stage of a level comes back as stage 0 of the
+    // next one (10 -> (1, 0)); past the last level the result is (number of levels, 0).
+    static StageOfLevel ConvertGlobalStageToStageOfLevelIndex(int globalStageIndex);
+    static int GetNumOfStagesOfLevel(int levelIndex);
+    static bool IsMaxGlobalStage(int globalStageNumber);
+    static bool IsMaxGlobalStage(int levelIndex, int stageIndex);
+    static bool IsMaxStageOfLevel(int levelIndex, int stageIndex);
+
+    // ----- progress -----
+    static std::string StarKey(int stageNumber, int levelIndex);
+    // Stored stars of a stage; note the order: stage first.
+    static int StarAchieved(int stageNumber, int levelNumber);
+    static int StarAchievedOnLevel(int levelNumber);
+    static bool IsStageUnlocked(int levelIndex, int stageIndex);
+    static bool IsLevelUnlocked(int levelNumber);
+    static void MarkStageAsSolved(int level, int stage, int stars);
+    static void StoreLargestGlobalClearedStage(int globalStageIndex);
+    static int GetLargestClearedStage();
+    // x = level index, y = stage number of the stage to play after (level, stage). Pass them on as
+    // scene parameters with ParameterText.
+    static engine::Vec2 NextStage(int level, int stage);
+    // A whole number as decimal integer text ("3", never "3.0"); anything else rounds to nearest.
+    static std::string ParameterText(float value);
+
+    // ----- colours -----
+    // The level's colour with full opacity; DEFAULT_BG_COLOR when it cannot be had.
+    static engine::Color LevelBackgroundColor(int levelIndex);
+
+private:
+    static constexpr std::array<int, 5> STAGES_PER_LEVEL = {10, 10, 10, 10, 10};
+    static constexpr std::array<std::string_view, 5> LEVEL_COLORS = {"78c251", "40aac4", "d658bd", "ff7357", "df3e3e"};
+    // Sum of the stage counts of levels 0 to count - 1.
+    static int StagesBefore(int count);
+};
+
+}  // namespace cheesepot

@@ -1,0 +1,48 @@
+#pragma once
+// What the stage builder copies from: the catalogues of obstacle and ingredient templates, and
+// the stage controller that holds the three single templates and both catalogues.
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "stagedata/LevelData.h"
+
+namespace cheesepot {
+
+using Template = std::shared_ptr<engine::GameObject>;
+
+// The first template whose name equals id, both trimmed of white space at the ends.
+engine::GameObject* FindTemplateByName(const std::vector<Template>& catalogue, std::string_view id);
+
+struct ObstacleManagerSettings {
+    std::vector<Template> obstacles;
+};
+class ObstacleManager : public engine::BehaviourOf<ObstacleManager, ObstacleManagerSettings> {};
+
+struct IngredientManagerSettings {
+    std::vector<Template> ingredients;
+};
+class IngredientManager : public engine::BehaviourOf<IngredientManager, IngredientManagerSettings> {};
+
+// Implemented by the stage controller: the builder finds it in the scene and takes these.
+class StageTemplateSource {
+public:
+    virtual ~StageTemplateSource() = default;
+    virtual engine::GameObject* CheeseSourceTemplate() const = 0;
+    virtual engine::GameObject* PotTargetTemplate() const = 0;
+    virtual engine::GameObject* HandTutorialTemplate() const = 0;
+    virtual ObstacleManager* Obstacles() const = 0;
+    virtual IngredientManager* Ingredients() const = 0;
+};
+
+// Implemented by obstacles that turn (conveyor belts): the builder hands them the record's
+// direction and speed before their own set-up runs.
+class RotatingObstacle {
+public:
+    virtual ~RotatingObstacle() = default;
+    virtual void SetRotation(RotateDirection direction, float speed) = 0;
+};
+
+}  // namespace cheesepot
