@@ -14,9 +14,11 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/Result.h"
 #include "stagedata/LevelData.h"
+#include "stagedata/StageCatalogues.h"
 
 namespace cheesepot {
 
@@ -27,9 +29,23 @@ struct StageOfLevel {
     bool operator==(const StageOfLevel&) const = default;
 };
 
-class LevelManager {
+// Also a behaviour of the gameplay scene: its set-up writes the persistent copy of the level file,
+// and it builds stages (the stage builder: clear the stage objects, then copy a template for
+// every placement of the record and store the record's milestones, texts and colour).
+class LevelManager : public engine::BehaviourOf<LevelManager> {
 public:
-    LevelManager() = delete;
+    // ----- stage builder -----
+    void LoadStage(int levelNumber, int stageNumber);
+    void LoadStage(int globalStageNumber);
+    // Destroys at once every stage object: obstacles, cheese sources, pots, ingredients, hand
+    // tutorials, then the first object tagged "Hint".
+    void ClearScene();
+    // Builds the stage whose record carries globalStageNumber from the entries of the level file.
+    // Objects are made in this order: cheese sources, pots, hand tutorials, obstacles, ingredients.
+    static void LoadObject(int globalStageNumber, const std::vector<std::string_view>& data,
+                           engine::GameObject* cheeseTemplate, engine::GameObject* potTemplate,
+                           engine::GameObject* handTutorialTemplate, ObstacleManager* obstacleManager,
+                           IngredientManager* ingredientManager);
 
     static constexpr std::string_view LevelResourcePath = "Levels/LevelsData";
     static constexpr std::string_view PERSISTENT_LEVEL_FILE_NAME = "levels.json";
@@ -81,6 +97,9 @@ public:
     // ----- colours -----
     // The level's colour with full opacity; DEFAULT_BG_COLOR when it cannot be had.
     static engine::Color LevelBackgroundColor(int levelIndex);
+
+protected:
+    void Awake() override;
 
 private:
     static constexpr std::array<int, 5> STAGES_PER_LEVEL = {10, 10, 10, 10, 10};

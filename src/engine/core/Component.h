@@ -60,7 +60,7 @@ struct NoSettings {};
 template <class Derived, class SettingsT = NoSettings, class Base = Component>
 class ComponentOf : public Base, public SettingsT {
 public:
-    using Settings = SettingsT;
+    using SettingsType = SettingsT;
     std::shared_ptr<Component> Clone() const override {
         auto copy = std::make_shared<Derived>();
         static_cast<SettingsT&>(*copy) = static_cast<const SettingsT&>(*this);

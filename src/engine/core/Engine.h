@@ -98,13 +98,17 @@ public:
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
     GameObject* Find(std::string_view name) const;
+    // First / all enabled components of type T (a class or an interface) on active objects.
     template <class T>
     T* FindObjectOfType() const {
         T* found = nullptr;
         ForEachLiveObject([&](GameObject& o) {
-            if (!found)
-                if (auto* c = o.GetComponent<T>(); c && c->IsActiveAndEnabled()) found = c;
-            return found == nullptr;
+            for (auto& c : o.Components())
+                if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsActiveAndEnabled()) {
+                    found = t;
+                    return false;
+                }
+            return true;
         });
         return found;
     }
@@ -112,8 +116,8 @@ public:
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> found;
         ForEachLiveObject([&](GameObject& o) {
-            for (auto* c : o.GetComponents<T>())
-                if (c->IsActiveAndEnabled()) found.push_back(c);
+            for (auto& c : o.Components())
+                if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsActiveAndEnabled()) found.push_back(t);
             return true;
         });
         return found;

@@ -66,23 +66,44 @@ GameObject* Scene::Instantiate(const GameObject& original, Transform* parent) {
 }
 
 GameObject* Scene::Instantiate(const GameObject& original, Vec3 position, float eulerZ, Transform* parent) {
+    return Instantiate(original, position, eulerZ, parent, nullptr);
+}
+
+GameObject* Scene::Instantiate(const GameObject& original, Vec3 position, float eulerZ, Transform* parent,
+                               const std::function<void(GameObject&)>& configure) {
     auto copy = CloneTree(original);
     GameObject* raw = copy.get();
+    Scene* scene = this;
+    Transform& t = copy->transform();
     if (parent) {
         // Parent first (without entering), then place in world space, then wake up.
-        Transform& t = copy->transform();
         t.m_parent = parent;
         parent->m_children.push_back(copy);
         t.SetPosition(position);
         t.SetEulerZ(eulerZ);
-        Scene* scene = parent->gameObject().scene() ? parent->gameObject().scene() : this;
-        Lifecycle::EnterScene(*raw, *scene);
+        if (parent->gameObject().scene()) scene = parent->gameObject().scene();
     } else {
-        copy->transform().SetLocalPosition(position);
-        copy->transform().SetLocalEulerZ(eulerZ);
+        t.SetLocalPosition(position);
+        t.SetLocalEulerZ(eulerZ);
         AddRoot(copy);
-        Lifecycle::EnterScene(*raw, *this);
     }
+    if (configure) configure(*raw);
+    Lifecycle::EnterScene(*raw, *scene);
+    return raw;
+}
+
+GameObject* Scene::Adopt(std::shared_ptr<GameObject> detached, Transform* parent) {
+    if (!detached || detached->scene() || detached->IsDestroyed()) return detached.get();
+    GameObject* raw = detached.get();
+    Scene* scene = this;
+    if (parent) {
+        raw->transform().m_parent = parent;
+        parent->m_children.push_back(std::move(detached));
+        if (parent->gameObject().scene()) scene = parent->gameObject().scene();
+    } else {
+        AddRoot(std::move(detached));
+    }
+    Lifecycle::EnterScene(*raw, *scene);
     return raw;
 }
 

@@ -29,6 +29,13 @@ public:
     // as they arrive when active.
     GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
     GameObject* Instantiate(const GameObject& original, Vec3 position, float eulerZ, Transform* parent = nullptr);
+    // As above; configure runs on the copy before any of its components is awoken.
+    GameObject* Instantiate(const GameObject& original, Vec3 position, float eulerZ, Transform* parent,
+                            const std::function<void(GameObject&)>& configure);
+
+    // Puts a detached object (made with GameObject::CreateTemplate and filled in) into this scene
+    // under parent, keeping its local values, and wakes it.
+    GameObject* Adopt(std::shared_ptr<GameObject> detached, Transform* parent = nullptr);
 
     std::vector<GameObject*> RootObjects() const;
     // Every object, depth first in hierarchy order; inactive ones only when asked.
