@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include "StageDataFixture.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/Resources.h"
+#include "stagedata/Consts.h"
+#include "stagedata/LevelManager.h"
+#include "stagedata/StageCatalogues.h"
+
+namespace cheesepot::test {
+namespace {
+
+struct Turning : engine::BehaviourOf<Turning>, RotatingObstacle {
+    RotateDirection direction = RotateDirection::Right;
+    float speed = 0;
+    float speedAtAwake = -1;
+    void SetRotation(RotateDirection d, float s) override {
+        direction = d;
+        speed = s;
+    }
+    void Awake() override { speedAtAwake = speed; }
+};
+
+struct TestController : engine::BehaviourOf<TestController>, StageTemplateSource {
+    Template cheese, pot, hand;
+    ObstacleManager* obstacles = nullptr;
+    IngredientManager* ingredients = nullptr;
+    engine::GameObject* CheeseSourceTemplate() const override { return cheese.get(); }
+    engine::GameObject* PotTargetTemplate() const override { return pot.get(); }
+    engine::GameObject* HandTutorialTemplate() const override { return hand.get(); }
+    ObstacleManager* Obstacles() const override { return obstacles; }
+    IngredientManager* Ingredients() const override { return ingredients; }
+};
+
+Template Tagged(const std::string& name, std::string_view tag) {
+    auto t = engine::GameObject::CreateTemplate(name);
+    t->SetTag(std::string(tag));
+    return t;
+}
+
+class StageBuilderTest : public StageDataTest {
+protected:
+    void SetUp() override {
+        StageDataTest::SetUp();
+        auto* holder = engine::CreateGameObject("Stage");
+        controller = holder->AddComponent<TestController>();
+        controller->cheese = Tagged("CheeseSource", Consts::CHEESE_CONTAINER_TAG);
+        controller->pot = Tagged("Pot", Consts::POT_TAG);
+        controller->hand = Tagged("HandTutorial", Consts::HAND_TUTORIAL_TAG);
+        controller->obstacles = holder->AddComponent<ObstacleManager>();
+        auto belt = Tagged("Conveyor", Consts::OBSTACLE_TAG);
+        belt->AddComponent<Turning>();
+        auto plate = Tagged("HotPlate", Consts::OBSTACLE_TAG);
+        auto plateTwin = Tagged("HotPlate", Consts::OBSTACLE_TAG);
+        plateTwin->SetLayer(7);
+        controller->obstacles->obstacles = {belt, plate, plateTwin};
+        controller->ingredients = holder->AddComponent<IngredientManager>();
+        controller->ingredients->ingredients = {Tagged("Carrot", Consts::INGREDIENT_TAG)};
+        builder = holder->AddComponent<LevelManager>();
+    }
+
+    void Build(std::string_view levelFile, int global) {
+        WriteLevelCopy(levelFile);
+        builder->LoadStage(global);
+    }
+
+    std::vector<engine::GameObject*> WithTag(std::string_view tag) {
+        return engine::Engine::Current().FindGameObjectsWithTag(tag);
+    }
+
+    engine::Engine engine;
+    TestController* controller = nullptr;
+    LevelManager* builder = nullptr;
+};
+
+constexpr std::string_view TWO_CHEESES_ONE_POT =
+    R"({"levelNumber":1,"listCheeseSourceData":[{"position":{"x":1,"y":2}},{"position":{"x":-1,"y":2}}],)"
+    R"("listPotTargetData":[{"position":{"x":0,"y":-3},"scale":{"x":0.5,"y":2}}]})";
+
+}  // namespace
+
+TEST_F(StageBuilderTest, MakesOneCopyPerPlacementAtTheRoot) {
+    Build(TWO_CHEESES_ONE_POT, 1);
+    auto cheeses = WithTag(Consts::CHEESE_CONTAINER_TAG);
+    auto pots = WithTag(Consts::POT_TAG);
+    ASSERT_EQ(cheeses.size(), 2u);
+    ASSERT_EQ(pots.size(), 1u);
+    EXPECT_EQ(cheeses[0]->transform().Position(), (engine::Vec3{1, 2, 0}));
+    EXPECT_EQ(cheeses[0]->transform().EulerZ(), 0);
+    EXPECT_EQ(cheeses[0]->transform().Parent(), nullptr);
+    EXPECT_EQ(pots[0]->transform().LocalScale(), (engine::Vec3{0.5f, 2, 0}));
+    std::string name = pots[0]->Name();
+    EXPECT_EQ(name.substr(0, name.find('(')), "Pot");
+}
+
+TEST_F(StageBuilderTest, BuildingTwiceLeavesOneSet) {
+    Build(TWO_CHEESES_ONE_POT, 1);
+    builder->LoadStage(1);
+    EXPECT_EQ(WithTag(Consts::CHEESE_CONTAINER_TAG).size(), 2u);
+    EXPECT_EQ(WithTag(Consts::POT_TAG).size(), 1u);
+}
+
+TEST_F(StageBuilderTest, CataloguesMatchTrimmedNamesAndTheFirstTwinWins) {
+    Build(R"({"levelNumber":3,"listObstacleData":[{"id":" HotPlate ","scale":{"x":1,"y":1}},{"id":"Nothing"}],)"
+          R"("listIngredientData":[{"id":"Carrot  ","rotation":{"x":0,"y":0,"z":0.70710677,"w":0.70710677}}]})",
+          3);
+    auto obstacles = WithTag(Consts::OBSTACLE_TAG);
+    ASSERT_EQ(obstacles.size(), 1u) << "an unknown id makes nothing";
+    EXPECT_EQ(obstacles[0]->Layer(), 0) << "the earlier of two templates with the same name";
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Info, "Generate obstacle:  HotPlate "));
+    EXPECT_FALSE(engine::Log::Contains("Generate obstacle: Nothing"));
+    auto ingredients = WithTag(Consts::INGREDIENT_TAG);
+    ASSERT_EQ(ingredients.size(), 1u);
+    EXPECT_NEAR(ingredients[0]->transform().EulerZ(), 90, 1e-3);
+}
+
+TEST_F(StageBuilderTest, RotatingObstaclesGetTheRecordsSettingsBeforeTheirSetUp) {
+    Build(R"({"levelNumber":2,"listObstacleData":[{"id":"Conveyor","rotateDirection":1,"rotatingSpeed":120}]})", 2);
+    auto obstacles = WithTag(Consts::OBSTACLE_TAG);
+    ASSERT_EQ(obstacles.size(), 1u);
+    auto* belt = obstacles[0]->GetComponent<Turning>();
+    EXPECT_EQ(belt->direction, RotateDirection::Left);
+    EXPECT_EQ(belt->speed, 120);
+    EXPECT_EQ(belt->speedAtAwake, 120);
+}
+
+TEST_F(StageBuilderTest, StoresTheRecordsTextsAndColour) {
+    Build(MinimalFile(11) + ";\n" +
+              R"({"levelNumber":12,"scoreString":"5,15,30","backgroundColor":"ABCDEF","openningText":"a\nb","tutorialText":"t"})",
+          12);
+    EXPECT_EQ(engine::Settings::GetInt(Consts::KEY_EDITOR_SELECTED_STAGE), 12);
+    EXPECT_EQ(engine::Settings::GetString(Consts::KEY_GAMEPLAY_BG_COLOR), "#ABCDEF");
+    EXPECT_EQ(engine::Settings::GetString(Consts::KEY_EDITOR_SELECTED_STAGE_SCORE_STRING), "5,15,30");
+    EXPECT_EQ(engine::Settings::GetString(Consts::KEY_EDITOR_SELECTED_STAGE_OPENNING_TEXT), "a\nb");
+    EXPECT_EQ(engine::Settings::GetString(Consts::KEY_EDITOR_SELECTED_STAGE_TUTORIAL_TEXT), "t");
+}
+
+TEST_F(StageBuilderTest, NoRecordBuildsNothingAndKeepsTheStoredKeys) {
+    Build(TWO_CHEESES_ONE_POT, 1);
+    builder->LoadStage(9);
+    EXPECT_TRUE(WithTag(Consts::CHEESE_CONTAINER_TAG).empty()) << "the scene is cleared first";
+    EXPECT_EQ(engine::Settings::GetInt(Consts::KEY_EDITOR_SELECTED_STAGE), 1);
+}
+
+TEST_F(StageBuilderTest, ClearSceneRemovesStageObjectsAndTheFirstHint) {
+    Build(TWO_CHEESES_ONE_POT, 1);
+    for (int i = 0; i < 2; ++i) engine::CreateGameObject("hint")->SetTag(std::string(Consts::HINT_TAG));
+    auto* keep = engine::CreateGameObject("keep");
+    builder->ClearScene();
+    EXPECT_TRUE(WithTag(Consts::POT_TAG).empty());
+    EXPECT_EQ(WithTag(Consts::HINT_TAG).size(), 1u);
+    EXPECT_FALSE(keep->IsDestroyed());
+}
+
+TEST_F(StageBuilderTest, SetUpWritesThePersistentCopy) {
+    WriteLevelResource(MinimalFile(2));
+    engine::CreateGameObject("levels")->AddComponent<LevelManager>();
+    auto copy = engine::ReadTextFile(LevelManager::PersistentLevelCopyPath());
+    ASSERT_TRUE(copy.Ok());
+    EXPECT_EQ(*copy, MinimalFile(2));
+}
+
+}  // namespace cheesepot::test
