@@ -1,0 +1,11 @@
+#include "menus/UIHelper.h"
+
+#include "menus/SoundManager.h"
+
+namespace cheesepot {
+
+void UIHelper::PlayButtonSoundEffect() {
+    if (auto* manager = SoundManager::Instance) manager->PlaySound(manager->button, false, true, 1.0f);
+}
+
+}  // namespace cheesepot

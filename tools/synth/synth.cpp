@@ -1,0 +1,620 @@
+// cheesepot-synth: renders the game's sound effects and music loops as 16-bit mono 44.1 kHz
+// WAV files. Deterministic (seeded noise), so running it again gives the same bytes.
+//
+//   cheesepot-synth [output folder]      (default: <assets>/Sounds)
+//
+// Every voice has attack and release ramps, loops are rendered onto a circular buffer (tails
+// that run past the end continue at the start), and each file is normalised to a peak below
+// -3 dBFS.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/audio/Wav.h"
+#include "engine/platform/Paths.h"
+
+namespace {
+
+constexpr int RATE = 44100;
+constexpr double PI = std::numbers::pi;
+constexpr double TAU = 2 * std::numbers::pi;
+
+using Samples = std::vector<float>;
+
+int ToSamples(double seconds) { return static_cast<int>(std::lround(seconds * RATE)); }
+
+// ---- building blocks
+
+class Noise {
+public:
+    explicit Noise(uint32_t seed) : m_state(seed ? seed : 1) {}
+    float Next() {  // white, -1..1
+        m_state ^= m_state << 13;
+        m_state ^= m_state >> 17;
+        m_state ^= m_state << 5;
+        return static_cast<float>(m_state / 2147483648.0 - 1.0);
+    }
+    float Range(float lo, float hi) { return lo + (hi - lo) * (Next() * 0.5f + 0.5f); }
+
+private:
+    uint32_t m_state;
+};
+
+// Topology-preserving state-variable filter (low, band and high outputs at once).
+class Svf {
+public:
+    struct Out {
+        float low, band, high;
+    };
+    Out Process(float in, double cutoff, double q) {
+        const double g = std::tan(PI * std::clamp(cutoff, 10.0, RATE * 0.45) / RATE);
+        const double k = 1.0 / q;
+        const double a1 = 1.0 / (1.0 + g * (g + k));
+        const double a2 = g * a1;
+        const double a3 = g * a2;
+        const double v3 = in - m_ic2;
+        const double v1 = a1 * m_ic1 + a2 * v3;
+        const double v2 = m_ic2 + a2 * m_ic1 + a3 * v3;
+        m_ic1 = 2 * v1 - m_ic1;
+        m_ic2 = 2 * v2 - m_ic2;
+        return {static_cast<float>(v2), static_cast<float>(v1), static_cast<float>(in - k * v1 - v2)};
+    }
+
+private:
+    double m_ic1 = 0, m_ic2 = 0;
+};
+
+class OnePole {
+public:
+    explicit OnePole(double cutoff) : m_a(1.0 - std::exp(-TAU * cutoff / RATE)) {}
+    float Low(float in) {
+        m_y += m_a * (in - m_y);
+        return static_cast<float>(m_y);
+    }
+
+private:
+    double m_a;
+    double m_y = 0;
+};
+
+// Band-limited step correction for the pulse oscillator.
+double PolyBlep(double t, double dt) {
+    if (t < dt) {
+        t /= dt;
+        return t + t - t * t - 1;
+    }
+    if (t > 1 - dt) {
+        t = (t - 1) / dt;
+        return t * t + t + t + 1;
+    }
+    return 0;
+}
+
+// Pulse wave without its DC offset.
+double Pulse(double phase, double dt, double duty) {
+    double v = phase < duty ? 1.0 : -1.0;
+    v += PolyBlep(phase, dt);
+    v -= PolyBlep(std::fmod(phase + 1 - duty, 1.0), dt);
+    return v - (2 * duty - 1);
+}
+
+double Triangle(double phase) { return 1 - 4 * std::abs(phase - 0.5); }
+
+double Smooth(double x) {  // 0..1 -> 0..1 with zero slope at both ends
+    x = std::clamp(x, 0.0, 1.0);
+    return x * x * (3 - 2 * x);
+}
+
+// Attack, decay to sustain, release after the note's length; smooth at every corner.
+double Adsr(double t, double length, double attack, double decay, double sustain, double release) {
+    auto held = [&](double u) {
+        if (u < attack) return Smooth(u / attack);
+        return sustain + (1 - sustain) * std::exp(-(u - attack) / decay);
+    };
+    if (t < length) return held(t);
+    return held(length) * (1 - Smooth((t - length) / release));
+}
+
+// Fades the first and last few milliseconds so a clip never starts or stops on a step.
+void EdgeFades(Samples& s, double inSeconds, double outSeconds) {
+    const int in = std::min<int>(ToSamples(inSeconds), static_cast<int>(s.size()));
+    const int out = std::min<int>(ToSamples(outSeconds), static_cast<int>(s.size()));
+    for (int i = 0; i < in; ++i) s[i] *= static_cast<float>(Smooth(double(i) / in));
+    for (int i = 0; i < out; ++i) s[s.size() - 1 - i] *= static_cast<float>(Smooth(double(i) / out));
+}
+
+// Adds a voice at a position; on a loop, what runs past the end continues at the start.
+void Mix(Samples& into, const Samples& voice, int at, float gain, bool wrap) {
+    const int n = static_cast<int>(into.size());
+    for (size_t i = 0; i < voice.size(); ++i) {
+        int j = at + static_cast<int>(i);
+        if (wrap) {
+            j %= n;
+        } else if (j >= n) {
+            break;
+        }
+        into[j] += gain * voice[i];
+    }
+}
+
+double Peak(const Samples& s) {
+    double peak = 0;
+    for (float v : s) peak = std::max(peak, double(std::abs(v)));
+    return peak;
+}
+
+void Normalise(Samples& s, double peakDb) {
+    const double peak = Peak(s);
+    if (peak <= 0) return;
+    const double gain = std::pow(10.0, peakDb / 20.0) / peak;
+    for (float& v : s) v = static_cast<float>(v * gain);
+}
+
+double Db(double amplitude) { return amplitude > 0 ? 20 * std::log10(amplitude) : -200; }
+
+// ---- notes and instruments
+
+double NoteFrequency(const std::string& name) {
+    static const int SEMITONES[] = {9, 11, 0, 2, 4, 5, 7};  // A..G
+    int semitone = SEMITONES[name[0] - 'A'];
+    size_t i = 1;
+    if (name[i] == '#') ++semitone, ++i;
+    if (name[i] == 'b') --semitone, ++i;
+    const int octave = name[i] - '0';
+    const int midi = 12 * (octave + 1) + semitone;
+    return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+}
+
+struct Tone {
+    double duty = 0.25;       // pulse duty; 0 selects a triangle
+    double attack = 0.006, decay = 0.09, sustain = 0.55, release = 0.07;
+    double vibratoDepth = 0;  // fraction of the frequency
+    double vibratoDelay = 0.12;
+    double lowpass = 5000;
+    double glideFrom = 1;     // start at this multiple of the frequency
+    double glideTime = 0;
+};
+
+Samples RenderTone(double frequency, double length, const Tone& tone) {
+    Samples out(ToSamples(length + tone.release + 0.01));
+    OnePole filter(tone.lowpass);
+    double phase = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = double(i) / RATE;
+        double f = frequency;
+        if (tone.glideTime > 0 && t < tone.glideTime)
+            f *= tone.glideFrom + (1 - tone.glideFrom) * Smooth(t / tone.glideTime);
+        if (tone.vibratoDepth > 0 && t > tone.vibratoDelay)
+            f *= 1 + tone.vibratoDepth * Smooth((t - tone.vibratoDelay) / 0.15) * std::sin(TAU * 5.5 * t);
+        const double dt = f / RATE;
+        const double wave = tone.duty > 0 ? Pulse(phase, dt, tone.duty) : Triangle(phase);
+        phase = std::fmod(phase + dt, 1.0);
+        const double env = Adsr(t, length, tone.attack, tone.decay, tone.sustain, tone.release);
+        out[i] = filter.Low(static_cast<float>(wave * env));
+    }
+    return out;
+}
+
+Samples Kick() {
+    Samples out(ToSamples(0.28));
+    double phase = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = double(i) / RATE;
+        phase += TAU * (58 + 100 * std::exp(-t / 0.025)) / RATE;
+        out[i] = static_cast<float>(std::sin(phase) * Smooth(t / 0.002) * std::exp(-t / 0.08));
+    }
+    EdgeFades(out, 0, 0.02);
+    return out;
+}
+
+Samples Snare(Noise& noise) {
+    Samples out(ToSamples(0.22));
+    Svf band;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = double(i) / RATE;
+        const double attack = Smooth(t / 0.0015);
+        const double hiss = band.Process(noise.Next(), 2000, 0.9).band * std::exp(-t / 0.055);
+        const double body = std::sin(TAU * 185 * t) * std::exp(-t / 0.035) * 0.6;
+        out[i] = static_cast<float>(attack * (hiss * 1.6 + body));
+    }
+    EdgeFades(out, 0, 0.02);
+    return out;
+}
+
+Samples Hat(Noise& noise) {
+    Samples out(ToSamples(0.07));
+    Svf filter;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = double(i) / RATE;
+        const double air = filter.Process(noise.Next(), 7000, 0.7).high;
+        out[i] = static_cast<float>(air * Smooth(t / 0.001) * std::exp(-t / 0.018));
+    }
+    EdgeFades(out, 0, 0.01);
+    return out;
+}
+
+// ---- music
+
+std::vector<std::string> Tokens(const std::string& line) {
+    std::vector<std::string> tokens;
+    std::istringstream in(line);
+    for (std::string t; in >> t;) tokens.push_back(t);
+    return tokens;
+}
+
+// One part of a song: a note name per step, "-" holds the note before, "." rests.
+void AddPart(Samples& song, const std::string& steps, double stepSeconds, const Tone& tone, float gain,
+             double articulation = 0.88) {
+    const auto tokens = Tokens(steps);
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        if (tokens[i] == "-" || tokens[i] == ".") continue;
+        size_t held = 1;
+        while (i + held < tokens.size() && tokens[i + held] == "-") ++held;
+        const Samples voice = RenderTone(NoteFrequency(tokens[i]), held * stepSeconds * articulation, tone);
+        Mix(song, voice, ToSamples(i * stepSeconds), gain, true);
+    }
+}
+
+// Drums: "k" kick, "s" snare, "h" hat, "." nothing; one letter per step.
+void AddDrums(Samples& song, const std::string& pattern, double stepSeconds, float kick, float snare, float hat,
+              uint32_t seed) {
+    Noise noise(seed);
+    const Samples k = Kick();
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        const int at = ToSamples(i * stepSeconds);
+        switch (pattern[i]) {
+            case 'k': Mix(song, k, at, kick, true); break;
+            case 's': Mix(song, Snare(noise), at, snare, true); break;
+            case 'h': Mix(song, Hat(noise), at, hat, true); break;
+            case 'H': Mix(song, Hat(noise), at, hat * 1.6f, true); break;
+            default: break;
+        }
+    }
+}
+
+// Rising arpeggio of each bar's chord, one note per sixteenth.
+std::string Arpeggio(const std::vector<std::vector<std::string>>& chords) {
+    std::string steps;
+    for (const auto& chord : chords)
+        for (int i = 0; i < 16; ++i) steps += chord[i % chord.size()] + " ";
+    return steps;
+}
+
+Tone Lead() {
+    Tone t;
+    t.duty = 0.25;
+    t.vibratoDepth = 0.004;
+    t.lowpass = 4200;
+    return t;
+}
+Tone Bass() {
+    Tone t;
+    t.duty = 0;  // triangle
+    t.attack = 0.004;
+    t.decay = 0.12;
+    t.sustain = 0.7;
+    t.release = 0.04;
+    t.lowpass = 3000;
+    return t;
+}
+Tone Arp() {
+    Tone t;
+    t.duty = 0.125;
+    t.attack = 0.003;
+    t.decay = 0.05;
+    t.sustain = 0.2;
+    t.release = 0.04;
+    t.lowpass = 3500;
+    return t;
+}
+
+Samples TitleMusic() {
+    // 120 bpm, four bars of C, Am, F, G; eighth-note steps.
+    const double step = 60.0 / 120 / 2;
+    Samples song(ToSamples(32 * step));
+    AddPart(song,
+            "E5 - G5 - C6 - G5 E5   A5 - G5 E5 C5 - E5 -   F5 - A5 - C6 - A5 F5   G5 - F5 D5 B4 - D5 -",
+            step, Lead(), 0.30f);
+    AddPart(song,
+            "C3 . C4 . G3 . C4 .   A2 . A3 . E3 . A3 .   F2 . F3 . C3 . F3 .   G2 . G3 . D3 . G3 .",
+            step, Bass(), 0.32f, 0.8);
+    AddPart(song,
+            Arpeggio({{"C4", "E4", "G4", "C5"}, {"A3", "C4", "E4", "A4"}, {"F3", "A3", "C4", "F4"}, {"G3", "B3", "D4", "G4"}}),
+            step / 2, Arp(), 0.07f, 0.7);
+    std::string drums;
+    for (int bar = 0; bar < 4; ++bar) drums += "khshkhsh";
+    AddDrums(song, drums, step, 0.22f, 0.08f, 0.05f, 11);
+    return song;
+}
+
+Samples GameplayMusic() {
+    // 150 bpm, eight bars of C G Am F C G F G; eighth-note steps.
+    const double step = 60.0 / 150 / 2;
+    Samples song(ToSamples(64 * step));
+    AddPart(song,
+            "C5 E5 G5 - E5 - C5 D5   D5 - B4 - G4 - B4 D5   E5 - A5 - G5 E5 C5 -   F5 - E5 - D5 C5 A4 -  "
+            "C5 E5 G5 - C6 - B5 A5   G5 - D5 - B4 D5 G5 -   A5 - G5 F5 E5 - D5 C5   D5 - - - G4 A4 B4 -",
+            step, Lead(), 0.30f);
+    AddPart(song,
+            "C3 C4 C3 C4 C3 C4 G3 C4   G2 G3 G2 G3 G2 G3 D3 G3   A2 A3 A2 A3 A2 A3 E3 A3   F2 F3 F2 F3 F2 F3 C3 F3  "
+            "C3 C4 C3 C4 C3 C4 G3 C4   G2 G3 G2 G3 G2 G3 D3 G3   F2 F3 F2 F3 F2 F3 C3 F3   G2 G3 G2 G3 D3 G3 B2 G3",
+            step, Bass(), 0.30f, 0.6);
+    AddPart(song,
+            Arpeggio({{"C4", "E4", "G4", "C5"}, {"G3", "B3", "D4", "G4"}, {"A3", "C4", "E4", "A4"}, {"F3", "A3", "C4", "F4"},
+                      {"C4", "E4", "G4", "C5"}, {"G3", "B3", "D4", "G4"}, {"F3", "A3", "C4", "F4"}, {"G3", "B3", "D4", "G4"}}),
+            step / 2, Arp(), 0.06f, 0.7);
+    std::string drums;
+    for (int bar = 0; bar < 8; ++bar) drums += bar == 7 ? "khshkhss" : "khshkhsH";
+    AddDrums(song, drums, step, 0.24f, 0.13f, 0.05f, 23);
+    return song;
+}
+
+// ---- effects
+
+// A soft swish: noise through a band-pass that sweeps down.
+Samples Cut() {
+    Noise noise(101);
+    Samples out(ToSamples(0.32));
+    Svf band;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = double(i) / RATE;
+        const double cutoff = 1600 * std::pow(7000.0 / 1600, 1 - Smooth(t / 0.22));
+        const double env = Smooth(t / 0.035) * std::exp(-std::max(0.0, t - 0.035) / 0.06);
+        out[i] = static_cast<float>(band.Process(noise.Next(), cutoff, 1.6).band * env);
+    }
+    EdgeFades(out, 0.002, 0.02);
+    return out;
+}
+
+// Ignition whoosh: a faint spark, then a swelling, flickering burst of air.
+Samples Burner() {
+    Noise noise(202);
+    Noise flicker(203);
+    Samples out(ToSamples(0.95));
+    Svf air, rumble, spark;
+    OnePole wobble(12);
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = double(i) / RATE;
+        const float n = noise.Next();
+        const double sparkEnv = Smooth(t / 0.001) * std::exp(-t / 0.006);
+        const double sparkOut = spark.Process(n, 5000, 0.8).high * sparkEnv * 0.5;
+        const double cutoff = t < 0.22 ? 350 + 2600 * Smooth(t / 0.22) : 950 + 2000 * std::exp(-(t - 0.22) / 0.18);
+        const double swell = Smooth((t - 0.01) / 0.09) * std::exp(-std::max(0.0, t - 0.12) / 0.28);
+        const double flame = 1 + 0.35 * wobble.Low(flicker.Next() * 4);
+        const double whoosh = air.Process(n, cutoff, 0.7).low * swell * flame;
+        const double low = rumble.Process(n, 160, 0.9).low * swell * 1.8;
+        out[i] = static_cast<float>(sparkOut + whoosh + low);
+    }
+    EdgeFades(out, 0.002, 0.05);
+    return out;
+}
+
+// Bell-like partials of one struck note.
+void Chime(Samples& out, double at, double frequency, double gain, double decay) {
+    const int start = ToSamples(at);
+    const double partials[][3] = {{1, 1.0, 1.0}, {2, 0.35, 0.55}, {3, 0.16, 0.3}, {4.2, 0.06, 0.18}};
+    for (int i = start; i < static_cast<int>(out.size()); ++i) {
+        const double t = double(i - start) / RATE;
+        double v = 0;
+        for (const auto& p : partials)
+            if (frequency * p[0] < RATE * 0.45) v += p[1] * std::sin(TAU * frequency * p[0] * t) * std::exp(-t / (decay * p[2]));
+        out[i] += static_cast<float>(gain * v * Smooth(t / 0.003));
+    }
+}
+
+Samples Star() {
+    Samples out(ToSamples(0.9));
+    Chime(out, 0.0, NoteFrequency("E6"), 0.7, 0.35);
+    Chime(out, 0.07, NoteFrequency("B6"), 0.8, 0.4);
+    Chime(out, 0.14, NoteFrequency("E7"), 0.35, 0.3);
+    EdgeFades(out, 0.001, 0.08);
+    return out;
+}
+
+Samples Score() {
+    Samples out(ToSamples(0.5));
+    Chime(out, 0.0, NoteFrequency("G6"), 1.0, 0.22);
+    EdgeFades(out, 0.001, 0.06);
+    return out;
+}
+
+// A rising bubble tone with a smooth window: the sound of a drop or a plop.
+void Bubble(Samples& out, int at, double length, double from, double to, double gain, bool wrap) {
+    const int n = ToSamples(length);
+    double phase = 0;
+    for (int i = 0; i < n; ++i) {
+        const double u = double(i) / n;
+        phase += TAU * (from * std::pow(to / from, u)) / RATE;
+        const double window = std::sin(PI * std::pow(u, 0.6));
+        const double env = window * window * std::exp(-u * 2.5);
+        int j = at + i;
+        if (wrap) j %= static_cast<int>(out.size());
+        if (j >= static_cast<int>(out.size())) break;
+        out[j] += static_cast<float>(gain * env * std::sin(phase));
+    }
+}
+
+Samples Pot() {
+    Noise noise(404);
+    Samples out(ToSamples(0.4));
+    Svf splash;
+    double phase = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = double(i) / RATE;
+        phase += TAU * (95 + 60 * std::exp(-t / 0.02)) / RATE;
+        const double thump = std::sin(phase) * Smooth(t / 0.003) * std::exp(-t / 0.06);
+        const double spray = splash.Process(noise.Next(), 1800, 0.7).low * Smooth(t / 0.004) * std::exp(-t / 0.04);
+        out[i] = static_cast<float>(thump * 0.6 + spray * 0.5);
+    }
+    Bubble(out, 0, 0.09, 260, 720, 0.9, false);
+    Bubble(out, ToSamples(0.1), 0.05, 520, 1100, 0.35, false);
+    EdgeFades(out, 0.001, 0.05);
+    return out;
+}
+
+Samples Button() {
+    Samples out(ToSamples(0.09));
+    double phase = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = double(i) / RATE;
+        const double attack = Smooth(t / 0.0008);
+        const double tick = std::sin(TAU * 1750 * t) * std::exp(-t / 0.009);
+        phase += TAU * (620 + 300 * std::exp(-t / 0.01)) / RATE;
+        const double body = std::sin(phase) * std::exp(-t / 0.018);
+        out[i] = static_cast<float>(attack * (0.6 * tick + body));
+    }
+    EdgeFades(out, 0, 0.02);
+    return out;
+}
+
+Samples ClearJingle() {
+    Samples out(ToSamples(2.0));
+    const double step = 0.09;
+    Tone lead = Lead();
+    lead.sustain = 0.7;
+    lead.release = 0.25;
+    const char* run[] = {"C5", "E5", "G5", "C6"};
+    for (int i = 0; i < 3; ++i) Mix(out, RenderTone(NoteFrequency(run[i]), step * 0.9, lead), ToSamples(i * step), 0.3f, false);
+    Mix(out, RenderTone(NoteFrequency(run[3]), 0.75, lead), ToSamples(3 * step), 0.32f, false);
+    Tone pad = Arp();
+    pad.duty = 0.5;
+    pad.sustain = 0.5;
+    pad.decay = 0.3;
+    pad.release = 0.4;
+    pad.lowpass = 2500;
+    for (const char* note : {"E4", "G4", "C5"}) Mix(out, RenderTone(NoteFrequency(note), 0.8, pad), ToSamples(3 * step), 0.07f, false);
+    Tone bass = Bass();
+    bass.release = 0.3;
+    Mix(out, RenderTone(NoteFrequency("G3"), 3 * step * 0.9, bass), 0, 0.35f, false);
+    Mix(out, RenderTone(NoteFrequency("C3"), 0.8, bass), ToSamples(3 * step), 0.4f, false);
+    Chime(out, 3 * step + 0.55, NoteFrequency("G6"), 0.12, 0.3);
+    Chime(out, 3 * step + 0.65, NoteFrequency("C7"), 0.1, 0.35);
+    EdgeFades(out, 0.001, 0.1);
+    return out;
+}
+
+Samples FailJingle() {
+    Samples out(ToSamples(1.8));
+    Tone voice;
+    voice.duty = 0.5;
+    voice.lowpass = 1400;
+    voice.sustain = 0.75;
+    voice.release = 0.12;
+    voice.vibratoDelay = 0.15;
+    const char* notes[] = {"G4", "F#4", "F4"};
+    for (int i = 0; i < 3; ++i) Mix(out, RenderTone(NoteFrequency(notes[i]), 0.22, voice), ToSamples(i * 0.27), 0.28f, false);
+    Tone last = voice;
+    last.vibratoDepth = 0.012;
+    last.release = 0.35;
+    Mix(out, RenderTone(NoteFrequency("E4"), 0.7, last), ToSamples(0.81), 0.3f, false);
+    Tone bass = Bass();
+    for (int i = 0; i < 3; ++i) Mix(out, RenderTone(NoteFrequency(notes[i]) / 2, 0.22, bass), ToSamples(i * 0.27), 0.25f, false);
+    Mix(out, RenderTone(NoteFrequency("E4") / 2, 0.7, bass), ToSamples(0.81), 0.28f, false);
+    EdgeFades(out, 0.001, 0.1);
+    return out;
+}
+
+// A pot on the boil: bubbles at random over a soft simmer, with a faint sizzle; loops.
+Samples Boiling() {
+    const double length = 3.0;
+    const int n = ToSamples(length);
+    Samples out(n);
+    Noise noise(505);
+    // Simmer bed, rendered past the end and cross-faded into the start so the loop is seamless.
+    const int fade = ToSamples(0.25);
+    Samples bed(n + fade);
+    Svf simmer, sizzle;
+    for (size_t i = 0; i < bed.size(); ++i) {
+        const double t = double(i) / RATE;
+        const float x = noise.Next();
+        const double swell = 1 + 0.3 * std::sin(TAU * t / length * 2) + 0.15 * std::sin(TAU * t / length * 5 + 1);
+        bed[i] = static_cast<float>(swell * (simmer.Process(x, 500, 0.8).low * 0.35 + sizzle.Process(x, 6000, 0.6).high * 0.04));
+    }
+    for (int i = 0; i < n; ++i) out[i] = bed[i];
+    for (int i = 0; i < fade; ++i) {
+        const double u = double(i) / fade;
+        out[i] = static_cast<float>(bed[i] * std::sin(PI / 2 * u) + bed[n + i] * std::cos(PI / 2 * u));
+    }
+    Noise events(606);
+    for (double t = 0; t < length;) {
+        t += -std::log(std::max(1e-6f, events.Range(0, 1))) / 16.0;  // about 16 bubbles a second
+        if (t >= length) break;
+        const double from = events.Range(170, 480);
+        Bubble(out, ToSamples(t), events.Range(0.025, 0.07), from, from * events.Range(1.5, 2.4), events.Range(0.25, 0.6), true);
+    }
+    return out;
+}
+
+// ---- output
+
+struct Clip {
+    std::string name;
+    std::function<Samples()> render;
+    double peakDb;
+    bool loop;
+};
+
+std::vector<int16_t> ToPcm(const Samples& s) {
+    std::vector<int16_t> pcm(s.size());
+    for (size_t i = 0; i < s.size(); ++i)
+        pcm[i] = static_cast<int16_t>(std::lround(std::clamp(s[i], -1.0f, 1.0f) * 32767.0f));
+    return pcm;
+}
+
+// The largest step between neighbouring samples, the loop seam included when it loops.
+double LargestStep(const Samples& s, bool loop) {
+    double step = 0;
+    for (size_t i = 1; i < s.size(); ++i) step = std::max(step, double(std::abs(s[i] - s[i - 1])));
+    if (loop && !s.empty()) step = std::max(step, double(std::abs(s.front() - s.back())));
+    return step;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    namespace fs = std::filesystem;
+    const fs::path folder = argc > 1 ? fs::path(argv[1]) : engine::Paths::AssetPath() / "Sounds";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+
+    const std::vector<Clip> clips = {
+        {"cut", Cut, -4, false},
+        {"burner", Burner, -5, false},
+        {"star", Star, -4, false},
+        {"score", Score, -5, false},
+        {"pot", Pot, -4, false},
+        {"button", Button, -8, false},
+        {"clear", ClearJingle, -4, false},
+        {"fail", FailJingle, -4, false},
+        {"boiling", Boiling, -6, true},
+        {"music_title", TitleMusic, -6, true},
+        {"music_gameplay", GameplayMusic, -6, true},
+    };
+    uintmax_t total = 0;
+    int failures = 0;
+    for (const auto& clip : clips) {
+        Samples s = clip.render();
+        Normalise(s, clip.peakDb);
+        const fs::path file = folder / (clip.name + ".wav");
+        auto pcm = ToPcm(s);
+        auto written = engine::WriteWav16(file, pcm, 1, RATE);
+        if (!written) {
+            std::fprintf(stderr, "%s: %s\n", file.string().c_str(), written.ErrorText().c_str());
+            ++failures;
+            continue;
+        }
+        const uintmax_t bytes = fs::file_size(file, ec);
+        total += bytes;
+        std::printf("%-16s %6.2f s  peak %6.1f dBFS  largest step %.3f%s  %7ju bytes\n", clip.name.c_str(),
+                    double(s.size()) / RATE, Db(Peak(s)), LargestStep(s, clip.loop), clip.loop ? " (loop)" : "", bytes);
+    }
+    std::printf("%ju bytes in %s\n", total, folder.string().c_str());
+    return failures == 0 ? 0 : 1;
+}
