@@ -1,0 +1,116 @@
+#pragma once
+// The gameplay HUD: stage number texts, background colour, opening panel, tutorial popups,
+// inactivity countdown, score and bonus pop-ups, pause/skip/game-over popups, the two review
+// popups and the home button. The stage controller and the end flow drive it; the HUD's buttons
+// call the Btn... operations. It keeps no game state of its own (the score board keeps its copy
+// of the score).
+//
+// Every reference is a setting that the gameplay scene wires after creating its objects; a
+// reference left unset is logged as a warning when it is needed, and the operation goes on
+// without it.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class Camera;
+class Canvas;
+class UIImage;
+class UIText;
+}  // namespace engine
+
+namespace cheesepot {
+
+class ScoreBoardController;
+
+struct GamePlayUIManagerSettings {
+    engine::Camera* mainCamera = nullptr;    // turns world positions into screen points
+    engine::Canvas* mainCanvas = nullptr;    // parent of the pop-up texts
+    engine::UIImage* bg = nullptr;           // full-screen background, coloured per stage
+    engine::GameObject* inactiveCountDown = nullptr;  // shown with the seconds left in its text
+    engine::UIText* txtStageNumber = nullptr;
+    engine::UIText* txtStageIndex = nullptr;  // "STAGE {0}/{1}"
+    engine::UIText* txtGamePlayOpenning = nullptr;
+    engine::UIText* txtStageTutorial = nullptr;
+    ScoreBoardController* scoreBoardController = nullptr;
+    // Text elements carrying a ScoreTextController, copied for each pop-up.
+    std::shared_ptr<engine::GameObject> scorePopupTemplate;
+    std::shared_ptr<engine::GameObject> bonusPopupTemplate;
+    engine::GameObject* openningUI = nullptr;
+    engine::GameObject* rewardedPopup = nullptr;
+    engine::GameObject* tutorialPopup = nullptr;
+    engine::GameObject* pausedPopup = nullptr;
+    engine::GameObject* gameOverPopup = nullptr;
+    engine::GameObject* specificStageTutorialPopup = nullptr;
+    engine::GameObject* enjoyGamePopup = nullptr;
+    engine::GameObject* requestReviewPopup = nullptr;
+};
+
+class GamePlayUIManager : public engine::BehaviourOf<GamePlayUIManager, GamePlayUIManagerSettings> {
+public:
+    using OnReviewProcessComplete = engine::Event<>::Fn;
+    // Raised when the review prompt closes, whichever way; shared by every HUD. The HUD never
+    // removes listeners: whoever adds one removes it.
+    static engine::Event<> ReviewProcessCompleteDelegate;
+
+    static constexpr const char* SCORE_POPUP_FORMAT = "{0}kcal";
+    static constexpr const char* BONUS_POPUP_TEXT = "カロリーUP!!";
+    static constexpr const char* STAGE_INDEX_FORMAT = "STAGE {0}/{1}";
+    static constexpr const char* HOME_SCENE = "TopScene";
+
+    // ----- set-up, by the stage controller -----
+    // The global stage index, alone and as "STAGE {0}/{1}" over the level file's stage count.
+    void UpdateStageNumber(int _stageIndex);
+    void SetUpOpenningText(const std::string& openningText);
+    void SetUpStageTutorial(const std::string& tutorialContent);
+    // The colour stored under KEY_GAMEPLAY_BG_COLOR, when it parses as an HTML colour.
+    void SetUpGamePlayBg();
+    void SetUpScoreBoard(const std::vector<int>& milestones, int maxScore);
+    void EnableOpenningUI();
+    void DisableOpenningUI();
+    void ShowFirstStageTutorialPopUp();
+    void EnableTutorialPopup();
+    void DisableTutorialPopup();
+
+    // ----- during play -----
+    // The board adds increaseScore; a "{0}kcal" pop-up rises from the world point. totalScore is
+    // not used.
+    void UpdateScore(int increaseScore, int totalScore, engine::Vec3 spawnTextPosition);
+    void ShowIngredientScoreUp(engine::Vec3 spawnPosition);
+    void ShowInactiveCountDown(int secs);
+    void HideInactiveCountdown();
+    void ShowGameOver();
+    void ShowGameCleared();
+    void ShowEnjoyGamePopup();
+
+    // ----- buttons -----
+    void BtnHomePressed();
+    void BtnPausePressed();
+    void BtnSkipPressed();
+    void BtnConfirmSkipPressed();
+    void ShowTutorialPopUp();
+    void BtnDismissPressed(engine::GameObject* g);
+    void BtnGameFunPressed();
+    void BtnNotFunPressed();
+    void BtnReviewPressed();
+    void BtnCloseReviewPopupPressed();
+
+    // The canvas-local point a pop-up for this world point is placed at; false without a camera
+    // or a canvas.
+    bool PopupPointFor(engine::Vec3 worldPosition, engine::Vec2& canvasPoint) const;
+
+private:
+    // Copies template under the canvas at the world point's place and gives it the text; the
+    // copy, or null when a reference is missing.
+    engine::GameObject* SpawnPopup(const std::shared_ptr<engine::GameObject>& popupTemplate, const char* templateName,
+                                   engine::Vec3 worldPosition, const std::string& text);
+    static void SetText(engine::UIText* target, const char* name, const std::string& text);
+    static void SetShown(engine::GameObject* popup, const char* name, bool shown);
+    static void RaiseReviewProcessComplete();
+};
+
+}  // namespace cheesepot
