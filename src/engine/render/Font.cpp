@@ -1,0 +1,282 @@
+#include "engine/render/Font.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+struct FontState {
+    bool searched = false;
+    std::string file;
+    bool ttfReady = false;
+    bool failed = false;  // logged once
+    std::map<int, TTF_Font*> fonts;
+};
+
+FontState& F() {
+    static FontState state;
+    return state;
+}
+
+std::string SearchFontconfig() {
+    if (!FcInit()) return {};
+    std::string found;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=ja"));
+    if (!pattern) return {};
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcFontSet* set = FcFontSort(nullptr, pattern, FcTrue, nullptr, &result);
+    if (set) {
+        for (int i = 0; i < set->nfont && found.empty(); ++i) {
+            FcChar8* file = nullptr;
+            FcCharSet* chars = nullptr;
+            if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch || !file) continue;
+            if (FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &chars) != FcResultMatch || !chars) continue;
+            // Hiragana "a" and a common kanji must both be there.
+            if (FcCharSetHasChar(chars, 0x3042) && FcCharSetHasChar(chars, 0x6F22)) found = reinterpret_cast<const char*>(file);
+        }
+        FcFontSetDestroy(set);
+    }
+    FcPatternDestroy(pattern);
+    // Nothing else uses fontconfig: release its caches.
+    FcFini();
+    return found;
+}
+
+void ReportOnce(const std::string& text) {
+    if (F().failed) return;
+    F().failed = true;
+    Log::Error(text);
+}
+
+TTF_Font* FontFor(int size) {
+    FontState& s = F();
+    size = std::clamp(size, 1, 1024);
+    if (auto it = s.fonts.find(size); it != s.fonts.end()) return it->second;
+    const std::string& file = Font::FontFile();
+    if (file.empty()) {
+        ReportOnce("No font with Japanese glyphs was found; text is drawn as boxes");
+        return nullptr;
+    }
+    if (!s.ttfReady) {
+        if (TTF_Init() != 0) {
+            ReportOnce(std::string("Font engine couldn't start: ") + TTF_GetError());
+            return nullptr;
+        }
+        s.ttfReady = true;
+    }
+    TTF_Font* font = TTF_OpenFont(file.c_str(), size);
+    if (!font) {
+        ReportOnce("Font '" + file + "' couldn't be loaded: " + TTF_GetError() + "; text is drawn as boxes");
+        return nullptr;
+    }
+    s.fonts[size] = font;
+    return font;
+}
+
+// Byte offsets of the code point starts of text, plus text.size().
+std::vector<size_t> CodePointStarts(std::string_view text) {
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < text.size();) {
+        starts.push_back(i);
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+        i += n;
+    }
+    starts.push_back(text.size());
+    for (auto& s : starts) s = std::min(s, text.size());
+    return starts;
+}
+
+uint32_t DecodeAt(std::string_view text, size_t i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    auto cont = [&](size_t k) { return i + k < text.size() ? (static_cast<unsigned char>(text[i + k]) & 0x3F) : 0u; };
+    if (c < 0x80) return c;
+    if ((c >> 5) == 6) return ((c & 0x1Fu) << 6) | cont(1);
+    if ((c >> 4) == 14) return ((c & 0x0Fu) << 12) | (cont(1) << 6) | cont(2);
+    if ((c >> 3) == 30) return ((c & 0x07u) << 18) | (cont(1) << 12) | (cont(2) << 6) | cont(3);
+    return 0xFFFD;
+}
+
+int BoxAdvance(uint32_t cp, int size) { return cp >= 0x2E80 ? size : std::max(1, size * 6 / 10); }
+
+int LineWidth(TTF_Font* font, std::string_view line, int size) {
+    if (line.empty()) return 0;
+    if (font) {
+        int w = 0, h = 0;
+        std::string copy(line);
+        if (TTF_SizeUTF8(font, copy.c_str(), &w, &h) == 0) return w;
+        return 0;
+    }
+    int w = 0;
+    auto starts = CodePointStarts(line);
+    for (size_t k = 0; k + 1 < starts.size(); ++k) w += BoxAdvance(DecodeAt(line, starts[k]), size);
+    return w;
+}
+
+std::vector<std::string> BreakLines(TTF_Font* font, std::string_view text, const TextLayout& layout) {
+    std::vector<std::string> lines;
+    size_t p = 0;
+    while (true) {
+        size_t nl = text.find('\n', p);
+        std::string_view para = text.substr(p, nl == std::string_view::npos ? std::string_view::npos : nl - p);
+        if (!para.empty() && para.back() == '\r') para.remove_suffix(1);
+        if (layout.maxWidth <= 0) {
+            lines.emplace_back(para);
+        } else {
+            auto starts = CodePointStarts(para);
+            size_t lineStart = 0, lastSpace = std::string_view::npos;
+            size_t k = 0;
+            while (k + 1 < starts.size()) {
+                size_t end = starts[k + 1];
+                int w = LineWidth(font, para.substr(lineStart, end - lineStart), layout.fontSize);
+                if (w > layout.maxWidth && starts[k] > lineStart) {
+                    size_t cut = starts[k];
+                    if (lastSpace != std::string_view::npos && lastSpace > lineStart) cut = lastSpace;
+                    std::string_view line = para.substr(lineStart, cut - lineStart);
+                    while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+                    lines.emplace_back(line);
+                    lineStart = cut;
+                    while (lineStart < para.size() && para[lineStart] == ' ') ++lineStart;
+                    lastSpace = std::string_view::npos;
+                    k = static_cast<size_t>(std::lower_bound(starts.begin(), starts.end(), lineStart) - starts.begin());
+                    continue;
+                }
+                if (para[starts[k]] == ' ') lastSpace = starts[k] + 1;
+                ++k;
+            }
+            lines.emplace_back(para.substr(lineStart));
+        }
+        if (nl == std::string_view::npos) break;
+        p = nl + 1;
+    }
+    return lines;
+}
+
+int LineSkip(TTF_Font* font, int size, float spacing) {
+    int skip = font ? TTF_FontLineSkip(font) : static_cast<int>(std::lround(size * 1.25f));
+    return std::max(1, static_cast<int>(std::lround(skip * spacing)));
+}
+
+int GlyphHeight(TTF_Font* font, int size) { return font ? TTF_FontHeight(font) : static_cast<int>(std::lround(size * 1.25f)); }
+
+void BlitLine(Image& out, TTF_Font* font, const std::string& line, int size, int x, int top) {
+    if (line.empty()) return;
+    if (font) {
+        SDL_Surface* surface = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
+        if (!surface) return;
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(surface);
+        if (!rgba) return;
+        SDL_LockSurface(rgba);
+        const auto* bytes = static_cast<const uint8_t*>(rgba->pixels);
+        for (int row = 0; row < rgba->h; ++row) {
+            int y = top - row;  // picture rows run bottom-up
+            if (y < 0 || y >= out.Height()) continue;
+            const uint8_t* src = bytes + static_cast<size_t>(row) * rgba->pitch;
+            for (int col = 0; col < rgba->w; ++col) {
+                int px = x + col;
+                if (px < 0 || px >= out.Width()) continue;
+                uint8_t a = src[col * 4 + 3];
+                if (a) {
+                    Pixel old = out.GetPixel(px, y);
+                    out.SetPixel(px, y, Pixel{255, 255, 255, std::max(old.a, a)});
+                }
+            }
+        }
+        SDL_UnlockSurface(rgba);
+        SDL_FreeSurface(rgba);
+        return;
+    }
+    // Box fallback: an outlined box per character.
+    auto starts = CodePointStarts(line);
+    int cx = x;
+    int h = static_cast<int>(size * 0.8f);
+    for (size_t k = 0; k + 1 < starts.size(); ++k) {
+        uint32_t cp = DecodeAt(line, starts[k]);
+        int adv = BoxAdvance(cp, size);
+        if (cp != ' ') {
+            int x0 = cx + adv / 10, x1 = cx + adv - adv / 10 - 1;
+            int y1 = top - size / 5, y0 = y1 - h + 1;
+            for (int yy = y0; yy <= y1; ++yy)
+                for (int xx = x0; xx <= x1; ++xx) {
+                    if (xx < 0 || yy < 0 || xx >= out.Width() || yy >= out.Height()) continue;
+                    bool edge = xx <= x0 + 1 || xx >= x1 - 1 || yy <= y0 + 1 || yy >= y1 - 1;
+                    if (edge) out.SetPixel(xx, yy, Pixel{255, 255, 255, 255});
+                }
+        }
+        cx += adv;
+    }
+}
+}  // namespace
+
+const std::string& Font::FontFile() {
+    FontState& s = F();
+    if (!s.searched) {
+        s.searched = true;
+        const char* env = std::getenv("CHEESEPOT_FONT");
+        if (env && *env) s.file = env;
+        else s.file = SearchFontconfig();
+    }
+    return s.file;
+}
+
+void Font::SetFontFile(std::string file) {
+    FontState& s = F();
+    for (auto& [size, font] : s.fonts) TTF_CloseFont(font);
+    s.fonts.clear();
+    s.failed = false;
+    s.searched = !file.empty();
+    s.file = std::move(file);
+}
+
+bool Font::Available() { return FontFor(32) != nullptr; }
+
+int Font::LineHeight(int fontSize) { return LineSkip(FontFor(fontSize), fontSize, 1.0f); }
+
+void Font::Measure(std::string_view utf8, const TextLayout& layout, int& width, int& height) {
+    TTF_Font* font = FontFor(layout.fontSize);
+    auto lines = BreakLines(font, utf8, layout);
+    width = 0;
+    for (auto& line : lines) width = std::max(width, LineWidth(font, line, layout.fontSize));
+    int skip = LineSkip(font, layout.fontSize, layout.lineSpacing);
+    height = lines.empty() ? 0 : skip * static_cast<int>(lines.size() - 1) + GlyphHeight(font, layout.fontSize);
+}
+
+Image Font::Render(std::string_view utf8, const TextLayout& layout) {
+    if (utf8.empty()) return {};
+    TTF_Font* font = FontFor(layout.fontSize);
+    auto lines = BreakLines(font, utf8, layout);
+    int width = 0;
+    std::vector<int> widths;
+    for (auto& line : lines) {
+        widths.push_back(LineWidth(font, line, layout.fontSize));
+        width = std::max(width, widths.back());
+    }
+    if (layout.maxWidth > 0 && layout.alignment != TextAlignment::Left) width = std::max(width, layout.maxWidth);
+    int skip = LineSkip(font, layout.fontSize, layout.lineSpacing);
+    int height = skip * static_cast<int>(lines.size() - 1) + GlyphHeight(font, layout.fontSize);
+    if (width <= 0 || height <= 0) return {};
+    Image out(std::min(width, Image::MAX_SIDE), std::min(height, Image::MAX_SIDE), Pixel{255, 255, 255, 0});
+    for (size_t i = 0; i < lines.size(); ++i) {
+        int x = 0;
+        if (layout.alignment == TextAlignment::Center) x = (width - widths[i]) / 2;
+        else if (layout.alignment == TextAlignment::Right) x = width - widths[i];
+        int top = height - 1 - static_cast<int>(i) * skip;
+        BlitLine(out, font, lines[i], layout.fontSize, x, top);
+    }
+    return out;
+}
+
+}  // namespace engine

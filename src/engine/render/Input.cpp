@@ -1,0 +1,213 @@
+#include "engine/render/Input.h"
+
+#include <algorithm>
+#include <array>
+#include <deque>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+namespace {
+enum class EventKind { Began, Moved, Ended, Canceled, KeyDown, KeyUp };
+
+struct Event {
+    EventKind kind;
+    int fingerId;
+    Vec2 position;
+    Key key;
+};
+
+struct InputState {
+    std::vector<Touch> touches;
+    std::deque<Event> queue;
+    std::array<bool, static_cast<size_t>(Key::Count)> held{}, down{}, up{};
+    Vec2 mouse;
+    bool begun = false;
+    Input::HitTest hitTest = nullptr;
+};
+
+InputState& S() {
+    static InputState state;
+    return state;
+}
+
+// Applies the queue once per engine frame, when asked during the frame.
+void Refresh() {
+    Engine* engine = Engine::CurrentOrNull();
+    if (!engine || !engine->InFrame() || S().begun) return;
+    engine->ActiveScene().System<InputSystem>();
+    Input::BeginFrame();
+}
+
+Touch* Find(int id) {
+    for (auto& t : S().touches)
+        if (t.fingerId == id) return &t;
+    return nullptr;
+}
+
+size_t KeyIndex(Key k) { return std::min(static_cast<size_t>(k), static_cast<size_t>(Key::Count) - 1); }
+}  // namespace
+
+void Input::BeginFrame() {
+    InputState& s = S();
+    s.begun = true;
+    std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    for (auto& t : s.touches) {
+        t.phase = TouchPhase::Stationary;
+        t.deltaPosition = {};
+    }
+    s.down.fill(false);
+    s.up.fill(false);
+
+    std::vector<int> locked, deferred;
+    auto has = [](const std::vector<int>& v, int id) { return std::find(v.begin(), v.end(), id) != v.end(); };
+    std::deque<Event> later;
+    for (const Event& e : s.queue) {
+        if (e.kind == EventKind::KeyDown) {
+            s.held[KeyIndex(e.key)] = true;
+            s.down[KeyIndex(e.key)] = true;
+            continue;
+        }
+        if (e.kind == EventKind::KeyUp) {
+            s.held[KeyIndex(e.key)] = false;
+            s.up[KeyIndex(e.key)] = true;
+            continue;
+        }
+        if (has(deferred, e.fingerId)) {
+            later.push_back(e);
+            continue;
+        }
+        Touch* t = Find(e.fingerId);
+        switch (e.kind) {
+            case EventKind::Began:
+                if (has(locked, e.fingerId) || t) {
+                    later.push_back(e);
+                    deferred.push_back(e.fingerId);
+                    break;
+                }
+                s.touches.push_back(Touch{e.fingerId, e.position, {}, e.position, TouchPhase::Began,
+                                          s.hitTest ? s.hitTest(e.position) : false});
+                locked.push_back(e.fingerId);
+                break;
+            case EventKind::Moved:
+                if (!t) break;
+                if (has(locked, e.fingerId)) {
+                    later.push_back(e);
+                    deferred.push_back(e.fingerId);
+                    break;
+                }
+                t->deltaPosition += e.position - t->position;
+                t->position = e.position;
+                t->phase = TouchPhase::Moved;
+                break;
+            case EventKind::Ended:
+            case EventKind::Canceled:
+                if (!t) break;
+                if (has(locked, e.fingerId)) {
+                    later.push_back(e);
+                    deferred.push_back(e.fingerId);
+                    break;
+                }
+                if (e.kind == EventKind::Ended) {
+                    t->deltaPosition += e.position - t->position;
+                    t->position = e.position;
+                }
+                t->phase = e.kind == EventKind::Ended ? TouchPhase::Ended : TouchPhase::Canceled;
+                locked.push_back(e.fingerId);
+                break;
+            default: break;
+        }
+    }
+    s.queue = std::move(later);
+    if (Touch* mouse = Find(0)) s.mouse = mouse->position;
+}
+
+void Input::EndFrame() { S().begun = false; }
+
+int Input::TouchCount() {
+    Refresh();
+    return static_cast<int>(S().touches.size());
+}
+
+Touch Input::GetTouch(int index) {
+    Refresh();
+    auto& t = S().touches;
+    if (index < 0 || index >= static_cast<int>(t.size())) return {};
+    return t[static_cast<size_t>(index)];
+}
+
+std::vector<Touch> Input::Touches() {
+    Refresh();
+    return S().touches;
+}
+
+const Touch* Input::FindTouch(int fingerId) {
+    Refresh();
+    return Find(fingerId);
+}
+
+bool Input::IsPointerOverUI(int fingerId) {
+    const Touch* t = FindTouch(fingerId);
+    return t && t->overUI;
+}
+
+bool Input::GetMouseButtonDown(int button) {
+    const Touch* t = button == 0 ? FindTouch(0) : nullptr;
+    return t && t->phase == TouchPhase::Began;
+}
+
+bool Input::GetMouseButton(int button) {
+    const Touch* t = button == 0 ? FindTouch(0) : nullptr;
+    return t != nullptr;
+}
+
+bool Input::GetMouseButtonUp(int button) {
+    const Touch* t = button == 0 ? FindTouch(0) : nullptr;
+    return t && (t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled);
+}
+
+Vec2 Input::MousePosition() {
+    Refresh();
+    return S().mouse;
+}
+
+bool Input::GetKeyDown(Key key) {
+    Refresh();
+    return S().down[KeyIndex(key)];
+}
+
+bool Input::GetKey(Key key) {
+    Refresh();
+    return S().held[KeyIndex(key)];
+}
+
+bool Input::GetKeyUp(Key key) {
+    Refresh();
+    return S().up[KeyIndex(key)];
+}
+
+void Input::InjectTouchBegan(int id, Vec2 p) { S().queue.push_back({EventKind::Began, id, p, Key::Count}); }
+void Input::InjectTouchMoved(int id, Vec2 p) { S().queue.push_back({EventKind::Moved, id, p, Key::Count}); }
+void Input::InjectTouchEnded(int id, Vec2 p) { S().queue.push_back({EventKind::Ended, id, p, Key::Count}); }
+void Input::InjectTouchCanceled(int id) { S().queue.push_back({EventKind::Canceled, id, {}, Key::Count}); }
+void Input::InjectTap(Vec2 p, int id) {
+    InjectTouchBegan(id, p);
+    InjectTouchEnded(id, p);
+}
+void Input::InjectKeyDown(Key key) { S().queue.push_back({EventKind::KeyDown, -1, {}, key}); }
+void Input::InjectKeyUp(Key key) { S().queue.push_back({EventKind::KeyUp, -1, {}, key}); }
+
+void Input::Reset() {
+    InputState& s = S();
+    HitTest test = s.hitTest;
+    s = InputState{};
+    s.hitTest = test;
+}
+
+void Input::SetUIHitTest(HitTest test) { S().hitTest = test; }
+
+InputSystem::~InputSystem() { Input::EndFrame(); }
+void InputSystem::BeforeUpdate(float) { Refresh(); }
+void InputSystem::EndOfFrame() { Input::EndFrame(); }
+
+}  // namespace engine

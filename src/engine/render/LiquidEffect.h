@@ -1,0 +1,78 @@
+#pragma once
+// Drawing drops as one liquid. A camera with a MetaballCameraEffect draws the renderers it sees
+// on the liquid layers (and sprites flagged as liquid) into a quarter-size density picture
+// instead of drawing them, blurs it `iterations` times with a four-tap cone (taps of pass i at
+// (±o, ±o), o = blurSpread × i + 0.5), and composites it over the frame: density at or above
+// "_Cutoff" is filled with "_Color", the rim between "_StrokeCutoff" and "_Cutoff" is the outline
+// in "_StrokeColor".
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/render/Painter.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+
+// The layer drops live on by default.
+constexpr int LIQUID_LAYER = 4;
+
+class LiquidCanvas {
+public:
+    static constexpr int DOWNSAMPLE = 4;
+    // A drop's density blob reaches this many times its radius; the cut-out then shows about the
+    // drop's own size.
+    static constexpr float SPLAT_SCALE = 1.8f;
+
+    // Empties the picture for a screen of that size and the camera's world-to-screen map.
+    void Reset(int screenWidth, int screenHeight, const Affine2D& worldToScreen);
+    // Adds a blob of density strength at a world point.
+    void Splat(Vec2 worldCenter, float worldRadius, float strength = 1);
+    void Blur(int iterations, float spread);
+    // Fills and outlines the liquid over the painter's picture.
+    void Composite(Painter& painter, Color fill, Color stroke, float cutoff, float strokeCutoff) const;
+
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    float At(int x, int y) const { return m_values[static_cast<size_t>(y) * m_width + x]; }
+    bool Empty() const { return m_x1 <= m_x0 || m_y1 <= m_y0; }
+
+private:
+    void BlurPass(float offset, bool horizontal);
+
+    int m_width = 0, m_height = 0, m_screenWidth = 0, m_screenHeight = 0;
+    Affine2D m_worldToBuffer;
+    float m_bufferPerWorld = 1;
+    std::vector<float> m_values, m_scratch;
+    int m_x0 = 0, m_y0 = 0, m_x1 = 0, m_y1 = 0;  // the part that holds density
+};
+
+struct MetaballCameraEffectSettings {
+    int iterations = 3;
+    float blurSpread = 0.6f;
+    // Layers whose renderers this camera draws as liquid.
+    unsigned liquidLayerMask = 1u << LIQUID_LAYER;
+    // Carries "_Color", "_StrokeColor" and optionally the cut-offs "_Cutoff" and "_StrokeCutoff".
+    std::shared_ptr<Material> cutOutMaterial;
+};
+
+class MetaballCameraEffect : public ComponentOf<MetaballCameraEffect, MetaballCameraEffectSettings> {
+public:
+    static constexpr float DEFAULT_CUTOFF = 0.5f;
+    static constexpr float DEFAULT_STROKE_CUTOFF = 0.3f;
+    static Color DefaultFill() { return Color{0, 112 / 255.0f, 1, 1}; }
+    static Color DefaultStroke() { return Color{4 / 255.0f, 156 / 255.0f, 1, 1}; }
+
+    // The material, made with the default colours when there is none.
+    Material& CutOutMaterial();
+    bool IsLiquidLayer(int layer) const { return layer >= 0 && layer < 32 && (liquidLayerMask >> layer) & 1u; }
+
+    LiquidCanvas& Canvas() { return m_canvas; }
+    void Begin(int screenWidth, int screenHeight, const Affine2D& worldToScreen);
+    void Finish(Painter& painter);
+
+private:
+    LiquidCanvas m_canvas;
+};
+
+}  // namespace engine

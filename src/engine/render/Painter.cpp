@@ -1,0 +1,350 @@
+#include "engine/render/Painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+constexpr int SUBSAMPLES = 4;
+constexpr float SUB_WEIGHT = 1.0f / SUBSAMPLES;
+
+inline uint8_t Mix(uint8_t dst, int src, int alpha256) {
+    return static_cast<uint8_t>(dst + (((src - dst) * alpha256) >> 8));
+}
+
+inline void Blend(Pixel& dst, int r, int g, int b, int alpha256) {
+    if (alpha256 >= 256) {
+        dst = {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), 255};
+        return;
+    }
+    dst.r = Mix(dst.r, r, alpha256);
+    dst.g = Mix(dst.g, g, alpha256);
+    dst.b = Mix(dst.b, b, alpha256);
+    dst.a = Mix(dst.a, 255, alpha256);
+}
+
+inline int Alpha256(float alpha) { return static_cast<int>(std::clamp(alpha, 0.0f, 1.0f) * 256.0f + 0.5f); }
+}  // namespace
+
+Affine2D Affine2D::Inverse() const {
+    float det = Determinant();
+    if (std::fabs(det) < 1e-20f) return {0, 0, 0, 0, 0, 0};
+    float inv = 1.0f / det;
+    Affine2D r{d * inv, -b * inv, -c * inv, a * inv, 0, 0};
+    r.tx = -(r.a * tx + r.b * ty);
+    r.ty = -(r.c * tx + r.d * ty);
+    return r;
+}
+
+Affine2D Affine2D::operator*(const Affine2D& f) const {
+    return {a * f.a + b * f.c, a * f.b + b * f.d, c * f.a + d * f.c, c * f.b + d * f.d,
+            a * f.tx + b * f.ty + tx, c * f.tx + d * f.ty + ty};
+}
+
+Affine2D Affine2D::Rotation(float radians) {
+    float cs = std::cos(radians), sn = std::sin(radians);
+    return {cs, -sn, sn, cs, 0, 0};
+}
+
+Painter::Painter(Image& target) : m_target(target) { ResetClip(); }
+
+void Painter::SetClip(const IntRect& clip) { m_clip = clip.Intersect({0, 0, Width(), Height()}); }
+
+void Painter::ResetClip() { m_clip = {0, 0, Width(), Height()}; }
+
+void Painter::Clear(Color color) {
+    Pixel p{color.R8(), color.G8(), color.B8(), color.A8()};
+    if (m_clip.x0 == 0 && m_clip.y0 == 0 && m_clip.x1 == Width() && m_clip.y1 == Height()) {
+        std::fill(m_target.Pixels().begin(), m_target.Pixels().end(), p);
+        return;
+    }
+    for (int y = m_clip.y0; y < m_clip.y1; ++y) {
+        Pixel* row = m_target.Pixels().data() + static_cast<size_t>(y) * Width();
+        std::fill(row + m_clip.x0, row + m_clip.x1, p);
+    }
+}
+
+void Painter::BlendPixel(int x, int y, Color color, float coverage) {
+    if (x < m_clip.x0 || y < m_clip.y0 || x >= m_clip.x1 || y >= m_clip.y1) return;
+    int a = Alpha256(color.a * coverage);
+    if (a <= 0) return;
+    Blend(m_target.Pixels()[static_cast<size_t>(y) * Width() + x], color.R8(), color.G8(), color.B8(), a);
+}
+
+void Painter::BlendRow(int y, int x0, int x1, const float* coverage, Color color) {
+    Pixel* row = m_target.Pixels().data() + static_cast<size_t>(y) * Width();
+    const int r = color.R8(), g = color.G8(), b = color.B8();
+    const float alpha = std::clamp(color.a, 0.0f, 1.0f);
+    for (int x = x0; x < x1; ++x) {
+        float c = coverage[x];
+        if (c <= 0.002f) continue;
+        int a = Alpha256(alpha * std::min(c, 1.0f));
+        if (a > 0) Blend(row[x], r, g, b, a);
+    }
+}
+
+void Painter::FillPolygon(std::span<const Vec2> points, Color color) {
+    const size_t n = points.size();
+    if (n < 3 || color.a <= 0) return;
+    float minX = points[0].x, maxX = points[0].x, minY = points[0].y, maxY = points[0].y;
+    for (const Vec2& p : points) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    IntRect box = IntRect{static_cast<int>(std::floor(std::max(minX, -1e6f))), static_cast<int>(std::floor(std::max(minY, -1e6f))),
+                          static_cast<int>(std::ceil(std::min(maxX, 1e6f))) + 1, static_cast<int>(std::ceil(std::min(maxY, 1e6f))) + 1}
+                      .Intersect(m_clip);
+    if (box.Empty()) return;
+
+    struct Edge {
+        float y0, y1, x0, slope;
+        int dir;
+    };
+    std::vector<Edge> edges;
+    edges.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        Vec2 a = points[i], b = points[(i + 1) % n];
+        if (a.y == b.y) continue;
+        int dir = a.y < b.y ? 1 : -1;
+        if (dir < 0) std::swap(a, b);
+        edges.push_back({a.y, b.y, a.x, (b.x - a.x) / (b.y - a.y), dir});
+    }
+    std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.y0 < r.y0; });
+
+    const int w = Width();
+    m_cover.assign(static_cast<size_t>(w) + 2, 0.0f);
+    std::vector<float> delta(static_cast<size_t>(w) + 2, 0.0f);
+    const float clipX0 = static_cast<float>(box.x0), clipX1 = static_cast<float>(box.x1);
+
+    auto addSpan = [&](float xa, float xb, int& touchedMin, int& touchedMax) {
+        xa = std::max(xa, clipX0);
+        xb = std::min(xb, clipX1);
+        if (xb <= xa) return;
+        int ia = static_cast<int>(xa), ib = static_cast<int>(xb);
+        touchedMin = std::min(touchedMin, ia);
+        touchedMax = std::max(touchedMax, std::min(ib + 1, box.x1));
+        if (ia == ib) {
+            m_cover[ia] += (xb - xa) * SUB_WEIGHT;
+            return;
+        }
+        m_cover[ia] += (static_cast<float>(ia + 1) - xa) * SUB_WEIGHT;
+        if (ib > ia + 1) {
+            delta[ia + 1] += SUB_WEIGHT;
+            delta[ib] -= SUB_WEIGHT;
+        }
+        if (ib < box.x1) m_cover[ib] += (xb - static_cast<float>(ib)) * SUB_WEIGHT;
+    };
+
+    for (int y = box.y0; y < box.y1; ++y) {
+        int touchedMin = box.x1, touchedMax = box.x0;
+        for (int s = 0; s < SUBSAMPLES; ++s) {
+            const float sy = static_cast<float>(y) + (static_cast<float>(s) + 0.5f) * SUB_WEIGHT;
+            m_crossX.clear();
+            m_crossDir.clear();
+            for (const Edge& e : edges) {
+                if (e.y0 > sy) break;
+                if (sy >= e.y1) continue;
+                m_crossX.push_back(e.x0 + (sy - e.y0) * e.slope);
+                m_crossDir.push_back(e.dir);
+            }
+            // Insertion sort by x (few crossings per scanline).
+            for (size_t i = 1; i < m_crossX.size(); ++i) {
+                float x = m_crossX[i];
+                int d = m_crossDir[i];
+                size_t j = i;
+                while (j > 0 && m_crossX[j - 1] > x) {
+                    m_crossX[j] = m_crossX[j - 1];
+                    m_crossDir[j] = m_crossDir[j - 1];
+                    --j;
+                }
+                m_crossX[j] = x;
+                m_crossDir[j] = d;
+            }
+            int winding = 0;
+            float start = 0;
+            for (size_t i = 0; i < m_crossX.size(); ++i) {
+                int before = winding;
+                winding += m_crossDir[i];
+                if (before == 0 && winding != 0) start = m_crossX[i];
+                else if (before != 0 && winding == 0) addSpan(start, m_crossX[i], touchedMin, touchedMax);
+            }
+        }
+        if (touchedMax <= touchedMin) continue;
+        float running = 0;
+        for (int x = touchedMin; x < touchedMax; ++x) {
+            running += delta[x];
+            delta[x] = 0;
+            m_cover[x] += running;
+        }
+        delta[touchedMax] = 0;
+        BlendRow(y, touchedMin, touchedMax, m_cover.data(), color);
+        std::fill(m_cover.begin() + touchedMin, m_cover.begin() + touchedMax + 1, 0.0f);
+    }
+}
+
+void Painter::FillCircle(Vec2 center, float radius, Color color) {
+    if (!(radius > 0) || color.a <= 0 || !std::isfinite(center.x) || !std::isfinite(center.y)) return;
+    const float outer = radius + 0.5f;
+    int y0 = std::max(m_clip.y0, static_cast<int>(std::floor(center.y - outer)));
+    int y1 = std::min(m_clip.y1, static_cast<int>(std::ceil(center.y + outer)) + 1);
+    const int r = color.R8(), g = color.G8(), b = color.B8();
+    const float alpha = std::clamp(color.a, 0.0f, 1.0f);
+    const int fullAlpha = Alpha256(alpha);
+    for (int y = y0; y < y1; ++y) {
+        float dy = static_cast<float>(y) + 0.5f - center.y;
+        float dy2 = dy * dy;
+        if (dy2 >= outer * outer) continue;
+        float half = std::sqrt(outer * outer - dy2);
+        int x0 = std::max(m_clip.x0, static_cast<int>(std::floor(center.x - half)));
+        int x1 = std::min(m_clip.x1, static_cast<int>(std::ceil(center.x + half)) + 1);
+        float inner = radius - 0.5f;
+        float innerHalf = inner > 0 && dy2 < inner * inner ? std::sqrt(inner * inner - dy2) : -1.0f;
+        Pixel* row = m_target.Pixels().data() + static_cast<size_t>(y) * Width();
+        for (int x = x0; x < x1; ++x) {
+            float dx = static_cast<float>(x) + 0.5f - center.x;
+            if (std::fabs(dx) <= innerHalf) {
+                Blend(row[x], r, g, b, fullAlpha);
+                continue;
+            }
+            float cov = outer - std::sqrt(dx * dx + dy2);
+            if (cov <= 0) continue;
+            int a = Alpha256(alpha * std::min(cov, 1.0f));
+            if (a > 0) Blend(row[x], r, g, b, a);
+        }
+    }
+}
+
+void Painter::FillRect(Rect rect, Color color) {
+    Vec2 pts[4] = {{rect.x, rect.y}, {rect.x + rect.width, rect.y}, {rect.x + rect.width, rect.y + rect.height}, {rect.x, rect.y + rect.height}};
+    FillPolygon(pts, color);
+}
+
+void Painter::StrokeLine(Vec2 a, Vec2 b, float width, Color color) {
+    Vec2 d = (b - a).Normalized();
+    if (d.SqrLength() == 0 || width <= 0) return;
+    Vec2 nrm{-d.y * width * 0.5f, d.x * width * 0.5f};
+    Vec2 pts[4] = {a + nrm, a - nrm, b - nrm, b + nrm};
+    FillPolygon(pts, color);
+}
+
+void Painter::StrokePolygon(std::span<const Vec2> points, float width, Color color) {
+    const size_t n = points.size();
+    if (n < 2) return;
+    for (size_t i = 0; i < n; ++i) StrokeLine(points[i], points[(i + 1) % n], width, color);
+}
+
+void Painter::DrawImage(const Image& image, Rect source, const Affine2D& toScreen, Color tint) {
+    if (image.Empty() || tint.a <= 0 || source.width <= 0 || source.height <= 0) return;
+    source.x = std::max(source.x, 0.0f);
+    source.y = std::max(source.y, 0.0f);
+    source.width = std::min(source.width, static_cast<float>(image.Width()) - source.x);
+    source.height = std::min(source.height, static_cast<float>(image.Height()) - source.y);
+    if (source.width <= 0 || source.height <= 0) return;
+    Affine2D inv = toScreen.Inverse();
+    if (inv.Determinant() == 0) return;
+    Vec2 corners[4] = {toScreen.Apply(source.Min()), toScreen.Apply({source.x + source.width, source.y}),
+                       toScreen.Apply(source.Max()), toScreen.Apply({source.x, source.y + source.height})};
+    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+    for (auto& c : corners) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    if (!std::isfinite(minX + maxX + minY + maxY)) return;
+    IntRect box = IntRect{static_cast<int>(std::floor(std::max(minX, -1e6f))), static_cast<int>(std::floor(std::max(minY, -1e6f))),
+                          static_cast<int>(std::ceil(std::min(maxX, 1e6f))), static_cast<int>(std::ceil(std::min(maxY, 1e6f)))}
+                      .Intersect(m_clip);
+    if (box.Empty()) return;
+
+    const float tr0 = std::clamp(tint.r, 0.0f, 1.0f), tg0 = std::clamp(tint.g, 0.0f, 1.0f), tb0 = std::clamp(tint.b, 0.0f, 1.0f);
+    // Unscaled and unrotated (text drawn at the screen's resolution): whole-pixel copy.
+    if (std::fabs(toScreen.a - 1) < 1e-4f && std::fabs(toScreen.d - 1) < 1e-4f && std::fabs(toScreen.b) < 1e-6f &&
+        std::fabs(toScreen.c) < 1e-6f) {
+        const int dx = static_cast<int>(std::lround(toScreen.tx)), dy = static_cast<int>(std::lround(toScreen.ty));
+        const int sx0 = static_cast<int>(source.x), sy0 = static_cast<int>(source.y);
+        const int sx1 = static_cast<int>(source.x + source.width), sy1 = static_cast<int>(source.y + source.height);
+        const IntRect dst = IntRect{sx0 + dx, sy0 + dy, sx1 + dx, sy1 + dy}.Intersect(m_clip);
+        const int ta256 = Alpha256(tint.a);
+        for (int y = dst.y0; y < dst.y1; ++y) {
+            const Pixel* src = image.Pixels().data() + static_cast<size_t>(y - dy) * image.Width();
+            Pixel* row = m_target.Pixels().data() + static_cast<size_t>(y) * Width();
+            for (int x = dst.x0; x < dst.x1; ++x) {
+                const Pixel& p = src[x - dx];
+                if (p.a == 0) continue;
+                int a = (p.a * ta256 + 128) >> 8;
+                if (a == 0) continue;
+                if (a >= 255) a = 256;
+                Blend(row[x], static_cast<int>(p.r * tr0 + 0.5f), static_cast<int>(p.g * tg0 + 0.5f), static_cast<int>(p.b * tb0 + 0.5f), a);
+            }
+        }
+        return;
+    }
+    const float u0 = source.x, v0 = source.y, u1 = source.x + source.width, v1 = source.y + source.height;
+    const int maxU = static_cast<int>(u1) - 1, maxV = static_cast<int>(v1) - 1;
+    const int minU = static_cast<int>(u0), minV = static_cast<int>(v0);
+    const int iw = image.Width();
+    const Pixel* src = image.Pixels().data();
+    const float tr = std::clamp(tint.r, 0.0f, 1.0f), tg = std::clamp(tint.g, 0.0f, 1.0f), tb = std::clamp(tint.b, 0.0f, 1.0f);
+    const float ta = std::clamp(tint.a, 0.0f, 1.0f);
+    for (int y = box.y0; y < box.y1; ++y) {
+        Vec2 p = inv.Apply({static_cast<float>(box.x0) + 0.5f, static_cast<float>(y) + 0.5f});
+        Pixel* row = m_target.Pixels().data() + static_cast<size_t>(y) * Width();
+        for (int x = box.x0; x < box.x1; ++x, p.x += inv.a, p.y += inv.c) {
+            if (p.x < u0 || p.y < v0 || p.x >= u1 || p.y >= v1) continue;
+            float fx = p.x - 0.5f, fy = p.y - 0.5f;
+            int ix = static_cast<int>(std::floor(fx)), iy = static_cast<int>(std::floor(fy));
+            float ax = fx - static_cast<float>(ix), ay = fy - static_cast<float>(iy);
+            int xa = std::clamp(ix, minU, maxU), xb = std::clamp(ix + 1, minU, maxU);
+            int ya = std::clamp(iy, minV, maxV), yb = std::clamp(iy + 1, minV, maxV);
+            const Pixel& p00 = src[static_cast<size_t>(ya) * iw + xa];
+            const Pixel& p10 = src[static_cast<size_t>(ya) * iw + xb];
+            const Pixel& p01 = src[static_cast<size_t>(yb) * iw + xa];
+            const Pixel& p11 = src[static_cast<size_t>(yb) * iw + xb];
+            float w00 = (1 - ax) * (1 - ay) * p00.a, w10 = ax * (1 - ay) * p10.a;
+            float w01 = (1 - ax) * ay * p01.a, w11 = ax * ay * p11.a;
+            float sa = w00 + w10 + w01 + w11;  // 0..255
+            if (sa <= 0.5f) continue;
+            float inv255 = 1.0f / sa;
+            float r = (p00.r * w00 + p10.r * w10 + p01.r * w01 + p11.r * w11) * inv255;
+            float g = (p00.g * w00 + p10.g * w10 + p01.g * w01 + p11.g * w11) * inv255;
+            float b = (p00.b * w00 + p10.b * w10 + p01.b * w01 + p11.b * w11) * inv255;
+            int a = Alpha256(sa / 255.0f * ta);
+            if (a > 0) Blend(row[x], static_cast<int>(r * tr + 0.5f), static_cast<int>(g * tg + 0.5f), static_cast<int>(b * tb + 0.5f), a);
+        }
+    }
+}
+
+std::vector<Vec2> RoundedRectPoints(Rect rect, float radius, int segmentsPerCorner) {
+    float r = std::clamp(radius, 0.0f, std::min(std::fabs(rect.width), std::fabs(rect.height)) * 0.5f);
+    if (r <= 0 || segmentsPerCorner < 1)
+        return {{rect.x, rect.y}, {rect.x + rect.width, rect.y}, {rect.x + rect.width, rect.y + rect.height}, {rect.x, rect.y + rect.height}};
+    std::vector<Vec2> out;
+    out.reserve(static_cast<size_t>(segmentsPerCorner + 1) * 4);
+    const Vec2 centers[4] = {{rect.x + rect.width - r, rect.y + r}, {rect.x + rect.width - r, rect.y + rect.height - r},
+                             {rect.x + r, rect.y + rect.height - r}, {rect.x + r, rect.y + r}};
+    for (int c = 0; c < 4; ++c) {
+        float start = (-90.0f + 90.0f * static_cast<float>(c)) * DEG2RAD;
+        for (int i = 0; i <= segmentsPerCorner; ++i) {
+            float t = start + (PI * 0.5f) * static_cast<float>(i) / static_cast<float>(segmentsPerCorner);
+            out.push_back({centers[c].x + std::cos(t) * r, centers[c].y + std::sin(t) * r});
+        }
+    }
+    return out;
+}
+
+std::vector<Vec2> EllipsePoints(Vec2 center, Vec2 radii, int segments) {
+    std::vector<Vec2> out;
+    segments = std::max(segments, 3);
+    out.reserve(static_cast<size_t>(segments));
+    for (int i = 0; i < segments; ++i) {
+        float t = 2.0f * PI * static_cast<float>(i) / static_cast<float>(segments);
+        out.push_back({center.x + std::cos(t) * radii.x, center.y + std::sin(t) * radii.y});
+    }
+    return out;
+}
+
+}  // namespace engine

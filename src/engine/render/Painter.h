@@ -1,0 +1,78 @@
+#pragma once
+// Software drawing into a picture: anti-aliased polygons and circles, pictures under an affine
+// map, thick lines. Coordinates are pixels with the origin at the lower-left corner, y up (the
+// picture's row 0 is at the bottom); pixel (x, y) covers [x, x+1) × [y, y+1).
+#include <span>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/platform/Image.h"
+
+namespace engine {
+
+// p' = (a·x + b·y + tx, c·x + d·y + ty)
+struct Affine2D {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    Vec2 Apply(Vec2 p) const { return {a * p.x + b * p.y + tx, c * p.x + d * p.y + ty}; }
+    Vec2 ApplyVector(Vec2 v) const { return {a * v.x + b * v.y, c * v.x + d * v.y}; }
+    float Determinant() const { return a * d - b * c; }
+    Affine2D Inverse() const;
+    // this after first: p -> this(first(p))
+    Affine2D operator*(const Affine2D& first) const;
+    static Affine2D Translation(Vec2 t) { return {1, 0, 0, 1, t.x, t.y}; }
+    static Affine2D Scale(Vec2 s) { return {s.x, 0, 0, s.y, 0, 0}; }
+    static Affine2D Rotation(float radians);
+};
+
+struct IntRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // [x0, x1) × [y0, y1)
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    IntRect Intersect(const IntRect& o) const {
+        return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+    }
+};
+
+class Painter {
+public:
+    explicit Painter(Image& target);
+
+    Image& Target() { return m_target; }
+    int Width() const { return m_target.Width(); }
+    int Height() const { return m_target.Height(); }
+
+    // Drawing is limited to the clip rectangle (the whole picture by default).
+    void SetClip(const IntRect& clip);
+    void ResetClip();
+    const IntRect& Clip() const { return m_clip; }
+
+    void Clear(Color color);
+    // Any simple or self-crossing polygon (non-zero winding), anti-aliased.
+    void FillPolygon(std::span<const Vec2> points, Color color);
+    void FillCircle(Vec2 center, float radius, Color color);
+    void FillRect(Rect rect, Color color);
+    // A line of the given width with flat ends.
+    void StrokeLine(Vec2 a, Vec2 b, float width, Color color);
+    // A closed outline of the given width.
+    void StrokePolygon(std::span<const Vec2> points, float width, Color color);
+    // Draws the block source of the picture (in its pixels) mapped by toScreen (source pixel
+    // coordinates -> screen pixels), tinted by multiplying with tint; bilinear sampling.
+    void DrawImage(const Image& image, Rect source, const Affine2D& toScreen, Color tint);
+
+    // Blends one pixel: colour with coverage in [0, 1].
+    void BlendPixel(int x, int y, Color color, float coverage);
+
+private:
+    void BlendRow(int y, int x0, int x1, const float* coverage, Color color);
+
+    Image& m_target;
+    IntRect m_clip;
+    std::vector<float> m_cover;   // coverage accumulator for one row
+    std::vector<float> m_crossX;  // scratch for scanline crossings
+    std::vector<int> m_crossDir;
+};
+
+// Points of common shapes (counter-clockwise), for filling with FillPolygon.
+std::vector<Vec2> RoundedRectPoints(Rect rect, float radius, int segmentsPerCorner = 8);
+std::vector<Vec2> EllipsePoints(Vec2 center, Vec2 radii, int segments = 48);
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#include "engine/ui/UIText.h"
+
+#include <cmath>
+
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+namespace {
+TextAlignment Horizontal(TextAnchor a) {
+    int column = static_cast<int>(a) % 3;
+    return column == 0 ? TextAlignment::Left : column == 1 ? TextAlignment::Center : TextAlignment::Right;
+}
+int Row(TextAnchor a) { return static_cast<int>(a) / 3; }  // 0 upper, 1 middle, 2 lower
+}  // namespace
+
+Vec2 UIText::PreferredSize() const {
+    RectTransform* rt = GetRectTransform();
+    TextLayout layout{fontSize, wrap && rt ? static_cast<int>(rt->Width()) : 0, Horizontal(alignment), lineSpacing};
+    int w = 0, h = 0;
+    Font::Measure(text, layout, w, h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void UIText::DrawUI(UIDrawContext& ctx) {
+    Color c = Tinted(Tinted(color, stateTint), ctx.tint);
+    if (text.empty() || c.a <= 0) return;
+    // Draw at the screen's resolution: font pixels = canvas units × scale.
+    float scale = std::sqrt(std::fabs(ctx.localToScreen.Determinant()));
+    if (!(scale > 1e-4f)) return;
+    int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * scale)));
+    int widthPx = wrap ? std::max(1, static_cast<int>(std::floor(ctx.rect.width * scale + 0.5f))) : 0;
+    if (text != m_madeText || pixelSize != m_madeSize || widthPx != m_madeWidth || alignment != m_madeAlignment ||
+        lineSpacing != m_madeSpacing) {
+        m_picture = Font::Render(text, TextLayout{pixelSize, widthPx, Horizontal(alignment), lineSpacing});
+        m_madeText = text;
+        m_madeSize = pixelSize;
+        m_madeWidth = widthPx;
+        m_madeAlignment = alignment;
+        m_madeSpacing = lineSpacing;
+    }
+    if (m_picture.Empty()) return;
+    float w = static_cast<float>(m_picture.Width()) / scale, h = static_cast<float>(m_picture.Height()) / scale;
+    Rect r = ctx.rect;
+    float x = r.x;
+    TextAlignment ha = Horizontal(alignment);
+    if (ha == TextAlignment::Center) x = r.x + (r.width - w) * 0.5f;
+    else if (ha == TextAlignment::Right) x = r.x + r.width - w;
+    int row = Row(alignment);
+    float y = row == 0 ? r.y + r.height - h : row == 1 ? r.y + (r.height - h) * 0.5f : r.y;
+    Affine2D fit{1 / scale, 0, 0, 1 / scale, x, y};
+    ctx.painter.DrawImage(m_picture, Rect{0, 0, static_cast<float>(m_picture.Width()), static_cast<float>(m_picture.Height())},
+                          ctx.localToScreen * fit, c);
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+// A UI text (UTF-8, Japanese included) drawn with the found font: font size in canvas units,
+// alignment in the rectangle, colour, several lines ('\n' and, with wrap, at the rectangle's
+// width). The picture of the text is made again only when something it depends on changes.
+#include <string>
+
+#include "engine/render/Font.h"
+#include "engine/ui/UIGraphic.h"
+
+namespace engine {
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+struct UITextSettings {
+    std::string text;
+    int fontSize = 40;
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    float lineSpacing = 1;
+    bool wrap = true;  // break lines at the rectangle's width
+};
+
+class UIText : public GraphicOf<UIText, UITextSettings> {
+public:
+    UIText() {
+        color = Color{0.2f, 0.2f, 0.2f, 1};
+        raycastTarget = false;
+    }
+    const std::string& Text() const { return text; }
+    void SetText(std::string value) { text = std::move(value); }
+
+    // Size of the text in canvas units at the current width.
+    Vec2 PreferredSize() const;
+    void DrawUI(UIDrawContext& context) override;
+
+private:
+    Image m_picture;
+    std::string m_madeText;
+    int m_madeSize = -1, m_madeWidth = -1;
+    TextAnchor m_madeAlignment = TextAnchor::UpperLeft;
+    float m_madeSpacing = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,107 @@
+#include "RenderTestSupport.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/LiquidEffect.h"
+#include "engine/render/SpriteRenderer.h"
+
+using namespace engine;
+using rendertest::HeadlessTest;
+using rendertest::Near;
+
+namespace {
+const Color BLUE_WALL{0.2f, 0.3f, 0.9f, 1};
+const Color BACK{1, 1, 1, 1}, FILL{0, 0.8f, 0, 1}, STROKE{0.9f, 0, 0, 1}, DROP{0, 0, 0, 1};
+
+class LiquidEffectTest : public HeadlessTest {
+protected:
+    void SetUp() override { StartEngine(216, 384); }
+
+    MetaballCameraEffect* AddEffect(Camera& cam) {
+        auto* fx = cam.gameObject()->AddComponent<MetaballCameraEffect>();
+        fx->cutOutMaterial = std::make_shared<Material>(FILL);
+        fx->cutOutMaterial->SetColor(Material::STROKE_COLOR, STROKE);
+        return fx;
+    }
+    SpriteRenderer* AddDrop(Vec2 at, int layer = LIQUID_LAYER, float diameter = 0.3f) {
+        auto* o = scene().CreateGameObject("drop");
+        o->SetLayer(layer);
+        o->transform().SetPosition(at);
+        auto* r = o->AddComponent<SpriteRenderer>();
+        r->sprite = Sprite::Circle(diameter);
+        r->color = DROP;
+        return r;
+    }
+    // A square blob of 11 × 11 drops, 0.1 apart, centred on c.
+    void AddBlob(Vec2 c, int layer = LIQUID_LAYER) {
+        for (int i = -5; i <= 5; ++i)
+            for (int j = -5; j <= 5; ++j) AddDrop({c.x + 0.1f * i, c.y + 0.1f * j}, layer);
+    }
+    Pixel AtWorld(Vec2 w) {
+        Vec3 s = Camera::Main()->WorldToScreenPoint(w);
+        return At(static_cast<int>(s.x), static_cast<int>(s.y));
+    }
+    // Colours met walking right along the screen row through a world point.
+    void Walk(Vec2 from, float length, bool& sawStroke, bool& sawFill, bool& sawDrop) {
+        sawStroke = sawFill = sawDrop = false;
+        Vec3 a = Camera::Main()->WorldToScreenPoint(from);
+        int steps = static_cast<int>(length * Camera::Main()->PixelsPerUnit());
+        for (int k = 0; k < steps; ++k) {
+            Pixel p = At(static_cast<int>(a.x) + k, static_cast<int>(a.y));
+            sawStroke = sawStroke || Near(p, STROKE, 40);
+            sawFill = sawFill || Near(p, FILL, 10);
+            sawDrop = sawDrop || Near(p, DROP, 10);
+        }
+    }
+};
+
+TEST_F(LiquidEffectTest, DenseBlobIsFilledAndOutlined) {
+    AddEffect(*AddCamera(BACK));
+    AddBlob({0, 0});
+    Frame();
+    EXPECT_TRUE(Near(AtWorld({0, 0}), FILL)) << "the middle of the blob is filled";
+    EXPECT_TRUE(Near(AtWorld({1.5f, 0}), BACK)) << "outside stays clear";
+    bool stroke, fill, drop;
+    Walk({-1.5f, 0}, 1.5f, stroke, fill, drop);
+    EXPECT_TRUE(stroke) << "an outline surrounds the fill";
+    EXPECT_TRUE(fill);
+    EXPECT_FALSE(drop) << "the drops themselves are not drawn";
+}
+
+TEST_F(LiquidEffectTest, OnlyLiquidLayersAndFlaggedSpritesJoinTheLiquid) {
+    AddEffect(*AddCamera(BACK));
+    AddBlob({-1, 2}, 0);  // an ordinary layer: drawn as drops
+    for (int i = -5; i <= 5; ++i)
+        for (int j = -5; j <= 5; ++j) AddDrop({1 + 0.1f * i, -2 + 0.1f * j}, 0)->liquid = true;
+    Frame();
+    EXPECT_TRUE(Near(AtWorld({-1, 2}), DROP));
+    EXPECT_TRUE(Near(AtWorld({1, -2}), FILL));
+}
+
+TEST_F(LiquidEffectTest, DropCameraCompositesOverTheBackgroundCamera) {
+    Camera* bg = AddCamera(BACK);
+    bg->cullingMask = ~(1u << LIQUID_LAYER);
+    auto* o = scene().CreateGameObject("Liquid Camera");
+    o->transform().SetPosition({0, 0, -10});
+    Camera* liquid = o->AddComponent<Camera>();
+    liquid->depth = 1;
+    liquid->clearFlags = CameraClearFlags::Nothing;
+    liquid->cullingMask = 1u << LIQUID_LAYER;
+    AddEffect(*liquid);
+    auto* wall = scene().CreateGameObject("wall")->AddComponent<SpriteRenderer>();
+    wall->sprite = Sprite::Box({6, 1});
+    wall->color = BLUE_WALL;
+    AddBlob({0, 0});
+    Frame();
+    EXPECT_TRUE(Near(AtWorld({0, 0}), FILL)) << "liquid over the wall";
+    EXPECT_TRUE(Near(AtWorld({2.5f, 0}), BLUE_WALL)) << "the background camera's picture stays around it";
+}
+
+TEST_F(LiquidEffectTest, SingleDropShowsAboutItsOwnSize) {
+    AddEffect(*AddCamera(BACK));
+    AddDrop({0, 0}, LIQUID_LAYER, 1.0f);
+    Frame();
+    EXPECT_FALSE(Near(AtWorld({0, 0}), BACK));
+    EXPECT_TRUE(Near(AtWorld({0.9f, 0}), BACK));
+}
+
+}  // namespace
