@@ -1,18 +1,66 @@
-// The game. Until the window exists, it runs the splash and the title scene headless.
-#include <cstdio>
+// The game: in a window, or headless with --headless (see engine/render/Window.h for the
+// runner's options). --stage G opens global stage G directly.
+#include <iostream>
+#include <memory>
+#include <string>
 
+#include "engine/audio/AudioBackend.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/Text.h"
+#include "engine/render/Window.h"
+#include "menus/SceneManagerWithParameters.h"
 #include "scenes/Scenes.h"
+#include "stagedata/Consts.h"
+#include "stagedata/LevelManager.h"
 
-int main() {
-    std::puts("cheesepot: no window yet; running the splash and the title scene headless");
-    engine::Engine engine;
-    cheesepot::RegisterGameScenes(engine);
-    engine.LoadScene(cheesepot::SPLASH_SCENE);
-    engine.RunFor(3.0, 1.0f / 60.0f, [&] { return engine.ActiveScene().Name() == cheesepot::TOP_SCENE; });
-    engine.Frame(1.0f / 60.0f);
-    std::printf("cheesepot: active scene %s after %.2f s of game time\n", engine.ActiveScene().Name().c_str(),
-                engine.Time().time);
-    return engine.ActiveScene().Name() == cheesepot::TOP_SCENE ? 0 : 1;
+namespace {
+constexpr const char* USAGE =
+    "usage: cheesepot [--headless] [--frames N] [--screenshot out.png] [--width W --height H] [--stage G]";
+
+// The scene parameters that open global stage G.
+std::shared_ptr<cheesepot::SceneParameters> StageParameters(int global) {
+    auto level = cheesepot::LevelManager::ConvertGlobalStageToStageOfLevelIndex(global);
+    if (level.y == 0 && global > 0) level = {level.x - 1, cheesepot::LevelManager::GetNumOfStagesOfLevel(level.x - 1)};
+    return std::make_shared<cheesepot::SceneParameters>(cheesepot::SceneParameters{
+        {std::string(cheesepot::Consts::KEY_SELECTED_LEVEL), std::to_string(level.x)},
+        {std::string(cheesepot::Consts::KEY_SELECTED_STAGE), std::to_string(level.y)},
+        {std::string(cheesepot::Consts::KEY_USER_DID_RETRY), "0"},
+    });
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto options = engine::ParseRunOptions(argc, argv);
+    if (!options) {
+        std::cerr << "cheesepot: " << options.ErrorText() << "\n" << USAGE << "\n";
+        return 2;
+    }
+    int stage = 1;
+    for (size_t i = 0; i < options->rest.size(); ++i) {
+        const std::string& arg = options->rest[i];
+        if (arg == "--stage" && i + 1 < options->rest.size()) {
+            auto value = engine::ParseInt(options->rest[++i]);
+            if (!value || *value < 1) {
+                std::cerr << "cheesepot: bad stage \"" << options->rest[i] << "\"\n" << USAGE << "\n";
+                return 2;
+            }
+            stage = *value;
+        } else {
+            std::cerr << "cheesepot: unknown argument " << arg << "\n" << USAGE << "\n";
+            return 2;
+        }
+    }
+
+    auto setup = [&](engine::Engine& engine) {
+        if (options->headless) {
+            engine::Audio::UseSilent();
+        } else {
+            engine::Audio::OpenDefault();
+        }
+        cheesepot::RegisterGameScenes(engine);
+        cheesepot::SceneManagerWithParameters::Load(cheesepot::GAMEPLAY_SCENE, StageParameters(stage));
+    };
+    int code = options->headless ? engine::RunHeadless(*options, setup) : engine::RunWindow(*options, setup);
+    engine::Audio::Close();
+    return code;
 }

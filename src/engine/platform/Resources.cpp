@@ -1,5 +1,7 @@
 #include "engine/platform/Resources.h"
 
+#include <map>
+
 #include <system_error>
 
 #include "engine/core/Text.h"
@@ -29,7 +31,24 @@ Error NotFound(std::string_view resourcePath) {
 
 }  // namespace
 
+namespace {
+std::map<std::string, fs::path, std::less<>>& Overrides() {
+    static std::map<std::string, fs::path, std::less<>> overrides;
+    return overrides;
+}
+}  // namespace
+
+void Resources::Override(std::string_view resourcePath, const fs::path& file) {
+    if (file.empty()) {
+        if (auto it = Overrides().find(resourcePath); it != Overrides().end()) Overrides().erase(it);
+        return;
+    }
+    Overrides()[std::string(resourcePath)] = file;
+}
+
 std::optional<fs::path> Resources::Find(std::string_view resourcePath) {
+    if (auto it = Overrides().find(resourcePath); it != Overrides().end())
+        return IsFile(it->second) ? std::optional<fs::path>(it->second) : std::nullopt;
     fs::path relative(resourcePath);
     if (!StaysInside(relative)) return std::nullopt;
     fs::path base = Paths::AssetPath() / relative;

@@ -20,6 +20,9 @@ public:
     // Full path of the resource, or none when no file carries that path. Extensions are tried in
     // this order, then the exact name. Paths that leave the asset folder ("..", absolute) find nothing.
     static std::optional<std::filesystem::path> Find(std::string_view resourcePath);
+    // Serves one resource path from a given file instead (a level file chosen on the command
+    // line); an empty file removes the override.
+    static void Override(std::string_view resourcePath, const std::filesystem::path& file);
     static Result<std::string> LoadText(std::string_view resourcePath);
     static Result<Image> LoadImage(std::string_view resourcePath);
 

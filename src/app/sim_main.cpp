@@ -1,0 +1,67 @@
+// cheesepot-sim: plays one stage headless with scripted swipes and prints one JSON line.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Text.h"
+#include "scenes/StageRunner.h"
+
+namespace {
+constexpr const char* USAGE =
+    "usage: cheesepot-sim --stage G [--levels FILE] [--swipe X1,Y1,X2,Y2[@T]]... [--seconds S] [--seed N] "
+    "[--screenshot out.png]";
+
+int Fail(const std::string& why) {
+    std::fprintf(stderr, "cheesepot-sim: %s\n%s\n", why.c_str(), USAGE);
+    return 2;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    cheesepot::StageRunOptions options;
+    bool haveStage = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        if (arg == "--help" || arg == "-h") {
+            std::puts(USAGE);
+            return 0;
+        }
+        const char* v = value();
+        if (!v) return Fail("missing value after " + arg);
+        if (arg == "--stage") {
+            auto stage = engine::ParseInt(v);
+            if (!stage || *stage < 1) return Fail(std::string("bad stage \"") + v + "\"");
+            options.globalStage = *stage;
+            haveStage = true;
+        } else if (arg == "--levels") {
+            if (!std::filesystem::is_regular_file(v)) return Fail(std::string("no level file \"") + v + "\"");
+            options.levelsFile = v;
+        } else if (arg == "--swipe") {
+            auto swipe = cheesepot::ParseSwipe(v);
+            if (!swipe) return Fail(swipe.ErrorText());
+            options.swipes.push_back(*swipe);
+        } else if (arg == "--seconds") {
+            char* end = nullptr;
+            double seconds = std::strtod(v, &end);
+            if (end == v || *end != '\0' || !(seconds > 0) || seconds > 36000) return Fail(std::string("bad seconds \"") + v + "\"");
+            options.seconds = seconds;
+        } else if (arg == "--seed") {
+            char* end = nullptr;
+            unsigned long long seed = std::strtoull(v, &end, 10);
+            if (end == v || *end != '\0' || v[0] == '-') return Fail(std::string("bad seed \"") + v + "\"");
+            options.seed = seed;
+        } else if (arg == "--screenshot") {
+            options.screenshot = v;
+        } else {
+            return Fail("unknown argument " + arg);
+        }
+    }
+    if (!haveStage) return Fail("--stage is required");
+    engine::Log::SetEcho(true, false);
+    auto result = cheesepot::RunStage(options);
+    std::puts(result.ToJson().c_str());
+    return 0;
+}

@@ -1,0 +1,141 @@
+#include "scenes/StageRunner.h"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Text.h"
+#include "engine/platform/Resources.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/slicing/SwipeController.h"
+#include "menus/SceneManagerWithParameters.h"
+#include "play/GameManager.h"
+#include "scenes/Scenes.h"
+#include "stagedata/Consts.h"
+#include "stagedata/LevelManager.h"
+
+namespace cheesepot {
+namespace {
+std::optional<float> ParseFloat(std::string_view text) {
+    text = engine::Trim(text);
+    if (text.empty()) return std::nullopt;
+    float value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+const char* ResultName(GameResult result) {
+    switch (result) {
+        case GameResult::CLEARED: return "CLEARED";
+        case GameResult::OVERED: return "OVERED";
+        default: return "PLAYING";
+    }
+}
+}  // namespace
+
+engine::Result<ScriptedSwipe> ParseSwipe(const std::string& text) {
+    std::string coordinates = text;
+    ScriptedSwipe swipe;
+    if (auto at = text.find('@'); at != std::string::npos) {
+        coordinates = text.substr(0, at);
+        auto time = ParseFloat(std::string_view(text).substr(at + 1));
+        if (!time || *time < 0) return engine::Error{"bad swipe time in \"" + text + "\""};
+        swipe.at = *time;
+    }
+    auto parts = engine::Split(coordinates, ',');
+    if (parts.size() != 4) return engine::Error{"a swipe is X1,Y1,X2,Y2[@T], got \"" + text + "\""};
+    float v[4];
+    for (int i = 0; i < 4; ++i) {
+        auto parsed = ParseFloat(parts[i]);
+        if (!parsed) return engine::Error{"bad number \"" + parts[i] + "\" in swipe \"" + text + "\""};
+        v[i] = *parsed;
+    }
+    swipe.from = {v[0], v[1]};
+    swipe.to = {v[2], v[3]};
+    return swipe;
+}
+
+std::string StageRunResult::ToJson() const {
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer,
+                  "{\"stage\":%d,\"result\":\"%s\",\"score\":%d,\"stars\":%d,\"slices\":%d,\"sim_seconds\":%.3f,"
+                  "\"frames\":%lld,\"wall_ms\":%.1f,\"hash\":\"%s\"}",
+                  stage, result.c_str(), score, stars, slices, simSeconds, frames, wallMs, hash.c_str());
+    return buffer;
+}
+
+StageRunResult RunStage(const StageRunOptions& options) {
+    auto wallStart = std::chrono::steady_clock::now();
+    if (options.levelsFile) engine::Resources::Override(LevelManager::LevelResourcePath, *options.levelsFile);
+
+    engine::EngineOptions engineOptions;
+    engineOptions.seed = options.seed;
+    engine::Engine engine(engineOptions);
+    engine::Graphics::SetDrawingEnabled(options.draw || options.screenshot.has_value());
+    RegisterGameScenes(engine);
+
+    auto level = LevelManager::ConvertGlobalStageToStageOfLevelIndex(options.globalStage);
+    // The inverse conversion gives the last stage of a level as stage 0 of the next.
+    if (level.y == 0 && options.globalStage > 0) level = {level.x - 1, LevelManager::GetNumOfStagesOfLevel(level.x - 1)};
+    auto parameters = std::make_shared<SceneParameters>(SceneParameters{
+        {std::string(Consts::KEY_SELECTED_LEVEL), std::to_string(level.x)},
+        {std::string(Consts::KEY_SELECTED_STAGE), std::to_string(level.y)},
+        {std::string(Consts::KEY_USER_DID_RETRY), "1"},  // no opening panel in a scripted run
+    });
+    SceneManagerWithParameters::Load(GAMEPLAY_SCENE, parameters);
+
+    GameManager* game = engine.FindObjectOfType<GameManager>();
+    engine::SwipeController* swiper = engine.FindObjectOfType<engine::SwipeController>();
+    StageRunResult run;
+    run.stage = options.globalStage;
+
+    double nextAt = 0;
+    std::vector<double> times;
+    for (auto& swipe : options.swipes) {
+        nextAt = swipe.at.value_or(nextAt + (times.empty() ? 0.5 : DEFAULT_SWIPE_GAP));
+        times.push_back(nextAt);
+    }
+    size_t nextSwipe = 0;
+    const double end = options.seconds;
+    while (engine.Time().time < end) {
+        while (nextSwipe < options.swipes.size() && engine.Time().time >= times[nextSwipe]) {
+            const auto& swipe = options.swipes[nextSwipe++];
+            if (swiper) {
+                swiper->Swipe(swipe.from, swipe.to);
+            } else {
+                engine::Log::Error("The gameplay scene has no swipe controller");
+            }
+        }
+        engine.Frame(options.frameSeconds);
+        game = engine.FindObjectOfType<GameManager>();
+        if (game && game->gameResult != GameResult::PLAYING && nextSwipe >= options.swipes.size()) break;
+    }
+    if (options.screenshot) {
+        engine::Graphics::DrawFrame();
+        auto picture = engine::ScreenCapture::CaptureScreenshotAsImage();
+        if (auto written = picture.WritePng(*options.screenshot); !written)
+            engine::Log::Error("Screenshot not written: " + written.ErrorText());
+    }
+    if (game) {
+        run.result = ResultName(game->gameResult);
+        run.score = game->currentScore;
+        run.stars = game->GetStarAchieved(game->currentScore);
+        run.slices = game->m_UserSliceCount;
+    }
+    run.simSeconds = engine.Time().time;
+    run.frames = engine.Time().frameCount;
+    char hash[32];
+    std::snprintf(hash, sizeof hash, "%016llx",
+                  static_cast<unsigned long long>(engine.ActiveScene().TransformHash()));
+    run.hash = hash;
+    run.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+    if (options.levelsFile) engine::Resources::Override(LevelManager::LevelResourcePath, {});
+    return run;
+}
+
+}  // namespace cheesepot
