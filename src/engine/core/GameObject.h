@@ -44,6 +44,8 @@ public:
     Scene* scene() const { return m_scene; }
     bool IsTemplate() const { return m_scene == nullptr && !m_destroyed; }
     bool IsDestroyed() const { return m_destroyed; }
+    // Destroyed, or due to be destroyed at the end of this frame.
+    bool IsBeingDestroyed() const { return m_destroyed || m_pendingDestroy; }
     std::weak_ptr<GameObject> Handle() { return weak_from_this(); }
 
     template <class T, class... Args>

@@ -121,7 +121,8 @@ std::vector<SliceRecord> Slicer::CutAllAlongSegment(Vec2 a, Vec2 b, uint32_t lay
         auto* sliceable = static_cast<Sliceable*>(held.get());
         if (!sliceable || !sliceable->IsActiveAndEnabled() || sliceable->limit.UsedUp()) continue;
         GameObject& object = *sliceable->gameObject();
-        if (object.IsDestroyed() || !(layerMask & (1u << (object.Layer() & 31)))) continue;
+        // An object cut earlier in this frame is already gone for the game.
+        if (object.IsBeingDestroyed() || !(layerMask & (1u << (object.Layer() & 31)))) continue;
         if (!sliceable->HasValidOutline()) continue;
 
         Polygon world = sliceable->WorldOutline();

@@ -189,3 +189,13 @@ TEST_F(SliceableTest, HooksKeepTheirBehaviourAliveAfterItsObjectIsGone) {
     EXPECT_EQ(seen, 50);
     EXPECT_FALSE(again.empty());
 }
+
+TEST_F(SliceableTest, AnObjectCutEarlierInTheFrameIsNotCutAgain) {
+    MakeSliceable(SQUARE);
+    ASSERT_EQ(Slicer::CutAllAlongSegment({0, -3}, {0, 3}).size(), 1u);
+    auto second = Slicer::CutAllAlongSegment({-3, 0.5f}, {3, 0.5f});
+    // Only the two new pieces are cut, not the object that already left.
+    EXPECT_EQ(second.size(), 2u);
+    engine.Frame(0.016f);
+    EXPECT_EQ(engine.FindGameObjectsWithTag("Ingredient").size(), 4u);
+}

@@ -1,0 +1,290 @@
+#include "engine/physics/Collider2D.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace engine {
+namespace {
+
+// Smallest polygon area Box2D can take without degenerating.
+constexpr float MIN_PART_AREA = 1e-6f;
+
+// Welds points the way Box2D does, so a part that passes here is never replaced by Box2D's
+// fallback box. Returns the number of points kept.
+int WeldPoints(const b2Vec2* in, int count, b2Vec2* out) {
+    const float tolerance = (0.5f * b2_linearSlop) * (0.5f * b2_linearSlop);
+    int kept = 0;
+    for (int i = 0; i < count; ++i) {
+        bool unique = true;
+        for (int j = 0; j < kept; ++j)
+            if (b2DistanceSquared(in[i], out[j]) < tolerance) {
+                unique = false;
+                break;
+            }
+        if (unique) out[kept++] = in[i];
+    }
+    return kept;
+}
+
+float Area(const b2Vec2* v, int n) {
+    float a = 0;
+    for (int i = 0; i < n; ++i) a += b2Cross(v[i], v[(i + 1) % n]);
+    return std::fabs(a) * 0.5f;
+}
+
+}  // namespace
+
+Collider2D* Collider2D::FromFixture(b2Fixture* fixture) {
+    return fixture ? reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer) : nullptr;
+}
+
+Rigidbody2D* Collider2D::FindRigidbody() const {
+    for (const Transform* t = &transform(); t; t = t->Parent())
+        for (auto& c : t->gameObject().Components())
+            if (auto* rb = dynamic_cast<Rigidbody2D*>(c.get()); rb && rb->IsUsable()) return rb;
+    return nullptr;
+}
+
+void Collider2D::OnEnable() {
+    PhysicsWorld* world = PhysicsWorld::Of(*this);
+    if (!world) return;
+    // Ids are per world: an object that moved to another scene gets a new one there.
+    if (m_id == 0 || world != m_world) m_id = world->NextColliderId();
+    m_world = world;
+    m_inWorld = true;
+    m_world->Register(*this);
+    BuildFixtures();
+}
+
+void Collider2D::OnDisable() { Leave(); }
+
+void Collider2D::OnDestroy() { Leave(); }
+
+void Collider2D::Leave() {
+    if (!m_inWorld) return;
+    m_inWorld = false;
+    DestroyFixtures();
+    if (m_world) {
+        m_world->Unregister(*this);
+        m_world->Contacts().FlushExits(*this);
+    }
+}
+
+void Collider2D::Rebuild() {
+    if (m_inWorld && m_world) BuildFixtures();
+}
+
+void Collider2D::BuildFixtures() {
+    DestroyFixtures();
+    if (!m_inWorld || !m_world) return;
+    b2World& world = m_world->Native();
+    Transform& own = transform();
+    Rigidbody2D* rb = FindRigidbody();
+    const Transform* frame;
+    if (rb && rb->m_body && rb->m_world == m_world) {
+        m_rigidbody = rb;
+        m_body = rb->m_body;
+        rb->m_colliders.push_back(this);
+        frame = &rb->transform();
+    } else {
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        Vec3 p = own.Position();
+        float angle = own.EulerZ();
+        def.position.Set(p.x, p.y);
+        def.angle = angle * DEG2RAD;
+        m_ownBody = world.CreateBody(&def);
+        m_body = m_ownBody;
+        m_world->RegisterStatic(*this);
+        m_syncedPosition = p.xy();
+        m_syncedEulerZ = angle;
+        frame = &own;
+    }
+    m_builtScale = own.LossyScale();
+    m_builtLayer = gameObject()->Layer();
+    m_applied = static_cast<const Collider2DSettings&>(*this);
+    ShapeApplied();
+
+    // Local points to the body's frame: the object's own scale when the collider sits on the
+    // body's object, the full relative transform for a collider on a child.
+    const bool sameObject = frame == &own;
+    Vec3 framePos = frame->Position();
+    float frameAngle = frame->EulerZ() * DEG2RAD;
+    const float c = std::cos(-frameAngle), s = std::sin(-frameAngle);
+    auto toBody = [&](Vec2 local) -> b2Vec2 {
+        if (sameObject) return {local.x * m_builtScale.x, local.y * m_builtScale.y};
+        Vec3 w = own.TransformPoint({local.x, local.y, 0});
+        float dx = w.x - framePos.x, dy = w.y - framePos.y;
+        return {dx * c - dy * s, dx * s + dy * c};
+    };
+    const float radiusScale = std::max(std::fabs(m_builtScale.x), std::fabs(m_builtScale.y));
+
+    auto& shapes = m_world->ShapeScratch();
+    shapes.clear();
+    AppendShapes(shapes);
+    b2FixtureDef def;
+    def.friction = friction;
+    def.restitution = bounciness;
+    def.density = std::max(density, 0.0f);
+    def.isSensor = isTrigger;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+    bool skipped = false;
+    for (const ColliderShape& shape : shapes) {
+        if (shape.kind == ColliderShape::Kind::Circle) {
+            b2CircleShape circle;
+            circle.m_p = toBody(shape.center);
+            circle.m_radius = shape.radius * radiusScale;
+            if (!(circle.m_radius > b2_linearSlop * 0.5f)) {
+                skipped = true;
+                continue;
+            }
+            def.shape = &circle;
+            m_fixtures.push_back(m_body->CreateFixture(&def));
+        } else {
+            b2Vec2 points[MAX_PART_VERTICES], welded[MAX_PART_VERTICES];
+            int n = std::min(shape.count, MAX_PART_VERTICES);
+            for (int i = 0; i < n; ++i) points[i] = toBody(shape.vertices[i]);
+            int kept = WeldPoints(points, n, welded);
+            if (kept < 3 || !(Area(welded, kept) > MIN_PART_AREA)) {
+                skipped = true;
+                continue;
+            }
+            b2PolygonShape polygon;
+            polygon.Set(welded, kept);
+            def.shape = &polygon;
+            m_fixtures.push_back(m_body->CreateFixture(&def));
+        }
+    }
+    if (skipped)
+        Log::Warning("Collider on '" + gameObject()->Name() + "' has a part too small to simulate; it was left out");
+    if (m_rigidbody) m_rigidbody->ApplyMass();
+}
+
+void Collider2D::DestroyFixtures() {
+    if (m_body && m_world) {
+        for (b2Fixture* f : m_fixtures) m_body->DestroyFixture(f);
+    }
+    m_fixtures.clear();
+    if (m_rigidbody) {
+        Rigidbody2D* rb = m_rigidbody;
+        m_rigidbody = nullptr;
+        std::erase(rb->m_colliders, this);
+        if (rb->IsUsable()) rb->ApplyMass();
+    }
+    if (m_ownBody && m_world) {
+        m_world->UnregisterStatic(*this);
+        m_world->Native().DestroyBody(m_ownBody);
+    }
+    m_ownBody = nullptr;
+    m_body = nullptr;
+}
+
+engine::Bounds Collider2D::Bounds() const {
+    std::vector<ColliderShape> shapes;
+    AppendShapes(shapes);
+    const Transform& t = transform();
+    Vec2 lo{INFINITY, INFINITY}, hi{-INFINITY, -INFINITY};
+    auto add = [&](Vec2 p) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    };
+    Vec3 scale = t.LossyScale();
+    float radiusScale = std::max(std::fabs(scale.x), std::fabs(scale.y));
+    for (const ColliderShape& shape : shapes) {
+        if (shape.kind == ColliderShape::Kind::Circle) {
+            Vec2 c = t.TransformPoint({shape.center.x, shape.center.y, 0}).xy();
+            float r = shape.radius * radiusScale;
+            add(c - Vec2{r, r});
+            add(c + Vec2{r, r});
+        } else {
+            for (int i = 0; i < shape.count; ++i) add(t.TransformPoint({shape.vertices[i].x, shape.vertices[i].y, 0}).xy());
+        }
+    }
+    if (lo.x > hi.x) {
+        Vec2 p = t.Position().xy();
+        return {p, p};
+    }
+    return {lo, hi};
+}
+
+bool Collider2D::OverlapPoint(Vec2 worldPoint) const {
+    for (b2Fixture* f : m_fixtures)
+        if (f->TestPoint({worldPoint.x, worldPoint.y})) return true;
+    return false;
+}
+
+bool Collider2D::IsTouching(const Collider2D& other) const {
+    return m_world && m_inWorld && m_world->IsTouching(*this, other);
+}
+
+void Collider2D::SetTrigger(bool value) {
+    isTrigger = value;
+    Rebuild();
+}
+
+void Collider2D::SetFriction(float value) {
+    friction = value;
+    for (b2Fixture* f : m_fixtures) f->SetFriction(value);
+}
+
+void Collider2D::SetBounciness(float value) {
+    bounciness = value;
+    for (b2Fixture* f : m_fixtures) f->SetRestitution(value);
+}
+
+void Collider2D::SetDensity(float value) {
+    density = value;
+    Rebuild();
+}
+
+void Collider2D::SetOffset(Vec2 value) {
+    offset = value;
+    Rebuild();
+}
+
+const std::vector<std::shared_ptr<Behaviour>>& Collider2D::Receivers(uint64_t stamp) {
+    if (stamp != 0 && stamp == m_receiversStamp) return m_receivers;
+    GameObject* self = gameObject();
+    if (m_receiverLock > 0 || !self) return m_receivers;
+    m_receiversStamp = stamp;
+    GameObject* bodyObject = m_rigidbody ? m_rigidbody->gameObject() : nullptr;
+    if (bodyObject == self) bodyObject = nullptr;
+    GameObject* objects[2] = {self, bodyObject};
+    auto same = [&](const ReceiverKey& key, GameObject* o) {
+        if (key.object != o) return false;
+        if (!o) return true;
+        const auto& components = o->Components();
+        if (components.size() != key.count) return false;
+        if (components.empty()) return true;
+        // Owner comparison: no reference count traffic, and a new component never matches.
+        return !key.last.owner_before(components.back()) && !components.back().owner_before(key.last);
+    };
+    if (m_receiversValid && same(m_receiverKeys[0], objects[0]) && same(m_receiverKeys[1], objects[1]))
+        return m_receivers;
+    m_receivers.clear();
+    for (int k = 0; k < 2; ++k) {
+        ReceiverKey& key = m_receiverKeys[k];
+        key = {};
+        key.object = objects[k];
+        if (!objects[k]) continue;
+        const auto& components = objects[k]->Components();
+        key.count = components.size();
+        if (!components.empty()) key.last = components.back();
+        for (const auto& c : components)
+            if (!c->IsDestroyed())
+                if (auto b = std::dynamic_pointer_cast<Behaviour>(c)) m_receivers.push_back(std::move(b));
+    }
+    m_receiversValid = true;
+    return m_receivers;
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#include "objects/PotController.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/ui/Animator.h"
+#include "menus/SoundManager.h"
+#include "objects/IngredientController.h"
+#include "play/GameManager.h"
+#include "stagedata/Consts.h"
+
+namespace cheesepot {
+
+void PotController::Start() {
+    gameManager.Set(engine::Engine::Current().FindObjectOfType<GameManager>());
+    dictCheckingObjects.Clear();
+    animator.Set(gameObject()->GetComponentInChildren<engine::Animator>());
+}
+
+void PotController::OnTriggerEnter2D(engine::Collider2D& other) {
+    engine::GameObject* object = other.gameObject();
+    if (!object) return;
+    const double now = engine::Time::RealtimeSinceStartup();
+    if (object->CompareTag(Consts::INGREDIENT_TAG)) {
+        if (auto* sound = SoundManager::Instance) sound->PlaySound(sound->ingredientFellInPotSound, false, true, 1.0f);
+        auto* ingredient = object->GetComponent<IngredientController>();
+        if (ingredient && !ingredient->m_ScoreCounted && !dictCheckingObjects.Contains(*object))
+            dictCheckingObjects.Add(*object, now);
+        if (auto* a = animator.Get()) a->SetTrigger(FELL_IN_POT_TRIGGER);
+    } else if (object->CompareTag(Consts::METABALL_TAG)) {
+        if (!dictCheckingObjects.Contains(*object)) dictCheckingObjects.Add(*object, now);
+    }
+}
+
+void PotController::OnTriggerStay2D(engine::Collider2D& other) {
+    engine::GameObject* object = other.gameObject();
+    if (!object) return;
+    auto watched = dictCheckingObjects.WatchedFor(*object, engine::Time::RealtimeSinceStartup());
+    if (!watched) return;
+    if (object->CompareTag(Consts::INGREDIENT_TAG)) {
+        GameManager* manager = gameManager.Get();
+        if (*watched < TimeToCount(manager)) return;
+        ScoreWatchedIngredient(dictCheckingObjects, *object, other.AttachedRigidbody(), transform().Position(), manager);
+    } else if (object->CompareTag(Consts::METABALL_TAG)) {
+        if (*watched < DROP_TIME_IN_POT) return;
+        dictCheckingObjects.Remove(*object);
+        object->SetActive(false);
+    }
+}
+
+void PotController::OnTriggerExit2D(engine::Collider2D& other) {
+    engine::GameObject* object = other.gameObject();
+    if (object && object->CompareTag(Consts::INGREDIENT_TAG)) dictCheckingObjects.Remove(*object);
+}
+
+}  // namespace cheesepot

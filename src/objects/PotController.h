@@ -1,0 +1,33 @@
+#pragma once
+// A pot: watches what falls into its overlap volume. An ingredient that stays TIME_TO_COUNT real
+// seconds scores its calories at the pot; a liquid drop that stays DROP_TIME_IN_POT real
+// seconds is taken out of the scene.
+#include "engine/core/Behaviour.h"
+#include "objects/ComponentRef.h"
+#include "objects/WatchedObjects.h"
+
+namespace engine {
+class Animator;
+}
+
+namespace cheesepot {
+
+class GameManager;
+
+class PotController : public engine::BehaviourOf<PotController> {
+public:
+    static constexpr double DROP_TIME_IN_POT = 0.13333334;
+    static constexpr const char* FELL_IN_POT_TRIGGER = "ObjectFellInPot";
+
+    ComponentRef<GameManager> gameManager;
+    WatchedObjects dictCheckingObjects;
+    ComponentRef<engine::Animator> animator;
+
+protected:
+    void Start() override;
+    void OnTriggerEnter2D(engine::Collider2D& other) override;
+    void OnTriggerStay2D(engine::Collider2D& other) override;
+    void OnTriggerExit2D(engine::Collider2D& other) override;
+};
+
+}  // namespace cheesepot

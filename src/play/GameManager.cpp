@@ -1,0 +1,312 @@
+#include "play/GameManager.h"
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Text.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/Settings.h"
+#include "engine/platform/Resources.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Input.h"
+#include "menus/SceneManagerWithParameters.h"
+#include "menus/SoundManager.h"
+#include "objects/IngredientController.h"
+#include "screens/GamePlayUIManager.h"
+#include "stagedata/Consts.h"
+#include "stagedata/LevelFile.h"
+#include "stagedata/LevelManager.h"
+
+namespace cheesepot {
+
+using engine::Log;
+
+namespace {
+constexpr float MOVING_SPEED = 0.01f;
+constexpr float OFF_SCREEN_FACTOR = -1.2f;
+constexpr const char* GAMEPLAY_SCENE_NAME = "GamePlayScene";
+
+// A scene parameter as an int; absent gives the fallback silently, unreadable gives it loudly.
+int IntParameter(const SceneParameters* parameters, const std::string& key, int fallback) {
+    if (!parameters) return fallback;
+    auto it = parameters->find(key);
+    if (it == parameters->end()) return fallback;
+    if (auto value = engine::ParseInt(it->second)) return *value;
+    Log::Error("Scene parameter \"" + key + "\" is not an integer: \"" + it->second + "\"; using " +
+               std::to_string(fallback));
+    return fallback;
+}
+}  // namespace
+
+std::optional<std::vector<int>> GameManager::ParseMilestones(const std::string& scoreString) {
+    std::vector<int> milestones;
+    std::string_view trimmed = engine::Trim(scoreString);
+    if (trimmed.empty()) return std::nullopt;
+    for (auto& piece : engine::Split(trimmed, ',')) {
+        auto value = engine::ParseInt(engine::Trim(piece));
+        if (!value) return std::nullopt;
+        milestones.push_back(*value);
+    }
+    return milestones;
+}
+
+void GameManager::UseMilestones(const std::string& scoreString) {
+    if (auto parsed = ParseMilestones(scoreString)) {
+        scoreMilestones.insert(scoreMilestones.end(), parsed->begin(), parsed->end());
+        return;
+    }
+    Log::Error("Score text \"" + scoreString + "\" gives no milestones; using \"" + DEFAULT_SCORE_STRING + "\"");
+    auto fallback = ParseMilestones(DEFAULT_SCORE_STRING);
+    scoreMilestones.insert(scoreMilestones.end(), fallback->begin(), fallback->end());
+}
+
+int GameManager::GlobalStageIndex() const {
+    return LevelManager::ConvertLevelAndStageIndexToGlobalStageIndex(m_SelectedLevel, m_SelectedStage);
+}
+
+void GameManager::Start() {
+    engine::Time::SetTimeScale(1);
+    if (auto* sound = SoundManager::Instance) {
+        sound->PlayMusic(sound->background, true);
+        sound->PlayPotBoilingSFX();
+    }
+    m_UserSliceCount = 0;
+    m_LastSecondRemaning = 0;
+
+    if (editorMode == EditorMode::Editor) {
+        SetUpEditor();
+    } else {
+        SetUpGamePlay();
+    }
+
+    UpdateIngredients();
+    m_HandTutorials.clear();
+    for (auto* hand : engine::Engine::Current().FindGameObjectsWithTag(Consts::HAND_TUTORIAL_TAG))
+        m_HandTutorials.push_back(hand->Handle());
+    if (gamePlayUIManager) {
+        gamePlayUIManager->SetUpGamePlayBg();
+        gamePlayUIManager->SetUpScoreBoard(scoreMilestones, scoreMilestones.empty() ? 0 : scoreMilestones.back());
+    }
+    ShowDesiredHandTutorial();
+}
+
+void GameManager::SetUpEditor() {
+    int stage = engine::Settings::GetInt(Consts::KEY_EDITOR_SELECTED_STAGE, 0);
+    if (gamePlayUIManager) gamePlayUIManager->UpdateStageNumber(stage);
+    auto text = engine::Resources::LoadText(LevelManager::LevelResourcePath);
+    if (!text) {
+        Log::Error("Editor mode: the level file cannot be read: " + text.ErrorText());
+        return;
+    }
+    for (auto& record : LevelFile::ParseAll(*text))
+        if (record.levelNumber == stage && record.scoreString) UseMilestones(*record.scoreString);
+}
+
+void GameManager::SetUpGamePlay() {
+    auto parameters = SceneManagerWithParameters::GetSceneParameters();
+    m_SelectedLevel = IntParameter(parameters.get(), std::string(Consts::KEY_SELECTED_LEVEL), DEFAULT_LEVEL);
+    m_SelectedStage = IntParameter(parameters.get(), std::string(Consts::KEY_SELECTED_STAGE), DEFAULT_STAGE);
+    Log::Info("Selected stage: " + std::to_string(m_SelectedStage));
+
+    if (auto* levelManager = engine::Engine::Current().FindObjectOfType<LevelManager>()) {
+        levelManager->LoadStage(m_SelectedLevel, m_SelectedStage);
+    } else {
+        Log::Error("The gameplay scene has no LevelManager; the stage is not built");
+    }
+    if (gamePlayUIManager) gamePlayUIManager->UpdateStageNumber(GlobalStageIndex());
+
+    UseMilestones(engine::Settings::GetString(Consts::KEY_EDITOR_SELECTED_STAGE_SCORE_STRING, DEFAULT_SCORE_STRING));
+    if (gamePlayUIManager)
+        gamePlayUIManager->SetUpOpenningText(engine::Settings::GetString(Consts::KEY_EDITOR_SELECTED_STAGE_OPENNING_TEXT, ""));
+
+    bool isRetry = false;
+    if (parameters) {
+        auto it = parameters->find(std::string(Consts::KEY_USER_DID_RETRY));
+        isRetry = it != parameters->end() && engine::ParseInt(it->second) == 1;
+    }
+    if (!gamePlayUIManager) return;
+    if (isRetry) {
+        gamePlayUIManager->DisableOpenningUI();
+        gamePlayUIManager->DisableTutorialPopup();
+        return;
+    }
+    gamePlayUIManager->EnableOpenningUI();
+    auto record = LevelManager::GetStageData(m_SelectedLevel, m_SelectedStage);
+    if (record && record->tutorialText && !record->tutorialText->empty()) {
+        gamePlayUIManager->SetUpStageTutorial(*record->tutorialText);
+        gamePlayUIManager->ShowFirstStageTutorialPopUp();
+    }
+}
+
+void GameManager::IncreaseUserSliceCount() {
+    ++m_UserSliceCount;
+    ShowDesiredHandTutorial();
+    if (m_UserSliceCount == 1) {
+        // First run at once, then every second of game time.
+        CheckMovingObjectSchedule();
+        InvokeRepeating([this] { CheckMovingObjectSchedule(); }, 1, 1);
+    }
+}
+
+void GameManager::IncreaseScore(int addScore, engine::Vec3 potPosition) {
+    currentScore += addScore;
+    if (gamePlayUIManager) gamePlayUIManager->UpdateScore(addScore, currentScore, potPosition);
+}
+
+void GameManager::UpdateIngredients() {
+    allIngredients.clear();
+    for (auto* ingredient : engine::Engine::Current().FindObjectsOfType<IngredientController>())
+        allIngredients.push_back(
+            std::static_pointer_cast<IngredientController>(ingredient->shared_from_this()));
+}
+
+void GameManager::PausePhysics() { engine::Time::SetTimeScale(0); }
+void GameManager::ResumePhysics() { engine::Time::SetTimeScale(1); }
+
+void GameManager::Retry() {
+    auto parameters = std::make_shared<SceneParameters>(SceneParameters{
+        {std::string(Consts::KEY_SELECTED_LEVEL), std::to_string(m_SelectedLevel)},
+        {std::string(Consts::KEY_SELECTED_STAGE), std::to_string(m_SelectedStage)},
+        {std::string(Consts::KEY_USER_DID_RETRY), "1"},
+    });
+    SceneManagerWithParameters::Load(GAMEPLAY_SCENE_NAME, parameters);
+}
+
+void GameManager::ShowDesiredHandTutorial() {
+    for (size_t i = 0; i < m_HandTutorials.size(); ++i)
+        if (auto hand = m_HandTutorials[i].lock(); hand && !hand->IsDestroyed())
+            hand->SetActive(static_cast<int>(i) == m_UserSliceCount);
+}
+
+void GameManager::Update(float) {
+    if (m_UserSliceCount <= 0 || gameResult != GameResult::PLAYING) return;
+    if (engine::Input::TouchCount() > 0) {
+        m_AFKTime = 0;
+        if (gamePlayUIManager) gamePlayUIManager->HideInactiveCountdown();
+    }
+    gameResult = CheckGameResult();
+    if (gameResult == GameResult::PLAYING) return;
+    if (gamePlayUIManager) gamePlayUIManager->HideInactiveCountdown();
+    if (gameResult == GameResult::OVERED) {
+        if (gamePlayUIManager) gamePlayUIManager->ShowGameOver();
+    } else {
+        OnStageCleared();
+    }
+}
+
+void GameManager::OnStageCleared() {
+    Log::Info("Stage " + std::to_string(GlobalStageIndex()) + " cleared with " + std::to_string(currentScore) +
+              "kcal and " + std::to_string(GetStarAchieved(currentScore)) + " stars");
+}
+
+int GameManager::Remaining() const {
+    return AFK_TIME_BEFORE_COUNTDOWN + COUNT_DOWN_TO_GAME_OVER - static_cast<int>(std::trunc(m_AFKTime)) + 1;
+}
+
+GameResult GameManager::CheckGameResult() {
+    int waiting = 0;
+    for (auto& weak : allIngredients) {
+        auto ingredient = weak.lock();
+        if (!ingredient || ingredient->IsDestroyed() || !ingredient->gameObject()) continue;
+        if (!ingredient->ObjectScoreCounted() && ingredient->gameObject()->ActiveInHierarchy()) ++waiting;
+    }
+    if (waiting == 0) {
+        Log::Info("Game cleared because all ingredients are in pot");
+        return GameResult::CLEARED;
+    }
+    if (!scoreMilestones.empty() && currentScore >= scoreMilestones.back()) {
+        Log::Info("Game cleared because user get 3 stars");
+        return GameResult::CLEARED;
+    }
+    if (m_AFKTime > AFK_TIME_BEFORE_COUNTDOWN && Remaining() <= 0) {
+        bool belowFirst = !scoreMilestones.empty() && currentScore < scoreMilestones.front();
+        return belowFirst ? GameResult::OVERED : GameResult::CLEARED;
+    }
+    return GameResult::PLAYING;
+}
+
+void GameManager::CheckMovingObjectSchedule() {
+    if (gameResult != GameResult::PLAYING) {
+        CancelInvoke();
+        if (gamePlayUIManager) gamePlayUIManager->HideInactiveCountdown();
+        return;
+    }
+    cheeseMoving = false;
+    for (auto* drop : engine::Engine::Current().FindGameObjectsWithTag(Consts::METABALL_TAG)) {
+        if (DisableOffScreenObject(*drop)) continue;
+        if (IsMovingObject(*drop)) {
+            cheeseMoving = true;
+            break;
+        }
+    }
+    ingredientMoving = false;
+    for (auto& weak : allIngredients) {
+        auto ingredient = weak.lock();
+        if (!ingredient || ingredient->IsDestroyed() || !ingredient->gameObject()) continue;
+        engine::GameObject& object = *ingredient->gameObject();
+        if (!object.ActiveInHierarchy()) continue;
+        if (DisableOffScreenObject(object)) continue;
+        if (!ingredient->ObjectScoreCounted() && IsMovingObject(object)) {
+            ingredientMoving = true;
+            break;
+        }
+    }
+    if (cheeseMoving || ingredientMoving) {
+        m_AFKTime = 0;
+        if (gamePlayUIManager) gamePlayUIManager->HideInactiveCountdown();
+    } else {
+        m_AFKTime += 1;
+    }
+    if (m_AFKTime > AFK_TIME_BEFORE_COUNTDOWN) {
+        int remaining = Remaining();
+        if (remaining <= 0) {
+            if (gamePlayUIManager) gamePlayUIManager->HideInactiveCountdown();
+        } else if (remaining != m_LastSecondRemaning) {
+            CountDownToGameEnd(remaining);
+            m_LastSecondRemaning = remaining;
+        }
+    }
+    if (auto* sound = SoundManager::Instance) {
+        if (cheeseMoving) {
+            sound->PlayCheeseMeltingSFX();
+        } else {
+            sound->StopCheeseMeltingSFX();
+        }
+    }
+}
+
+void GameManager::CountDownToGameEnd(int remaining) {
+    if (!gamePlayUIManager) return;
+    if (remaining <= 0) {
+        gamePlayUIManager->HideInactiveCountdown();
+    } else {
+        gamePlayUIManager->ShowInactiveCountDown(remaining);
+    }
+}
+
+bool GameManager::DisableOffScreenObject(engine::GameObject& object) const {
+    engine::Camera* camera = mainCamera ? mainCamera : engine::Camera::Main();
+    float size = camera ? camera->orthographicSize : 5.0f;
+    if (object.transform().Position().y < OFF_SCREEN_FACTOR * size) {
+        object.SetActive(false);
+        return true;
+    }
+    return false;
+}
+
+bool GameManager::IsMovingObject(engine::GameObject& object) {
+    auto* body = object.GetComponent<engine::Rigidbody2D>();
+    return body && body->Velocity().Length() > MOVING_SPEED;
+}
+
+int GameManager::GetStarAchieved(int score) const {
+    int i = 0;
+    while (i < static_cast<int>(scoreMilestones.size()) && score >= scoreMilestones[i]) ++i;
+    return i;
+}
+
+void GameManager::OnDestroy() { Log::Info("GameManager is destroyed"); }
+
+}  // namespace cheesepot

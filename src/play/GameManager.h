@@ -1,0 +1,108 @@
+#pragma once
+// The stage controller: learns which stage to play, has it built, keeps the score and the
+// player's slice count, shows the hand tutorials, and from the first slice on decides every
+// frame whether the stage is cleared or lost. Once a second it checks whether anything still
+// moves and runs the inactivity countdown.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
+#include "stagedata/StageCatalogues.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace cheesepot {
+
+class GamePlayUIManager;
+class IngredientController;
+
+enum class EditorMode { GamePlay = 0, Editor = 1 };
+enum class GameResult { PLAYING = 0, CLEARED = 1, OVERED = 2 };
+
+struct GameManagerSettings {
+    EditorMode editorMode = EditorMode::GamePlay;
+    engine::Camera* mainCamera = nullptr;
+    Template potTargetTemplate;
+    Template cheeseSourceTemplate;
+    Template handTutorialTemplate;
+    ObstacleManager* obstacleManager = nullptr;
+    IngredientManager* ingredientManager = nullptr;
+    GamePlayUIManager* gamePlayUIManager = nullptr;
+    int COUNT_DOWN_TO_GAME_OVER = 5;
+    int AFK_TIME_BEFORE_COUNTDOWN = 3;
+    int TIME_TO_COUNT = 1;
+};
+
+class GameManager : public engine::BehaviourOf<GameManager, GameManagerSettings>, public StageTemplateSource {
+public:
+    static constexpr const char* DEFAULT_SCORE_STRING = "10,20,50";
+    static constexpr int DEFAULT_LEVEL = 4;
+    static constexpr int DEFAULT_STAGE = 2;
+
+    // ----- called by the stage's objects -----
+    void IncreaseUserSliceCount();
+    void IncreaseScore(int addScore, engine::Vec3 potPosition);
+    void UpdateIngredients();
+
+    // ----- controls -----
+    void PausePhysics();
+    void ResumePhysics();
+    // Plays the same stage again (a retry).
+    void Retry();
+
+    // ----- rules -----
+    int GetStarAchieved(int score) const;
+    GameResult CheckGameResult();
+    void CheckMovingObjectSchedule();
+    void ShowDesiredHandTutorial();
+    bool DisableOffScreenObject(engine::GameObject& object) const;
+    static bool IsMovingObject(engine::GameObject& object);
+
+    // Milestones of a score text: decimal integers separated by ",", blanks around each allowed.
+    // None when a piece does not parse or the text gives no milestone.
+    static std::optional<std::vector<int>> ParseMilestones(const std::string& scoreString);
+
+    // ----- state (read by the HUD, the end flow and tests) -----
+    std::vector<int> scoreMilestones;
+    int m_LastSecondRemaning = 0;
+    float m_AFKTime = 0;
+    int currentScore = 0;
+    GameResult gameResult = GameResult::PLAYING;
+    std::vector<std::weak_ptr<engine::GameObject>> m_HandTutorials;
+    std::vector<std::weak_ptr<IngredientController>> allIngredients;
+    int m_UserSliceCount = 0;
+    int m_SelectedLevel = 0;
+    int m_SelectedStage = 0;
+    bool cheeseMoving = false;
+    bool ingredientMoving = false;
+
+    int GlobalStageIndex() const;
+
+    // StageTemplateSource
+    engine::GameObject* CheeseSourceTemplate() const override { return cheeseSourceTemplate.get(); }
+    engine::GameObject* PotTargetTemplate() const override { return potTargetTemplate.get(); }
+    engine::GameObject* HandTutorialTemplate() const override { return handTutorialTemplate.get(); }
+    ObstacleManager* Obstacles() const override { return obstacleManager; }
+    IngredientManager* Ingredients() const override { return ingredientManager; }
+
+protected:
+    void Start() override;
+    void Update(float dt) override;
+    void OnDestroy() override;
+
+private:
+    void SetUpGamePlay();
+    void SetUpEditor();
+    void ReadSceneParameters(bool& isRetry);
+    void UseMilestones(const std::string& scoreString);
+    void CountDownToGameEnd(int remaining);
+    void OnStageCleared();
+    int Remaining() const;
+};
+
+}  // namespace cheesepot
