@@ -1,17 +1,8 @@
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <fcntl.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 
 #include "PhysicsFixture.h"
-
-extern char** environ;
+#include "support/OtherProcess.h"
 
 using namespace physics_test;
 
@@ -76,35 +67,12 @@ TEST(PhysicsDeterminism, SameHashTwiceInOneProcess) {
 }
 
 TEST(PhysicsDeterminism, SameHashInAnotherProcess) {
-    if (const char* out = std::getenv(HASH_FILE_ENV)) {
-        // The child's side: compute and hand the hash back.
-        std::ofstream(out) << RunScene();
+    if (auto out = test_support::ChildResultFile(HASH_FILE_ENV)) {
+        std::ofstream(*out) << RunScene();
         return;
     }
     uint64_t here = RunScene();
-    std::string file = ::testing::TempDir() + "physics_hash_" + std::to_string(getpid());
-    std::string env = std::string(HASH_FILE_ENV) + "=" + file;
-    std::string filter = "--gtest_filter=PhysicsDeterminism.SameHashInAnotherProcess";
-    char exe[] = "/proc/self/exe";
-    char* argv[] = {exe, filter.data(), nullptr};
-    std::vector<char*> envp;
-    for (char** e = environ; *e; ++e) envp.push_back(*e);
-    envp.push_back(env.data());
-    envp.push_back(nullptr);
-    // A fresh process: its own address layout, its own allocations. Its report stays quiet.
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t child;
-    int spawned = posix_spawn(&child, exe, &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    ASSERT_EQ(spawned, 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    uint64_t there = 0;
-    std::ifstream(file) >> there;
-    std::remove(file.c_str());
-    EXPECT_EQ(here, there);
-    EXPECT_NE(there, 0u);
+    auto there = test_support::RunInOtherProcess("PhysicsDeterminism.SameHashInAnotherProcess", HASH_FILE_ENV);
+    ASSERT_TRUE(there.has_value());
+    EXPECT_EQ(std::to_string(here), *there);
 }

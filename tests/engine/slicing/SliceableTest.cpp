@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/slicing/Sliceable.h"
+#include "support/OtherProcess.h"
 
 using namespace engine;
 
@@ -198,4 +200,41 @@ TEST_F(SliceableTest, AnObjectCutEarlierInTheFrameIsNotCutAgain) {
     EXPECT_EQ(second.size(), 2u);
     engine.Frame(0.016f);
     EXPECT_EQ(engine.FindGameObjectsWithTag("Ingredient").size(), 4u);
+}
+
+namespace {
+// Falling blocks cut by scripted swipes while they tumble: the hash after 600 steps.
+uint64_t CutWorldHash() {
+    Engine engine;
+    auto* floor = CreateGameObject("Floor");
+    floor->transform().SetLocalPosition({0, -4, 0});
+    floor->AddComponent<BoxCollider2D>()->size = {20, 1};
+    for (int i = 0; i < 6; ++i) {
+        auto* o = CreateGameObject("Block");
+        o->transform().SetLocalPosition({-3.0f + i * 1.2f, 1.0f + 0.3f * i, 0});
+        o->transform().SetLocalEulerZ(10.0f * i);
+        o->AddComponent<Rigidbody2D>();
+        o->AddComponent<PolygonCollider2D>()->SetPath(U_SHAPE);
+        o->transform().SetLocalScale({0.2f, 0.2f, 1});
+        o->AddComponent<Sliceable>()->SetOutline(U_SHAPE);
+    }
+    for (int frame = 0; frame < 600; ++frame) {
+        if (frame % 100 == 50) Slicer::CutAllAlongSegment({-6, -2.0f + frame * 0.004f}, {6, 1.5f - frame * 0.003f});
+        engine.Frame(0.02f);
+    }
+    return engine.ActiveScene().TransformHash();
+}
+constexpr const char* CUT_HASH_FILE = "CHEESEPOT_CUT_HASH_FILE";
+}  // namespace
+
+TEST(SliceDeterminism, SameCutsGiveTheSameWorldInOneProcessAndInTwo) {
+    if (auto out = test_support::ChildResultFile(CUT_HASH_FILE)) {
+        std::ofstream(*out) << CutWorldHash();
+        return;
+    }
+    uint64_t first = CutWorldHash();
+    EXPECT_EQ(first, CutWorldHash());
+    auto other = test_support::RunInOtherProcess("SliceDeterminism.*", CUT_HASH_FILE);
+    ASSERT_TRUE(other.has_value());
+    EXPECT_EQ(std::to_string(first), *other);
 }

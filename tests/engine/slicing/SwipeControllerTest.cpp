@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Input.h"
+#include "engine/slicing/Sliceable.h"
+#include "engine/slicing/SwipeController.h"
+
+using namespace engine;
+
+namespace {
+// 540 x 960 pixels over a camera of size 5: 96 pixels a world unit, (270, 480) is the origin.
+Vec2 Screen(Vec2 world) { return {270 + world.x * 96, 480 + world.y * 96}; }
+
+struct SwipeControllerTest : ::testing::Test {
+    void SetUp() override {
+        Graphics::UseHeadless(540, 960);
+        Input::Reset();
+        auto* camera = CreateGameObject("Main Camera");
+        camera->SetTag(Camera::MAIN_CAMERA_TAG);
+        camera->AddComponent<Camera>();
+        swiper = CreateGameObject("Swipe")->AddComponent<SwipeController>();
+        block = CreateGameObject("Block");
+        block->AddComponent<Sliceable>()->SetOutline({{-1, -1}, {1, -1}, {1, 1}, {-1, 1}});
+        engine.Frame(0.016f);
+    }
+    void TearDown() override { Input::Reset(); }
+
+    void Drag(Vec2 from, Vec2 to) {
+        Input::InjectTouchBegan(0, Screen(from));
+        engine.Frame(0.016f);
+        Input::InjectTouchMoved(0, Screen((from + to) * 0.5f));
+        engine.Frame(0.016f);
+        EXPECT_TRUE(swiper->IsDragging());
+        EXPECT_NEAR(swiper->SegmentStart().x, from.x, 1e-3);
+        EXPECT_NEAR(swiper->SegmentEnd().y, ((from + to) * 0.5f).y, 1e-3);
+        Input::InjectTouchEnded(0, Screen(to));
+        engine.Frame(0.016f);
+        engine.Frame(0.016f);
+    }
+
+    Engine engine;
+    SwipeController* swiper = nullptr;
+    GameObject* block = nullptr;
+};
+}  // namespace
+
+TEST_F(SwipeControllerTest, ADragCutsFromPressToRelease) {
+    Drag({0, -3}, {0.2f, 3});
+    EXPECT_FALSE(swiper->IsDragging());
+    EXPECT_TRUE(block->IsDestroyed());
+}
+
+TEST_F(SwipeControllerTest, ASwipeShorterThanTheMinimumCutsNothing) {
+    swiper->minSwipeLength = 10;
+    Drag({0, -3}, {0.2f, 3});
+    EXPECT_FALSE(block->IsDestroyed());
+    EXPECT_FALSE(swiper->Swipe({0, -3}, {0, 3}));
+}
