@@ -1,0 +1,37 @@
+// cheesepot-levelfmt FILE: rewrites a level file in the game's own compact format (one record per
+// line, every key, keys in order, shortest float text). Entries that do not read are reported
+// and the file is left untouched.
+#include <cstdio>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Resources.h"
+#include "stagedata/LevelFile.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: cheesepot-levelfmt FILE\n");
+        return 2;
+    }
+    auto text = engine::ReadTextFile(argv[1]);
+    if (!text) {
+        std::fprintf(stderr, "cheesepot-levelfmt: %s\n", text.ErrorText().c_str());
+        return 1;
+    }
+    auto entries = cheesepot::LevelFile::SplitEntries(*text);
+    std::vector<cheesepot::LevelData> records;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        auto record = cheesepot::LevelFile::ParseEntry(entries[i]);
+        if (!record) {
+            std::fprintf(stderr, "cheesepot-levelfmt: entry %zu: %s\n", i + 1, record.ErrorText().c_str());
+            return 1;
+        }
+        records.push_back(std::move(record).Value());
+    }
+    if (auto written = engine::WriteFileAtomically(argv[1], cheesepot::LevelFile::WriteFile(records)); !written) {
+        std::fprintf(stderr, "cheesepot-levelfmt: %s\n", written.ErrorText().c_str());
+        return 1;
+    }
+    std::printf("%zu records written to %s\n", records.size(), argv[1]);
+    return 0;
+}
