@@ -97,7 +97,7 @@ StageRunResult RunStage(const StageRunOptions& options) {
     double nextAt = 0;
     std::vector<double> times;
     for (auto& swipe : options.swipes) {
-        nextAt = swipe.at.value_or(nextAt + (times.empty() ? 0.5 : DEFAULT_SWIPE_GAP));
+        nextAt = swipe.at.value_or(nextAt + DEFAULT_SWIPE_GAP);
         times.push_back(nextAt);
     }
     size_t nextSwipe = 0;

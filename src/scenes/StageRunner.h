@@ -14,7 +14,7 @@ namespace cheesepot {
 
 struct ScriptedSwipe {
     engine::Vec2 from, to;
-    std::optional<double> at;  // game time; none: 1.5 s after the previous swipe
+    std::optional<double> at;  // game time; none: 1.5 s after the previous swipe (or the start)
 };
 
 struct StageRunOptions {

@@ -1,6 +1,11 @@
 #pragma once
-// Helpers shared by the game's screens.
+// Helpers shared by the game's objects and screens.
+#include "engine/core/Math.h"
 #include "engine/platform/Image.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace cheesepot {
 
@@ -15,6 +20,17 @@ struct Utils {
     // screenshot emptied, when there is no screenshot, it cannot be read (error line), or it is
     // shorter than its width plus the margin (warning line).
     static bool GetClearedStageScreenshot(int levelIndex, int stageIndex, engine::Image& screenshot);
+
+    // The line through two points as (slope m, intercept b) of y = m·x + b, in single precision.
+    // Two points with the same x have no such form; the result is then (x1, 0).
+    static engine::Vec2 LineEquation(engine::Vec2 firstPoint, engine::Vec2 secondPoint);
+    // Whether the point lies strictly above the line (m, b): a point on it is not. NaN counts as
+    // lower than every number (a NaN point is never above; any point is above a NaN line height).
+    static bool AboveLine(engine::Vec2 pointToCheck, engine::Vec2 lineEquation);
+    // Sets the target's local scale to newScale and moves it so that pivot (in the parent's space)
+    // keeps its place on the object. The x ratio of new to current scale moves all axes. A target
+    // whose current x scale is 0 only takes the new scale, since no ratio exists.
+    static void ScaleAround(engine::GameObject& target, engine::Vec3 pivot, engine::Vec3 newScale);
 };
 
 }  // namespace cheesepot

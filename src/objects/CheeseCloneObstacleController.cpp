@@ -1,0 +1,27 @@
+#include "objects/CheeseCloneObstacleController.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collision2D.h"
+#include "engine/physics/FixedJoint2D.h"
+#include "stagedata/Consts.h"
+
+namespace cheesepot {
+
+void CheeseCloneObstacleController::OnCollisionEnter2D(const engine::Collision2D& collision) {
+    engine::GameObject* drop = collision.gameObject;
+    if (!drop || drop->IsDestroyed() || !drop->CompareTag(Consts::METABALL_TAG)) return;
+    if (cloneCounter >= limitCloneCounter) return;
+    engine::Scene* scene = drop->scene();
+    if (!scene) return;
+    const engine::Vec3 at = drop->transform().Position();
+    scene->Instantiate(*drop, at, 0, nullptr, [](engine::GameObject& copy) {
+        // The drop's welds tie it to its neighbours; the copy makes its own when it touches one.
+        for (auto* joint : copy.GetComponents<engine::FixedJoint2D>())
+            engine::Engine::Current().DestroyImmediate(*joint);
+    });
+    ++cloneCounter;
+}
+
+}  // namespace cheesepot

@@ -1,0 +1,61 @@
+#pragma once
+// A cheese container (tagged "CheeseContainer") whose child "Cheese" is the sliceable block.
+// The block and every piece of it can be cut without limit. Each cut counts one slice of the
+// player and melts one piece: the first piece whose centre lies above the cut line, else the
+// smallest. The melting piece freezes and turns half transparent, a cutter comes down to the
+// cut, and after the cutter's way down a drop spawner pours one drop per cheeseDropArea of the
+// piece from the middle of the cut while the piece swells and shrinks away. The other pieces
+// stay in place (kinematic, at rest) and keep their hooks.
+#include <memory>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
+#include "stagedata/StageCatalogues.h"
+
+namespace engine {
+class GameObject;
+struct SliceRecord;
+}  // namespace engine
+
+namespace cheesepot {
+
+struct CheeseControllerSettings {
+    // A scene object with Liquon_Spawner.
+    Template spawnerTemplate;
+    // A scene object with CheeseCutterController.
+    Template cheeseCutterTemplate;
+    // Square world units of cheese that make one drop.
+    float cheeseDropArea = 0.02f;
+};
+
+class CheeseController : public engine::BehaviourOf<CheeseController, CheeseControllerSettings> {
+public:
+    static constexpr const char* CHEESE_CHILD_NAME = "Cheese";
+    static constexpr engine::Color MELTING_COLOR{1, 1, 1, 0.7f};
+    static constexpr float SWELL_SECONDS = 0.2f;
+    static constexpr float SHORTEST_SHRINK_SECONDS = 0.5f;
+
+    // Gives the object's sliceable component a began and a result hook bound to this cheese.
+    void AddSlicerEvent(engine::GameObject* slicableObject);
+    // Refuses cuts with fewer than two crossing points; otherwise plays the cut sound.
+    bool SliceCheeseEventBegan(engine::SliceRecord& slice);
+    void SliceCheeseEventEnd(engine::SliceRecord& slice);
+    engine::Routine CreateCheeseSpawner(std::weak_ptr<engine::GameObject> willMeltObject, engine::Vec2 spawnPoint,
+                                        int spawnCount, float delay);
+    engine::Routine RemoveObjectAfterDelay(std::weak_ptr<engine::GameObject> g, float delay);
+    // Neither the container nor any of its active descendants can still be cut.
+    bool OutOfCheese();
+
+    // Drops for a melted area: area / cheeseDropArea (widened to double), rounded half to even.
+    static int DropCount(double meltArea, float cheeseDropArea);
+
+protected:
+    void Start() override;
+
+private:
+    void Melt(engine::GameObject& piece);
+    // Removes the spawner after delay seconds, or once its release has ended when that is later.
+    engine::Routine RemoveSpawnerAfterDelay(std::weak_ptr<engine::GameObject> spawnerObject, float delay);
+};
+
+}  // namespace cheesepot
