@@ -21,6 +21,11 @@ struct FontState {
     bool ttfReady = false;
     bool failed = false;  // logged once
     std::map<int, TTF_Font*> fonts;
+    // Fonts are kept for the whole run and given back at exit.
+    ~FontState() {
+        for (auto& [size, font] : fonts) TTF_CloseFont(font);
+        if (ttfReady) TTF_Quit();
+    }
 };
 
 FontState& F() {

@@ -94,8 +94,9 @@ TEST_F(SliceableTest, OneCutRunsItsStepsInOrder) {
         EXPECT_EQ(piece->GetComponent<MeshRenderer>()->Polygon().size(), pieceSliceable->outline.size());
     }
     EXPECT_NEAR(total, 4.0, 1e-4);
+    std::weak_ptr<GameObject> handle = block->Handle();
     engine.Frame(0.016f);
-    EXPECT_TRUE(block->IsDestroyed() || engine.Find("Block") != block);
+    EXPECT_TRUE(handle.expired()) << "the cut object is gone after the frame";
 }
 
 TEST_F(SliceableTest, LastBeganHookSayingNoKeepsTheObjectWhole) {

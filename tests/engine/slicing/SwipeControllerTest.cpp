@@ -47,9 +47,10 @@ struct SwipeControllerTest : ::testing::Test {
 }  // namespace
 
 TEST_F(SwipeControllerTest, ADragCutsFromPressToRelease) {
+    std::weak_ptr<GameObject> handle = block->Handle();
     Drag({0, -3}, {0.2f, 3});
     EXPECT_FALSE(swiper->IsDragging());
-    EXPECT_TRUE(block->IsDestroyed());
+    EXPECT_TRUE(handle.expired());
 }
 
 TEST_F(SwipeControllerTest, ASwipeShorterThanTheMinimumCutsNothing) {
