@@ -6,7 +6,9 @@
 namespace cheesepot {
 
 void SpawnExampleController::Start() {
-    Liquon_Spawner* spawner = Liquon_Spawner::instance;
+    // The spawner this controller stands on; the scene's last one otherwise.
+    Liquon_Spawner* spawner = gameObject()->GetComponent<Liquon_Spawner>();
+    if (!spawner) spawner = Liquon_Spawner::instance;
     if (!spawner) {
         engine::Log::Warning("No drop spawner in the scene; nothing is poured");
         return;

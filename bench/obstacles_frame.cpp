@@ -1,0 +1,208 @@
+// Frame time of a busy obstacle stage, without drawing: a drop spawner pours 100 cheese drops on a
+// clone obstacle that has made its 30 copies, the liquid runs over two conveyors (one each way)
+// onto the floor, and the spawner keeps pouring the drops that expire. Built from the game's own
+// templates. Each round warms up until the clone is at its limit, then times 600 frames of 1/60 s.
+//
+// Reference, in the same run and in lockstep: raw Box2D stepping a copy of the same bodies, shapes
+// and welds (taken from our world when timing starts), as many steps per frame as ours took.
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Graphics.h"
+#include "objects/CheeseCloneObstacleController.h"
+#include "objects/Liquon_Spawner.h"
+#include "scenes/templates/CheeseTemplates.h"
+#include "scenes/templates/ObstacleTemplates.h"
+#include "stagedata/StageCatalogues.h"
+
+using namespace engine;
+using namespace cheesepot;
+
+namespace {
+
+constexpr int ROUNDS = 5;
+constexpr int FRAMES = 600;
+constexpr float FRAME = 1.0f / 60.0f;
+constexpr double WARM_UP_LIMIT = 15;  // seconds of game time
+// 100 drops, one every 0.05 s, each in play for 10 s: all of them are in play from 5 s to 10 s.
+constexpr double FULL_POOL_AT = 6;
+constexpr double TARGET_MS = 4.0;
+
+using WallClock = std::chrono::steady_clock;
+double Milliseconds(WallClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double P99(std::vector<double> samples) {
+    std::sort(samples.begin(), samples.end());
+    const size_t index = static_cast<size_t>(0.99 * static_cast<double>(samples.size() - 1) + 0.5);
+    return samples[index];
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// ---- ours
+
+struct Stage {
+    Engine engine;
+    CheeseCloneObstacleController* clone = nullptr;
+
+    Stage() {
+        Scene& scene = engine.ActiveScene();
+        auto place = [&](const Template& t, Vec2 at, const std::function<void(GameObject&)>& configure = {}) {
+            return scene.Instantiate(*t, Vec3{at.x, at.y, 0}, 0, nullptr, [&](GameObject& copy) {
+                if (configure) configure(copy);
+            });
+        };
+        auto staticBox = [&](Vec2 at, Vec2 size) {
+            auto box = GameObject::CreateTemplate("Wall");
+            box->AddComponent<BoxCollider2D>()->size = size;
+            place(box, at);
+        };
+        staticBox({0, -4.8f}, {6, 0.4f});
+        staticBox({-2.95f, 0}, {0.3f, 10});
+        staticBox({2.95f, 0}, {0.3f, 10});
+
+        auto liquid = MakeCheeseLiquidMaterial();
+        clone = place(MakeCheeseCloneTemplate(), {0, 2.6f})->GetComponent<CheeseCloneObstacleController>();
+        const Template conveyor = MakeConveyorTemplate();
+        place(conveyor, {-1.2f, 0.8f}, [](GameObject& c) {
+            c.GetComponent<RotatingObstacle>()->SetRotation(RotateDirection::Left, 100);
+        });
+        place(conveyor, {1.2f, -1.2f}, [](GameObject& c) {
+            c.GetComponent<RotatingObstacle>()->SetRotation(RotateDirection::Right, 100);
+        });
+        auto* spawner = place(MakeDropSpawnerTemplate(liquid), {0.1f, 4.2f})->GetComponent<Liquon_Spawner>();
+        spawner->WaterDropsObjectsLimit = 100;
+        engine.Frame(FRAME);
+        spawner->Spawn();
+    }
+
+    // Runs until the clone has made all its copies and the whole pool is in play (before the
+    // first drops expire and are poured again).
+    bool WarmUp() {
+        engine.RunFor(WARM_UP_LIMIT, FRAME,
+                      [&] { return clone->CloneCounter() >= clone->limitCloneCounter; });
+        const double poured = FULL_POOL_AT - engine.Time().time;
+        if (poured > 0) engine.RunFor(poured, FRAME);
+        return clone->CloneCounter() >= clone->limitCloneCounter;
+    }
+
+    PhysicsWorld& World() { return engine.ActiveScene().System<PhysicsWorld>(); }
+    int Drops() const { return static_cast<int>(engine.FindGameObjectsWithTag("Metaball_liquid").size()); }
+};
+
+// ---- reference: a raw Box2D copy of the stage's world
+
+class RawCopy {
+public:
+    explicit RawCopy(b2World& from) : m_world(from.GetGravity()) {
+        std::map<b2Body*, b2Body*> copies;
+        for (b2Body* b = from.GetBodyList(); b; b = b->GetNext()) {
+            b2BodyDef def;
+            def.type = b->GetType();
+            def.position = b->GetPosition();
+            def.angle = b->GetAngle();
+            def.linearVelocity = b->GetLinearVelocity();
+            def.angularVelocity = b->GetAngularVelocity();
+            def.linearDamping = b->GetLinearDamping();
+            def.angularDamping = b->GetAngularDamping();
+            def.gravityScale = b->GetGravityScale();
+            def.fixedRotation = b->IsFixedRotation();
+            def.bullet = b->IsBullet();
+            def.awake = b->IsAwake();
+            def.allowSleep = b->IsSleepingAllowed();
+            def.enabled = b->IsEnabled();
+            b2Body* copy = m_world.CreateBody(&def);
+            for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+                b2FixtureDef fd;
+                fd.shape = f->GetShape();
+                fd.friction = f->GetFriction();
+                fd.restitution = f->GetRestitution();
+                fd.density = f->GetDensity();
+                fd.isSensor = f->IsSensor();
+                fd.filter = f->GetFilterData();
+                copy->CreateFixture(&fd);
+            }
+            b2MassData mass;
+            b->GetMassData(&mass);
+            if (def.type == b2_dynamicBody) copy->SetMassData(&mass);
+            copies[b] = copy;
+        }
+        for (b2Joint* j = from.GetJointList(); j; j = j->GetNext()) {
+            if (j->GetType() != e_weldJoint) continue;
+            auto* weld = static_cast<b2WeldJoint*>(j);
+            b2WeldJointDef def;
+            def.bodyA = copies[weld->GetBodyA()];
+            def.bodyB = copies[weld->GetBodyB()];
+            def.localAnchorA = weld->GetLocalAnchorA();
+            def.localAnchorB = weld->GetLocalAnchorB();
+            def.referenceAngle = weld->GetReferenceAngle();
+            def.stiffness = weld->GetStiffness();
+            def.damping = weld->GetDamping();
+            def.collideConnected = weld->GetCollideConnected();
+            m_world.CreateJoint(&def);
+            ++m_welds;
+        }
+    }
+    void Step(float dt) { m_world.Step(dt, 8, 3); }
+    int Bodies() const { return m_world.GetBodyCount(); }
+    int Welds() const { return m_welds; }
+
+private:
+    b2World m_world;
+    int m_welds = 0;
+};
+
+}  // namespace
+
+int main() {
+    Log::SetEcho(false);
+    // No drawing: a one-pixel headless surface, and no camera.
+    Graphics::UseHeadless(1, 1);
+    std::vector<double> oursP99, refP99;
+    for (int r = 0; r < ROUNDS; ++r) {
+        auto stage = std::make_unique<Stage>();
+        if (!stage->WarmUp()) {
+            std::printf("round %d: the clone made only %d copies\n", r + 1, stage->clone->CloneCounter());
+            return 1;
+        }
+        RawCopy ref(stage->World().Native());
+        std::vector<double> ours, raw;
+        ours.reserve(FRAMES);
+        raw.reserve(FRAMES);
+        const float fixedDt = stage->engine.Time().fixedDeltaTime;
+        for (int f = 0; f < FRAMES; ++f) {
+            const long long before = stage->World().StepCount();
+            auto t0 = WallClock::now();
+            stage->engine.Frame(FRAME);
+            auto t1 = WallClock::now();
+            const long long steps = stage->World().StepCount() - before;
+            for (long long s = 0; s < steps; ++s) ref.Step(fixedDt);
+            auto t2 = WallClock::now();
+            ours.push_back(Milliseconds(t1 - t0));
+            raw.push_back(Milliseconds(t2 - t1));
+        }
+        oursP99.push_back(P99(ours));
+        refP99.push_back(P99(raw));
+        std::printf("round %d: %d drops (%d copies), %d bodies, %d welds; frame p99 ours %.3f ms, raw Box2D %.3f ms\n",
+                    r + 1, stage->Drops(), stage->clone->CloneCounter(), ref.Bodies(), ref.Welds(), oursP99.back(),
+                    refP99.back());
+    }
+    const double ours = Median(oursP99), raw = Median(refP99);
+    std::printf("raw Box2D step of the same bodies: frame p99 %.3f ms (ours / raw = %.2f)\n", raw, ours / raw);
+    std::printf("BENCH obstacles_frame ours=%.3fms ref=%.1fms ratio=%.3f\n", ours, TARGET_MS, ours / TARGET_MS);
+    return 0;
+}
