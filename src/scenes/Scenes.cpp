@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "menus/SplashScene.h"
+#include "scenes/GamePlayScene.h"
 
 namespace cheesepot {
 namespace {
@@ -18,6 +19,7 @@ void BuildTopScene(engine::Scene& scene) {
 void RegisterGameScenes(engine::Engine& engine) {
     engine.RegisterScene(SPLASH_SCENE, BuildSplashScene);
     engine.RegisterScene(TOP_SCENE, BuildTopScene);
+    engine.RegisterScene(GAMEPLAY_SCENE, BuildGamePlayScene);
 }
 
 }  // namespace cheesepot

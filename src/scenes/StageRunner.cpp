@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/audio/AudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
@@ -77,6 +78,7 @@ StageRunResult RunStage(const StageRunOptions& options) {
     engineOptions.seed = options.seed;
     engine::Engine engine(engineOptions);
     engine::Graphics::SetDrawingEnabled(options.draw || options.screenshot.has_value());
+    engine::Audio::UseSilent();
     RegisterGameScenes(engine);
 
     auto level = LevelManager::ConvertGlobalStageToStageOfLevelIndex(options.globalStage);

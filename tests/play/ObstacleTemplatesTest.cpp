@@ -47,6 +47,7 @@ protected:
         obstacles->obstacles = MakeObstacleTemplates();
     }
     void TearDown() override {
+        Graphics::UseHeadless(Graphics::DEFAULT_WIDTH, Graphics::DEFAULT_HEIGHT);
         Settings::UseFile({});
         Paths::SetPersistentDataPath({});
         Log::SetEcho(true);

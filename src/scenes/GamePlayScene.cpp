@@ -1,0 +1,126 @@
+#include "scenes/GamePlayScene.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LiquidEffect.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/slicing/SwipeController.h"
+#include "engine/ui/Button.h"
+#include "menus/SoundManagerSetup.h"
+#include "objects/ComponentRef.h"
+#include "play/GameManager.h"
+#include "scenes/GamePlayHud.h"
+#include "scenes/SwipeBladeView.h"
+#include "scenes/UiKit.h"
+#include "scenes/templates/Art.h"
+#include "scenes/templates/CheeseTemplates.h"
+#include "scenes/templates/HandTutorialTemplate.h"
+#include "scenes/templates/IngredientTemplates.h"
+#include "scenes/templates/PotTemplates.h"
+#include "scenes/templates/StageObstacleTemplates.h"
+#include "screens/GamePlayUIManager.h"
+#include "stagedata/LevelManager.h"
+#include "stagedata/StageCatalogues.h"
+
+namespace cheesepot {
+
+namespace {
+constexpr float CAMERA_SIZE = 5;
+constexpr float CAMERA_Z = -10;
+
+engine::Camera* BuildCamera(engine::Scene& scene, const std::shared_ptr<engine::Material>& liquid) {
+    engine::GameObject* object = scene.CreateGameObject(GamePlaySceneNames::MAIN_CAMERA);
+    object->SetTag(engine::Camera::MAIN_CAMERA_TAG);
+    object->transform().SetPosition({0, 0, CAMERA_Z});
+    auto* camera = object->AddComponent<engine::Camera>();
+    camera->orthographicSize = CAMERA_SIZE;
+    camera->backgroundColor = art::CREAM;
+    object->AddComponent<engine::MetaballCameraEffect>()->cutOutMaterial = liquid;
+    return camera;
+}
+
+// The swipe controller, and the line that shows the cut being made.
+void BuildSwipe(engine::Scene& scene) {
+    engine::GameObject* object = scene.CreateGameObject(GamePlaySceneNames::SWIPE);
+    auto* swipe = object->AddComponent<engine::SwipeController>();
+    engine::GameObject* line = scene.CreateGameObject("Blade", &object->transform());
+    line->SetLayer(art::DECOR_LAYER);
+    auto* renderer = art::AddShape(*line, engine::Sprite::RoundedBox({1, 1}, 0.5f), art::WHITE, 60, 0);
+    renderer->SetEnabled(false);
+    auto* view = object->AddComponent<SwipeBladeView>();
+    view->swipe = swipe;
+    view->blade = renderer;
+}
+
+// Binds the controls whose actions belong to the stage controller.
+void BindStageControls(const GamePlayHud& hud, GameManager* game) {
+    ComponentRef<GameManager> gm(game);
+    ComponentRef<GamePlayUIManager> ui(hud.manager);
+    ui::OnClick(hud.pauseButton, [gm, ui] {
+        if (ui) ui->BtnPausePressed();
+        if (gm) gm->PausePhysics();
+    });
+    ui::OnClick(hud.resumeButton, [gm, ui] {
+        if (gm) gm->ResumePhysics();
+        if (ui) ui->BtnDismissPressed(ui->pausedPopup);
+    });
+    // Leaving the stage while it is paused must not leave the next scene frozen.
+    ui::OnClick(hud.pauseRetryButton, [gm] {
+        if (!gm) return;
+        gm->ResumePhysics();
+        gm->Retry();
+    });
+    ui::OnClick(hud.pauseHomeButton, [gm, ui] {
+        if (gm) gm->ResumePhysics();
+        if (ui) ui->BtnHomePressed();
+    });
+    ui::OnClick(hud.gameOverRetryButton, [gm] {
+        if (gm) gm->Retry();
+    });
+    ui::OnClick(hud.gameOverHomeButton, [ui] {
+        if (ui) ui->BtnHomePressed();
+    });
+    // Without ads the skip is not offered for real: watching closes the popup.
+    ui::OnClick(hud.watchAdButton, [ui] {
+        if (ui) ui->BtnConfirmSkipPressed();
+    });
+}
+}  // namespace
+
+void SetUpGamePlayLayers(engine::PhysicsWorld& world) {
+    world.SetLayerCollision(art::LiquidLayer(), art::CHEESE_LAYER, false);
+}
+
+void BuildGamePlayScene(engine::Scene& scene) {
+    SetUpGamePlayLayers(scene.System<engine::PhysicsWorld>());
+    auto liquid = MakeCheeseLiquidMaterial();
+    engine::Camera* camera = BuildCamera(scene, liquid);
+    BuildSwipe(scene);
+    CreateSoundManager(scene);
+
+    GamePlayHud hud = BuildGamePlayHud(scene, camera);
+
+    // The level manager's set-up writes the level file copy that the stage controller's set-up reads.
+    scene.CreateGameObject(GamePlaySceneNames::LEVEL_MANAGER)->AddComponent<LevelManager>();
+    auto* obstacles = scene.CreateGameObject(GamePlaySceneNames::OBSTACLE_MANAGER)->AddComponent<ObstacleManager>();
+    ObstacleTemplateParts parts;
+    parts.liquid = liquid;
+    obstacles->obstacles = MakeObstacleCatalogue(parts);
+    auto* ingredients =
+        scene.CreateGameObject(GamePlaySceneNames::INGREDIENT_MANAGER)->AddComponent<IngredientManager>();
+    ingredients->ingredients = MakeIngredientCatalogue();
+
+    auto* game = scene.CreateGameObject(GamePlaySceneNames::GAME_MANAGER)->AddComponent<GameManager>();
+    game->mainCamera = camera;
+    game->cheeseSourceTemplate = MakeCheeseSourceTemplate(liquid);
+    game->potTargetTemplate = MakePotTemplate();
+    game->handTutorialTemplate = MakeHandTutorialTemplate();
+    game->obstacleManager = obstacles;
+    game->ingredientManager = ingredients;
+    game->gamePlayUIManager = hud.manager;
+    BindStageControls(hud, game);
+}
+
+}  // namespace cheesepot

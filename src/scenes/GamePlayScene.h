@@ -1,0 +1,28 @@
+#pragma once
+// The gameplay scene: camera with the liquid effect, swipe controller, sound manager, HUD, the
+// level manager, both catalogues and the stage controller with its templates. The stage itself is
+// built by the stage controller's set-up from the scene parameters.
+#include "engine/core/Scene.h"
+
+namespace engine {
+class PhysicsWorld;
+}
+
+namespace cheesepot {
+
+struct GamePlaySceneNames {
+    static constexpr const char* MAIN_CAMERA = "Main Camera";
+    static constexpr const char* SWIPE = "SwipeController";
+    static constexpr const char* LEVEL_MANAGER = "LevelManager";
+    static constexpr const char* OBSTACLE_MANAGER = "ObstacleManager";
+    static constexpr const char* INGREDIENT_MANAGER = "IngredientManager";
+    static constexpr const char* GAME_MANAGER = "GameManager";
+};
+
+// Drops and cheese pass through each other (the liquid pours out of the cut); every other pair of
+// the scene's layers collides.
+void SetUpGamePlayLayers(engine::PhysicsWorld& world);
+
+void BuildGamePlayScene(engine::Scene& scene);
+
+}  // namespace cheesepot

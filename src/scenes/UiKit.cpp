@@ -1,0 +1,88 @@
+#include "scenes/UiKit.h"
+
+#include <memory>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIImage.h"
+
+namespace cheesepot::ui {
+
+engine::RectTransform* Element(engine::Scene& scene, const std::string& name, engine::Transform* parent, Vec2 anchor,
+                               Vec2 pos, Vec2 size) {
+    engine::GameObject* object = engine::UI::CreateElement(scene, name, parent);
+    auto* rect = object->GetComponent<engine::RectTransform>();
+    rect->SetAnchors(anchor, anchor);
+    rect->SetSizeDelta(size);
+    rect->SetAnchoredPosition(pos);
+    return rect;
+}
+
+engine::RectTransform* Stretched(engine::Scene& scene, const std::string& name, engine::Transform* parent) {
+    engine::GameObject* object = engine::UI::CreateElement(scene, name, parent);
+    auto* rect = object->GetComponent<engine::RectTransform>();
+    engine::UI::Stretch(*rect);
+    return rect;
+}
+
+engine::UIImage* AddImage(engine::RectTransform& rect, engine::SpritePtr sprite, Color color, float outline,
+                          Color outlineColor) {
+    auto* image = rect.gameObject()->AddComponent<engine::UIImage>();
+    image->sprite = std::move(sprite);
+    image->color = color;
+    image->outlineWidth = outline;
+    image->outlineColor = outlineColor;
+    return image;
+}
+
+engine::UIText* Label(engine::Scene& scene, engine::Transform* parent, const std::string& name, const std::string& text,
+                      int fontSize, Color color, engine::TextAnchor alignment) {
+    engine::RectTransform* rect = Stretched(scene, name, parent);
+    auto* label = rect->gameObject()->AddComponent<engine::UIText>();
+    label->text = text;
+    label->fontSize = fontSize;
+    label->color = color;
+    label->alignment = alignment;
+    return label;
+}
+
+engine::Button* TextButton(engine::Scene& scene, const std::string& name, engine::Transform* parent, Vec2 anchor,
+                           Vec2 pos, Vec2 size, const std::string& text, Color fill, Color stroke) {
+    engine::RectTransform* rect = Element(scene, name, parent, anchor, pos, size);
+    AddImage(*rect, engine::Sprite::RoundedBox(size, size.y / 2), fill, 6, stroke);
+    auto* button = rect->gameObject()->AddComponent<engine::Button>();
+    Label(scene, &rect->transform(), "Text", text, static_cast<int>(size.y * 0.42f), Color{1, 1, 1, 1});
+    return button;
+}
+
+engine::Button* IconButton(engine::Scene& scene, const std::string& name, engine::Transform* parent, Vec2 anchor,
+                           Vec2 pos, float diameter, Color fill, Color stroke) {
+    engine::RectTransform* rect = Element(scene, name, parent, anchor, pos, {diameter, diameter});
+    AddImage(*rect, engine::Sprite::Circle(diameter), fill, 6, stroke);
+    return rect->gameObject()->AddComponent<engine::Button>();
+}
+
+void OnClick(engine::Button* button, std::function<void()> action) {
+    if (!button) return;
+    button->onClick.Add(*button, std::move(action));
+}
+
+Popup MakePopup(engine::Scene& scene, const std::string& name, engine::Transform* canvas, Vec2 panelSize,
+                const std::string& title) {
+    Popup popup;
+    engine::RectTransform* root = Stretched(scene, name, canvas);
+    AddImage(*root, nullptr, DIM);  // a raycast target: touches on the dim layer stay in the popup
+    popup.root = root->gameObject();
+    popup.panel = Element(scene, "Panel", &root->transform(), {0.5f, 0.5f}, {0, 0}, panelSize);
+    AddImage(*popup.panel, engine::Sprite::RoundedBox(panelSize, 56), PANEL, 8, PANEL_STROKE);
+    engine::RectTransform* titleBox =
+        Element(scene, "Title", &popup.panel->transform(), {0.5f, 1}, {0, -100}, {panelSize.x - 80, 120});
+    popup.title = Label(scene, &titleBox->transform(), "Text", title, 72, TEXT);
+    popup.root->SetActive(false);
+    return popup;
+}
+
+}  // namespace cheesepot::ui

@@ -1,0 +1,67 @@
+#pragma once
+// Small builders for the scenes' UI: placed elements, images, labels, round buttons and modal
+// popups in the game's look. Sizes and positions are canvas units (reference 1080 × 1920).
+#include <functional>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/UIText.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class RectTransform;
+class Scene;
+class Transform;
+class UIImage;
+}  // namespace engine
+
+namespace cheesepot::ui {
+
+using engine::Color;
+using engine::Vec2;
+
+// ----- palette of the UI -----
+inline constexpr Color PANEL = Color::FromBytes(0xFF, 0xFB, 0xF0);
+inline constexpr Color PANEL_STROKE = Color::FromBytes(0xE0, 0x9B, 0x1A);
+inline constexpr Color TEXT = Color::FromBytes(0x4E, 0x34, 0x2E);
+inline constexpr Color DIM{0, 0, 0, 0.55f};
+inline constexpr Color PRIMARY = Color::FromBytes(0xFF, 0x8A, 0x3D);
+inline constexpr Color PRIMARY_STROKE = Color::FromBytes(0xD8, 0x5F, 0x1C);
+inline constexpr Color SECONDARY = Color::FromBytes(0x90, 0xA4, 0xAE);
+inline constexpr Color SECONDARY_STROKE = Color::FromBytes(0x54, 0x6E, 0x7A);
+inline constexpr Color CHEESE = Color::FromBytes(0xFF, 0xD5, 0x4F);
+inline constexpr Color CHEESE_STROKE = Color::FromBytes(0xE0, 0x9B, 0x1A);
+
+// An element anchored at one point of its parent, at pos from it, of the given size.
+engine::RectTransform* Element(engine::Scene& scene, const std::string& name, engine::Transform* parent, Vec2 anchor,
+                               Vec2 pos, Vec2 size);
+// An element stretched over its parent.
+engine::RectTransform* Stretched(engine::Scene& scene, const std::string& name, engine::Transform* parent);
+engine::UIImage* AddImage(engine::RectTransform& rect, engine::SpritePtr sprite, Color color, float outline = 0,
+                          Color outlineColor = {0, 0, 0, 1});
+// A text over the whole of parent (its own element).
+engine::UIText* Label(engine::Scene& scene, engine::Transform* parent, const std::string& name, const std::string& text,
+                      int fontSize, Color color, engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+// A rounded button with a label, anchored like Element.
+engine::Button* TextButton(engine::Scene& scene, const std::string& name, engine::Transform* parent, Vec2 anchor,
+                           Vec2 pos, Vec2 size, const std::string& text, Color fill, Color stroke);
+// A round icon button whose icon is a shape drawn over it.
+engine::Button* IconButton(engine::Scene& scene, const std::string& name, engine::Transform* parent, Vec2 anchor,
+                           Vec2 pos, float diameter, Color fill, Color stroke);
+
+// Runs action on a click for as long as the button lives.
+void OnClick(engine::Button* button, std::function<void()> action);
+
+// A modal popup: a dim layer over the whole canvas that takes every touch, with a rounded panel in
+// the middle and a title at the top of the panel. Hidden when made.
+struct Popup {
+    engine::GameObject* root = nullptr;
+    engine::RectTransform* panel = nullptr;
+    engine::UIText* title = nullptr;
+};
+Popup MakePopup(engine::Scene& scene, const std::string& name, engine::Transform* canvas, Vec2 panelSize,
+                const std::string& title);
+
+}  // namespace cheesepot::ui

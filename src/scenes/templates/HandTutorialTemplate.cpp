@@ -1,0 +1,74 @@
+#include "scenes/templates/HandTutorialTemplate.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Animator.h"
+#include "scenes/templates/Art.h"
+#include "stagedata/Consts.h"
+
+namespace cheesepot {
+
+using engine::AnimationKey;
+using engine::Sprite;
+
+namespace {
+// The fingertip is the point that swipes: the hand hangs below it.
+constexpr float HAND_DROP = -0.46f;
+
+std::shared_ptr<const engine::AnimationClip> SwipeClip() {
+    const float L = HAND_SWIPE_HALF_LENGTH;
+    auto clip = std::make_shared<engine::AnimationClip>();
+    clip->name = HandTutorialNames::SWIPE_CLIP;
+    clip->length = 1.8f;
+    clip->loop = true;
+    engine::AnimationTrack move;
+    move.path = HandTutorialNames::HAND;
+    move.property = engine::AnimatedProperty::LocalPosition;
+    move.keys = {{0, -L, HAND_DROP}, {0.25f, -L, HAND_DROP}, {1.15f, L, HAND_DROP}, {1.8f, L, HAND_DROP}};
+    engine::AnimationTrack fade;
+    fade.path = HandTutorialNames::HAND;
+    fade.property = engine::AnimatedProperty::Color;
+    fade.keys = {AnimationKey{0, 1, 1, 1, 0}, AnimationKey{0.2f, 1, 1, 1, 1}, AnimationKey{1.2f, 1, 1, 1, 1},
+                 AnimationKey{1.5f, 1, 1, 1, 0}, AnimationKey{1.8f, 1, 1, 1, 0}};
+    clip->tracks.push_back(std::move(move));
+    clip->tracks.push_back(std::move(fade));
+    return clip;
+}
+}  // namespace
+
+Template MakeHandTutorialTemplate() {
+    auto tutorial = engine::GameObject::CreateTemplate(HandTutorialNames::HAND_TUTORIAL);
+    tutorial->SetTag(std::string(Consts::HAND_TUTORIAL_TAG));
+    tutorial->SetLayer(art::DECOR_LAYER);
+
+    engine::GameObject* guide = art::Child(*tutorial, HandTutorialNames::GUIDE);
+    art::AddShape(*guide, Sprite::RoundedBox({2 * HAND_SWIPE_HALF_LENGTH + 0.2f, 0.07f}, 0.035f),
+                  art::WHITE.WithAlpha(0.55f), 50, 0);
+    art::Decoration(*guide, "Arrow", Sprite::Polygon({{0, 0.14f}, {0.24f, 0}, {0, -0.14f}}), art::WHITE.WithAlpha(0.7f),
+                    {HAND_SWIPE_HALF_LENGTH + 0.1f, 0}, 50);
+
+    // One outline, so the whole hand fades with its colour: a fist with the index finger up.
+    engine::GameObject* hand = art::Child(*tutorial, HandTutorialNames::HAND, {-HAND_SWIPE_HALF_LENGTH, HAND_DROP});
+    art::AddShape(*hand,
+                  Sprite::Polygon({{-0.07f, 0.46f},
+                                   {-0.07f, 0.12f},
+                                   {-0.17f, 0.1f},
+                                   {-0.24f, 0.02f},
+                                   {-0.25f, -0.18f},
+                                   {-0.16f, -0.32f},
+                                   {0.12f, -0.32f},
+                                   {0.23f, -0.2f},
+                                   {0.25f, 0.04f},
+                                   {0.2f, 0.12f},
+                                   {0.07f, 0.13f},
+                                   {0.07f, 0.46f},
+                                   {0.0f, 0.5f}}),
+                  art::WHITE, 51, 0);
+    auto* animator = tutorial->AddComponent<engine::Animator>();
+    animator->clips.push_back(SwipeClip());
+    return tutorial;
+}
+
+}  // namespace cheesepot

@@ -1,0 +1,21 @@
+#pragma once
+// The hand tutorial (tagged "HandTutorial"): a hand that swipes along the object's local x axis
+// over a faint guide line, again and again. The stage record turns and scales it to show the
+// swipe to make.
+#include "stagedata/StageCatalogues.h"
+
+namespace cheesepot {
+
+struct HandTutorialNames {
+    static constexpr const char* HAND_TUTORIAL = "HandTutorial";
+    static constexpr const char* HAND = "Hand";
+    static constexpr const char* GUIDE = "Guide";
+    static constexpr const char* SWIPE_CLIP = "Swipe";
+};
+
+// Half the length of the shown swipe, world units at scale 1.
+inline constexpr float HAND_SWIPE_HALF_LENGTH = 1.1f;
+
+Template MakeHandTutorialTemplate();
+
+}  // namespace cheesepot

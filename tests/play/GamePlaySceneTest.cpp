@@ -1,0 +1,229 @@
+// The gameplay scene as built: what it holds, how its HUD controls are bound, and whole stages
+// played through the swipe controller.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "GamePlayFixture.h"
+#include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LiquidEffect.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIText.h"
+#include "menus/SoundManager.h"
+#include "objects/CheeseController.h"
+#include "objects/IngredientController.h"
+#include "objects/Liquon_Spawner.h"
+#include "objects/MetaballParticleClass.h"
+#include "scenes/GamePlayHud.h"
+#include "scenes/GamePlayScene.h"
+#include "scenes/SwipeBladeView.h"
+#include "scenes/templates/Art.h"
+#include "screens/GamePlayUIManager.h"
+#include "screens/ScoreBoardController.h"
+
+namespace cheesepot::test {
+namespace {
+
+using engine::GameObject;
+
+int ActiveDrops() {
+    int n = 0;
+    for (auto* drop : engine::Engine::Current().FindObjectsOfType<MetaballParticleClass>()) n += drop->Active();
+    return n;
+}
+
+size_t IndexOfRoot(const std::string& name) {
+    auto roots = engine::Engine::Current().ActiveScene().RootObjects();
+    auto it = std::find_if(roots.begin(), roots.end(), [&](GameObject* o) { return o->Name() == name; });
+    return static_cast<size_t>(it - roots.begin());
+}
+
+TEST_F(GamePlayTest, SceneWiresTheStageControllerAndBuildsTheStage) {
+    Load(1);
+    GameManager* game = Game();
+    ASSERT_NE(game, nullptr);
+
+    engine::Camera* camera = engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_TRUE(camera->gameObject()->CompareTag(engine::Camera::MAIN_CAMERA_TAG));
+    EXPECT_FLOAT_EQ(camera->orthographicSize, 5);
+    auto* liquid = camera->gameObject()->GetComponent<engine::MetaballCameraEffect>();
+    ASSERT_NE(liquid, nullptr);
+    // The spawners colour the same material the camera draws the liquid with.
+    auto* cheese = engine.FindObjectOfType<CheeseController>();
+    ASSERT_NE(cheese, nullptr);
+    EXPECT_EQ(cheese->spawnerTemplate->GetComponent<Liquon_Spawner>()->WaterMaterial, liquid->cutOutMaterial);
+    EXPECT_EQ(engine.FindObjectsOfType<engine::SwipeController>().size(), 1u);
+    EXPECT_NE(SoundManager::Instance, nullptr);
+
+    // The level manager's set-up ran first: the persistent copy exists for the stage controller.
+    EXPECT_LT(IndexOfRoot(GamePlaySceneNames::LEVEL_MANAGER), IndexOfRoot(GamePlaySceneNames::GAME_MANAGER));
+    EXPECT_TRUE(std::filesystem::exists(LevelManager::PersistentLevelCopyPath()));
+
+    EXPECT_EQ(game->mainCamera, camera);
+    EXPECT_NE(game->cheeseSourceTemplate, nullptr);
+    EXPECT_NE(game->potTargetTemplate, nullptr);
+    EXPECT_NE(game->handTutorialTemplate, nullptr);
+    EXPECT_EQ(game->obstacleManager, engine.FindObjectOfType<ObstacleManager>());
+    EXPECT_EQ(game->ingredientManager, engine.FindObjectOfType<IngredientManager>());
+    EXPECT_EQ(game->gamePlayUIManager, engine.FindObjectOfType<GamePlayUIManager>());
+
+    // Stage 1 as its record has it.
+    EXPECT_EQ(engine.FindGameObjectsWithTag(Consts::CHEESE_CONTAINER_TAG).size(), 1u);
+    EXPECT_EQ(engine.FindGameObjectsWithTag(Consts::POT_TAG).size(), 1u);
+    EXPECT_EQ(engine.FindGameObjectsWithTag(Consts::HAND_TUTORIAL_TAG).size(), 1u);
+    auto ingredients = engine.FindGameObjectsWithTag(Consts::INGREDIENT_TAG);
+    ASSERT_EQ(ingredients.size(), 1u);
+    EXPECT_EQ(ingredients[0]->Name().substr(0, ingredients[0]->Name().find('(')), "Tomato");
+    EXPECT_EQ(game->scoreMilestones, (std::vector<int>{10, 15, 20}));
+    EXPECT_FALSE(engine::Log::Contains(engine::LogLevel::Warning, "is not set"));
+}
+
+TEST_F(GamePlayTest, HudShowsTheStageAndHidesEveryPopup) {
+    Load(1, /*retry=*/false);
+    auto* hud = engine.FindObjectOfType<GamePlayUIManager>();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->txtStageIndex->Text(), "STAGE 1/2");
+    EXPECT_EQ(hud->txtGamePlayOpenning->Text(), "チーズを切って\n鍋に落とそう");
+    EXPECT_EQ(hud->txtStageTutorial->Text(), "スワイプでチーズを切ろう");
+    // The stage background colour reaches the camera.
+    EXPECT_EQ(hud->bg->color, engine::Color::FromBytes(0x40, 0xA4, 0xEE));
+    engine.Frame(FRAME);
+    EXPECT_EQ(engine::Camera::Main()->backgroundColor, hud->bg->color);
+
+    // A first start shows the opening panel and the stage's tutorial; nothing else.
+    EXPECT_TRUE(hud->openningUI->ActiveSelf());
+    EXPECT_TRUE(hud->specificStageTutorialPopup->ActiveSelf());
+    for (GameObject* popup : {hud->rewardedPopup, hud->tutorialPopup, hud->pausedPopup, hud->gameOverPopup,
+                              hud->enjoyGamePopup, hud->requestReviewPopup, hud->inactiveCountDown})
+        EXPECT_FALSE(popup->ActiveSelf()) << popup->Name();
+
+    // The opening panel goes away by itself and the score board has a marker per milestone.
+    RunUntilResult(4);
+    EXPECT_FALSE(hud->openningUI->ActiveSelf());
+    auto* markers = Find(std::string(GamePlayHudNames::CANVAS) + "/ScoreBoard/ScoreProgress/Milestones");
+    ASSERT_NE(markers, nullptr);
+    for (int i = 1; i <= 3; ++i) EXPECT_NE(markers->transform().Find("Milestone_" + std::to_string(i)), nullptr);
+}
+
+TEST_F(GamePlayTest, PauseControlsStopAndResumeTheStage) {
+    Load(1);
+    auto* hud = engine.FindObjectOfType<GamePlayUIManager>();
+    const std::string canvas = GamePlayHudNames::CANVAS;
+    auto click = [&](const std::string& path) {
+        GameObject* object = Find(canvas + "/" + path);
+        ASSERT_NE(object, nullptr) << path;
+        object->GetComponent<engine::Button>()->Click();
+    };
+
+    click("BtnPause");
+    EXPECT_TRUE(hud->pausedPopup->ActiveSelf());
+    EXPECT_EQ(engine::Time::TimeScale(), 0);
+    click("PausedPopup/Panel/BtnResume");
+    EXPECT_FALSE(hud->pausedPopup->ActiveSelf());
+    EXPECT_EQ(engine::Time::TimeScale(), 1);
+
+    click("BtnHelp");
+    EXPECT_TRUE(hud->tutorialPopup->ActiveSelf());
+    click("TutorialPopup/Panel/BtnOk");
+    EXPECT_FALSE(hud->tutorialPopup->ActiveSelf());
+
+    // Home from the pause popup leaves with the clock running again.
+    click("BtnPause");
+    click("PausedPopup/Panel/BtnHome");
+    engine.Frame(FRAME);
+    EXPECT_EQ(engine.ActiveScene().Name(), TOP_SCENE);
+    EXPECT_EQ(engine::Time::TimeScale(), 1);
+}
+
+TEST_F(GamePlayTest, LayersLetDropsPassThroughCheeseOnly) {
+    Load(1);
+    auto& world = engine.ActiveScene().System<engine::PhysicsWorld>();
+    const int liquid = art::LiquidLayer();
+    EXPECT_FALSE(world.GetLayerCollision(liquid, art::CHEESE_LAYER));
+    for (int other : {liquid, art::STAGE_LAYER, art::INGREDIENT_LAYER})
+        EXPECT_TRUE(world.GetLayerCollision(liquid, other));
+    EXPECT_TRUE(world.GetLayerCollision(art::INGREDIENT_LAYER, art::CHEESE_LAYER));
+}
+
+TEST_F(GamePlayTest, SwipeThroughTheCheeseDropsTheTomatoIntoThePot) {
+    Load(1);
+    auto ingredients = engine.FindObjectsOfType<IngredientController>();
+    ASSERT_EQ(ingredients.size(), 1u);
+    std::weak_ptr<engine::Component> tomato = ingredients[0]->weak_from_this();
+    RunUntilResult(0.5);
+
+    Swipe(STAGE1_DROP_FROM, STAGE1_DROP_TO);
+    int mostDrops = 0;
+    RunUntilResult(10, [&] { mostDrops = std::max(mostDrops, ActiveDrops()); });
+
+    GameManager* game = Game();
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->m_UserSliceCount, 1);
+    EXPECT_GT(mostDrops, 0) << "the melted piece poured no drops";
+    auto scored = std::static_pointer_cast<IngredientController>(tomato.lock());
+    ASSERT_NE(scored, nullptr);
+    EXPECT_TRUE(scored->ObjectScoreCounted());
+    EXPECT_EQ(game->currentScore, 20);
+    EXPECT_EQ(game->gameResult, GameResult::CLEARED);
+    EXPECT_EQ(game->GetStarAchieved(game->currentScore), 3);
+    EXPECT_EQ(engine.FindObjectOfType<ScoreBoardController>()->CurrentScore(), 20);
+    EXPECT_NE(Find(std::string(GamePlayHudNames::CANVAS) + "/ScorePopup"), nullptr);
+}
+
+TEST_F(GamePlayTest, StageWhereNothingFallsIsLostAndOffersTheGameOverControls) {
+    Load(1);
+    Swipe(STAGE1_KEEP_FROM, STAGE1_KEEP_TO);
+    RunUntilResult(20);
+    GameManager* game = Game();
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->gameResult, GameResult::OVERED);
+    EXPECT_EQ(game->currentScore, 0);
+    auto* hud = engine.FindObjectOfType<GamePlayUIManager>();
+    ASSERT_TRUE(hud->gameOverPopup->ActiveSelf());
+
+    const std::string panel = std::string(GamePlayHudNames::CANVAS) + "/GameOverPopup/Panel/";
+    Find(panel + "BtnSkip")->GetComponent<engine::Button>()->Click();
+    EXPECT_TRUE(hud->rewardedPopup->ActiveSelf());
+    Find(std::string(GamePlayHudNames::CANVAS) + "/RewardedPopup/Panel/BtnWatch")
+        ->GetComponent<engine::Button>()
+        ->Click();
+    EXPECT_FALSE(hud->rewardedPopup->ActiveSelf());
+
+    // Retry plays the same stage again, without the opening.
+    std::weak_ptr<engine::Component> lost = game->weak_from_this();
+    Find(panel + "BtnRetry")->GetComponent<engine::Button>()->Click();
+    engine.Frame(FRAME);
+    engine.Frame(FRAME);
+    EXPECT_TRUE(lost.expired());
+    GameManager* again = Game();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->gameResult, GameResult::PLAYING);
+    EXPECT_EQ(SceneManagerWithParameters::GetParam(std::string(Consts::KEY_USER_DID_RETRY)), "1");
+    EXPECT_FALSE(engine.FindObjectOfType<GamePlayUIManager>()->openningUI->ActiveSelf());
+}
+
+TEST_F(GamePlayTest, CutShowsAsABladeThatFades) {
+    Load(1);
+    auto* view = engine.FindObjectOfType<SwipeBladeView>();
+    ASSERT_NE(view, nullptr);
+    engine::SpriteRenderer* blade = view->blade.Get();
+    ASSERT_NE(blade, nullptr);
+    EXPECT_FALSE(blade->Enabled());
+
+    Swipe({-2, 0}, {2, 0});
+    EXPECT_TRUE(blade->Enabled());
+    EXPECT_TRUE(ApproximatelyEqual(blade->transform().Position(), engine::Vec3{0, 0, 0}));
+    EXPECT_NEAR(blade->transform().LocalScale().x, 4, 1e-5);
+    RunUntilResult(view->fadeSeconds + 0.1);
+    EXPECT_FALSE(blade->Enabled());
+    EXPECT_EQ(view->Alpha(), 0);
+}
+
+}  // namespace
+}  // namespace cheesepot::test

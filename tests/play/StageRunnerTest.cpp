@@ -1,0 +1,65 @@
+// Whole stages played headless by the stage runner, as cheesepot-sim plays them.
+#include <gtest/gtest.h>
+
+#include "GamePlayFixture.h"
+#include "engine/platform/Image.h"
+#include "scenes/StageRunner.h"
+#include "scenes/templates/Art.h"
+
+namespace cheesepot::test {
+namespace {
+
+class StageRunnerTest : public ::testing::Test {
+protected:
+    StageRunOptions Options(int stage) const {
+        StageRunOptions options;
+        options.globalStage = stage;
+        options.levelsFile = env.LevelsFile();
+        options.seconds = 15;
+        return options;
+    }
+    GamePlayEnvironment env;
+};
+
+TEST_F(StageRunnerTest, SausageCookedOnTheHotPlateScoresHalfAsMuchAgain) {
+    StageRunOptions options = Options(2);
+    options.swipes.push_back({STAGE2_DROP_FROM, STAGE2_DROP_TO, 0.5});
+    StageRunResult run = RunStage(options);
+    EXPECT_EQ(run.result, "CLEARED");
+    EXPECT_EQ(run.score, 120);  // 80 kcal × 1.5
+    EXPECT_EQ(run.stars, 3);
+    EXPECT_EQ(run.slices, 1);
+}
+
+TEST_F(StageRunnerTest, SameRunGivesTheSameOutcome) {
+    StageRunOptions options = Options(1);
+    options.swipes.push_back({STAGE1_DROP_FROM, STAGE1_DROP_TO, 0.5});
+    StageRunResult first = RunStage(options);
+    StageRunResult second = RunStage(options);
+    EXPECT_EQ(first.result, "CLEARED");
+    EXPECT_EQ(first.score, 20);
+    EXPECT_EQ(first.hash, second.hash);
+    EXPECT_EQ(first.frames, second.frames);
+}
+
+TEST_F(StageRunnerTest, ScreenshotShowsTheCheeseOverTheStageColour) {
+    StageRunOptions options = Options(1);
+    options.seconds = 0.5;
+    options.screenshot = env.Scratch() / "stage.png";
+    engine::Graphics::UseHeadless(engine::Graphics::DEFAULT_WIDTH, engine::Graphics::DEFAULT_HEIGHT);
+    RunStage(options);
+    auto picture = engine::Image::ReadPng(*options.screenshot);
+    ASSERT_TRUE(picture) << picture.ErrorText();
+    const engine::Pixel cheese{art::CHEESE.R8(), art::CHEESE.G8(), art::CHEESE.B8(), 255};
+    const engine::Pixel background{0x40, 0xA4, 0xEE, 255};
+    int cheesePixels = 0, backgroundPixels = 0;
+    for (const engine::Pixel& p : picture->Pixels()) {
+        cheesePixels += p == cheese;
+        backgroundPixels += p == background;
+    }
+    EXPECT_GT(cheesePixels, 1000);
+    EXPECT_GT(backgroundPixels, picture->Width() * picture->Height() / 3);
+}
+
+}  // namespace
+}  // namespace cheesepot::test
