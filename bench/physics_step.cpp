@@ -134,6 +134,7 @@ b2FixtureDef Material(const b2Shape& shape) {
 class Reference {
 public:
     Reference() : m_world({0, -9.81f}) {
+        m_world.SetContinuousPhysics(false);  // as our worlds are set up
         for (const Wall& w : WALLS) {
             b2BodyDef def;
             def.position.Set(w.position.x, w.position.y);

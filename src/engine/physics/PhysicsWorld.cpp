@@ -69,6 +69,10 @@ struct PhysicsWorld::Impl {
         b2.SetContactListener(&contacts);
         b2.SetContactFilter(&filter);
         b2.SetDestructionListener(&watcher);
+        // Time-of-impact sub-stepping costs more than a third of a step with hundreds of drops
+        // resting on the stage, and nothing in the game moves fast enough to pass through a
+        // shelf in one step. A body with continuousCollision turns it on for its world.
+        b2.SetContinuousPhysics(false);
     }
     ContactTracker contacts;
     LayerFilter filter;

@@ -83,6 +83,7 @@ void Rigidbody2D::CreateBody() {
     def.enabled = simulated && m_live;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     m_body = m_world->Native().CreateBody(&def);
+    if (continuousCollision) m_world->Native().SetContinuousPhysics(true);
     m_applied = settings();
     m_syncedBodyPosition = p.xy();
     m_syncedBodyAngle = def.angle;
@@ -176,7 +177,10 @@ void Rigidbody2D::ApplySettings() {
     if (want.linearDamping != had.linearDamping) m_body->SetLinearDamping(std::max(want.linearDamping, 0.0f));
     if (want.angularDamping != had.angularDamping) m_body->SetAngularDamping(std::max(want.angularDamping, 0.0f));
     if (want.sleepMode != had.sleepMode) m_body->SetSleepingAllowed(want.sleepMode != RigidbodySleepMode2D::NeverSleep);
-    if (want.continuousCollision != had.continuousCollision) m_body->SetBullet(want.continuousCollision);
+    if (want.continuousCollision != had.continuousCollision) {
+        m_body->SetBullet(want.continuousCollision);
+        if (want.continuousCollision) m_world->Native().SetContinuousPhysics(true);
+    }
     if (want.simulated != had.simulated) UpdateEnabled();
 }
 
