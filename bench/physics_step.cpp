@@ -155,7 +155,7 @@ public:
             GiveMass(body, 1);
             m_drops.push_back(body);
         }
-        const auto parts = ConvexParts(L_SHAPE);
+        const auto parts = DecomposeConvex(L_SHAPE);
         for (int i = 0; i < POLYGONS; ++i) {
             b2Body* body = DynamicBody(m_world, PolygonPosition(i));
             for (const auto& part : parts) {

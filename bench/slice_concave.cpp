@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/slicing/PolygonSplit.h"
+#include "engine/geometry/PolygonSplit.h"
 
 namespace {
 

@@ -4,7 +4,11 @@
 #include <filesystem>
 #include <string>
 
+#include <cstdlib>
+
 #include "engine/core/Log.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Settings.h"
 #include "engine/core/Text.h"
 #include "scenes/StageRunner.h"
 
@@ -61,7 +65,15 @@ int main(int argc, char** argv) {
     }
     if (!haveStage) return Fail("--stage is required");
     engine::Log::SetEcho(true, false);
+    // A private data folder: runs never touch the player's progress, nor each other.
+    std::string scratch = (std::filesystem::temp_directory_path() / "cheesepot-sim-XXXXXX").string();
+    if (!mkdtemp(scratch.data())) return Fail("cannot make a scratch folder in " + std::filesystem::temp_directory_path().string());
+    engine::Paths::SetPersistentDataPath(scratch);
+    engine::Settings::UseFile(std::filesystem::path(scratch) / "settings.json");
     auto result = cheesepot::RunStage(options);
+    engine::Settings::UseFile({});
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch, ignored);
     std::puts(result.ToJson().c_str());
     return 0;
 }

@@ -11,12 +11,15 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/physics/ConvexParts.h"
+#include "engine/geometry/ConvexDecomposition.h"
 
 class b2Body;
 class b2Fixture;
 
 namespace engine {
+
+// Box2D polygons hold at most this many vertices.
+constexpr int MAX_PART_VERTICES = BOX2D_MAX_POLYGON_VERTICES;
 
 class Behaviour;
 class GameObject;

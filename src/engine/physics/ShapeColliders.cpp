@@ -43,7 +43,7 @@ void PolygonCollider2D::SetPath(std::vector<Vec2> path) {
 
 const std::vector<std::vector<Vec2>>& PolygonCollider2D::Parts() const {
     if (!m_partsValid || m_partsOf != points) {
-        m_parts = ConvexParts(points);
+        m_parts = DecomposeConvex(points);
         m_partsOf = points;
         m_partsValid = true;
     }

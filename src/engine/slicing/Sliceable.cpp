@@ -9,7 +9,7 @@
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/slicing/PolygonSplit.h"
+#include "engine/geometry/PolygonSplit.h"
 
 namespace engine {
 namespace {

@@ -19,7 +19,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/slicing/Polygon.h"
+#include "engine/geometry/Polygon.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/slicing/ConvexDecomposition.h"
+#include "engine/geometry/ConvexDecomposition.h"
 
 #include <box2d/b2_common.h>
 
@@ -7,7 +7,7 @@
 #include <cmath>
 #include <numeric>
 
-#include "engine/slicing/PolygonMath.h"
+#include "engine/geometry/PolygonMath.h"
 
 static_assert(engine::BOX2D_MAX_POLYGON_VERTICES == b2_maxPolygonVertices);
 static_assert(engine::BOX2D_WELD_DISTANCE == 0.5f * b2_linearSlop);

@@ -2,7 +2,7 @@
 // Splitting an outline into convex parts that Box2D accepts as polygon shapes.
 #include <vector>
 
-#include "engine/slicing/Polygon.h"
+#include "engine/geometry/Polygon.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/slicing/ConvexDecomposition.h"
+#include "engine/geometry/ConvexDecomposition.h"
 
 #include <box2d/b2_polygon_shape.h>
 #include <gtest/gtest.h>
@@ -7,8 +7,8 @@
 #include <limits>
 #include <string>
 
-#include "engine/slicing/PolygonSplit.h"
-#include "engine/slicing/Shapes.h"
+#include "engine/geometry/PolygonSplit.h"
+#include "engine/geometry/Shapes.h"
 
 namespace engine {
 namespace {

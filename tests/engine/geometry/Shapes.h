@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <random>
 
-#include "engine/slicing/Polygon.h"
+#include "engine/geometry/Polygon.h"
 
 namespace shapes {
 

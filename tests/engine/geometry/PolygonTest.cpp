@@ -1,11 +1,11 @@
-#include "engine/slicing/Polygon.h"
+#include "engine/geometry/Polygon.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <string>
 
-#include "engine/slicing/Shapes.h"
+#include "engine/geometry/Shapes.h"
 
 namespace engine {
 namespace {

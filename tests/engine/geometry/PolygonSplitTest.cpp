@@ -1,4 +1,4 @@
-#include "engine/slicing/PolygonSplit.h"
+#include "engine/geometry/PolygonSplit.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "engine/slicing/Shapes.h"
+#include "engine/geometry/Shapes.h"
 
 namespace engine {
 namespace {

@@ -1,10 +1,10 @@
-#include "engine/slicing/Polygon.h"
+#include "engine/geometry/Polygon.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/Text.h"
-#include "engine/slicing/PolygonMath.h"
+#include "engine/geometry/PolygonMath.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
-#include "engine/slicing/PolygonSplit.h"
+#include "engine/geometry/PolygonSplit.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/slicing/PolygonMath.h"
+#include "engine/geometry/PolygonMath.h"
 
 // How the split works. Every point of the outline is put on one side of the cut line: left (+)
 // or right (-), where points lying on the line count as left. That is the same as cutting along a

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/slicing/Polygon.h"
+#include "engine/geometry/Polygon.h"
 
 namespace engine {
 
