@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include <cstdlib>
@@ -18,7 +19,7 @@ constexpr const char* USAGE =
     "[--screenshot out.png]";
 
 int Fail(const std::string& why) {
-    std::fprintf(stderr, "cheesepot-sim: %s\n%s\n", why.c_str(), USAGE);
+    std::fprintf(stderr, "cheesepot-sim: %s (%s)\n", why.c_str(), USAGE);
     return 2;
 }
 }  // namespace
@@ -28,11 +29,24 @@ int main(int argc, char** argv) {
     bool haveStage = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        // "--name value" or "--name=value".
+        std::string inlineValue;
+        bool hasInline = false;
+        if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+            hasInline = true;
+        }
+        auto value = [&]() -> const char* {
+            if (hasInline) return inlineValue.c_str();
+            return i + 1 < argc ? argv[++i] : nullptr;
+        };
         if (arg == "--help" || arg == "-h") {
             std::puts(USAGE);
             return 0;
         }
+        static const std::set<std::string> KNOWN = {"--stage", "--levels", "--swipe", "--seconds", "--seed", "--screenshot"};
+        if (!KNOWN.count(arg)) return Fail("unknown argument " + arg);
         const char* v = value();
         if (!v) return Fail("missing value after " + arg);
         if (arg == "--stage") {
