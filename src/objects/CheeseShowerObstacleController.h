@@ -2,7 +2,7 @@
 // A cheese shower: the behaviour only keeps its own box collider; the pouring comes from the
 // other parts of its template (a drop spawner that keeps releasing).
 #include "engine/core/Behaviour.h"
-#include "objects/ComponentRef.h"
+#include "engine/core/ComponentRef.h"
 
 namespace engine {
 class BoxCollider2D;
@@ -19,7 +19,7 @@ protected:
     void Start() override;
 
 private:
-    ComponentRef<engine::BoxCollider2D> m_BoxCollider;
+    engine::ComponentRef<engine::BoxCollider2D> m_BoxCollider;
 };
 
 }  // namespace cheesepot

@@ -10,7 +10,7 @@
 // calories, line count and scale.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
-#include "objects/ComponentRef.h"
+#include "engine/core/ComponentRef.h"
 #include "objects/WatchedObjects.h"
 
 namespace engine {
@@ -68,11 +68,11 @@ private:
     void SetColor(engine::Color color);
 
     bool m_SetUp = false;
-    ComponentRef<engine::SpriteRenderer> normalSprite;
-    ComponentRef<engine::MeshRenderer> m_MeshRenderer;
+    engine::ComponentRef<engine::SpriteRenderer> normalSprite;
+    engine::ComponentRef<engine::MeshRenderer> m_MeshRenderer;
     float speed = 0;  // colour blend rate once cooked
     WatchedObjects dictCheckingObjects;
-    ComponentRef<GameManager> m_GameManager;
+    engine::ComponentRef<GameManager> m_GameManager;
 };
 
 }  // namespace cheesepot

@@ -77,7 +77,7 @@ void MetaballParticleClass::OnCollisionEnter2D(const engine::Collision2D& collis
     hasJoint = true;
     if (auto* partner = collision.gameObject->GetComponent<MetaballParticleClass>()) {
         auto& list = partner->m_incomingJoints;
-        std::erase_if(list, [](const ComponentRef<engine::FixedJoint2D>& j) { return !j; });
+        std::erase_if(list, [](const engine::ComponentRef<engine::FixedJoint2D>& j) { return !j; });
         list.emplace_back(joint.get());
     }
 }

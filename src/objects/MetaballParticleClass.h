@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "objects/ComponentRef.h"
+#include "engine/core/ComponentRef.h"
 
 namespace engine {
 class FixedJoint2D;
@@ -61,9 +61,9 @@ private:
     float delta = 0;
     engine::Rigidbody2D* rb = nullptr;
     engine::TrailRenderer* tr = nullptr;
-    ComponentRef<engine::FixedJoint2D> m_joint;
+    engine::ComponentRef<engine::FixedJoint2D> m_joint;
     // Welds other drops made to this one.
-    std::vector<ComponentRef<engine::FixedJoint2D>> m_incomingJoints;
+    std::vector<engine::ComponentRef<engine::FixedJoint2D>> m_incomingJoints;
 };
 
 }  // namespace cheesepot

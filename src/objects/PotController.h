@@ -3,7 +3,7 @@
 // seconds scores its calories at the pot; a liquid drop that stays DROP_TIME_IN_POT real
 // seconds is taken out of the scene.
 #include "engine/core/Behaviour.h"
-#include "objects/ComponentRef.h"
+#include "engine/core/ComponentRef.h"
 #include "objects/WatchedObjects.h"
 
 namespace engine {
@@ -19,9 +19,9 @@ public:
     static constexpr double DROP_TIME_IN_POT = 0.13333334;
     static constexpr const char* FELL_IN_POT_TRIGGER = "ObjectFellInPot";
 
-    ComponentRef<GameManager> gameManager;
+    engine::ComponentRef<GameManager> gameManager;
     WatchedObjects dictCheckingObjects;
-    ComponentRef<engine::Animator> animator;
+    engine::ComponentRef<engine::Animator> animator;
 
 protected:
     void Start() override;

@@ -12,7 +12,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
-#include "objects/ComponentRef.h"
+#include "engine/core/ComponentRef.h"
 
 namespace engine {
 class Animator;
@@ -52,7 +52,7 @@ public:
     float speed = 0;
     engine::Vec3 endPotPosition;
     engine::Vec3 endHandPosition;
-    ComponentRef<engine::Animator> potCoverAnimator;
+    engine::ComponentRef<engine::Animator> potCoverAnimator;
 
     // Whether set-up found everything the cycle needs; without it the cover stays put.
     bool IsReady() const { return m_Ready; }

@@ -8,7 +8,7 @@
 // 1/255 of its rise, which ends beyond the top of the view.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
-#include "objects/ComponentRef.h"
+#include "engine/core/ComponentRef.h"
 #include "objects/Stopwatch.h"
 
 namespace engine {
@@ -51,8 +51,8 @@ protected:
 private:
     float Duration() const { return duration > 0 ? duration : MIN_DURATION; }
 
-    ComponentRef<engine::Camera> mainCamera;
-    ComponentRef<engine::SpriteRenderer> m_Sprite;
+    engine::ComponentRef<engine::Camera> mainCamera;
+    engine::ComponentRef<engine::SpriteRenderer> m_Sprite;
     float yDestination = 0;
     float movingSpeed = 0;
     float fadeOutSpeed = 0;

@@ -226,7 +226,7 @@ GamePlayHud BuildGamePlayHud(engine::Scene& scene, engine::Camera* camera) {
     manager->txtStageTutorial = BodyText(scene, stageTutorial, "", 300, 10);
     manager->specificStageTutorialPopup = stageTutorial.root;
     ui::OnClick(PrimaryButton(scene, stageTutorial, "BtnOk", "OK", 100),
-                [manager = ComponentRef(manager), popup = stageTutorial.root->Handle()] {
+                [manager = engine::ComponentRef(manager), popup = stageTutorial.root->Handle()] {
                     if (manager) manager->BtnDismissPressed(popup.lock().get());
                 });
 
@@ -235,10 +235,10 @@ GamePlayHud BuildGamePlayHud(engine::Scene& scene, engine::Camera* camera) {
              "画面をスワイプしてチーズを切ろう！\nとけたチーズで具材を鍋へ落とすと\nカロリーがたまるよ", 380, 20);
     manager->tutorialPopup = tutorial.root;
     ui::OnClick(PrimaryButton(scene, tutorial, "BtnOk", "OK", 100),
-                [manager = ComponentRef(manager), popup = tutorial.root->Handle()] {
+                [manager = engine::ComponentRef(manager), popup = tutorial.root->Handle()] {
                     if (manager) manager->BtnDismissPressed(popup.lock().get());
                 });
-    ui::OnClick(helpButton, [manager = ComponentRef(manager)] {
+    ui::OnClick(helpButton, [manager = engine::ComponentRef(manager)] {
         if (manager) manager->ShowTutorialPopUp();
     });
 
@@ -254,7 +254,7 @@ GamePlayHud BuildGamePlayHud(engine::Scene& scene, engine::Camera* camera) {
     hud.gameOverRetryButton = PrimaryButton(scene, gameOver, "BtnRetry", "もう一度", 470);
     hud.gameOverSkipButton = SecondaryButton(scene, gameOver, "BtnSkip", "スキップ", 290);
     hud.gameOverHomeButton = SecondaryButton(scene, gameOver, "BtnHome", "ホーム", 110);
-    ui::OnClick(hud.gameOverSkipButton, [manager = ComponentRef(manager)] {
+    ui::OnClick(hud.gameOverSkipButton, [manager = engine::ComponentRef(manager)] {
         if (manager) manager->BtnSkipPressed();
     });
 
@@ -267,20 +267,20 @@ GamePlayHud BuildGamePlayHud(engine::Scene& scene, engine::Camera* camera) {
     ui::Popup enjoy = ui::MakePopup(scene, "EnjoyGamePopup", root, {860, 760}, "楽しんでる？");
     BodyText(scene, enjoy, "ミルネラ鍋を楽しんでいますか？", 200, 80);
     manager->enjoyGamePopup = enjoy.root;
-    ui::OnClick(PrimaryButton(scene, enjoy, "BtnFun", "たのしい！", 270), [manager = ComponentRef(manager)] {
+    ui::OnClick(PrimaryButton(scene, enjoy, "BtnFun", "たのしい！", 270), [manager = engine::ComponentRef(manager)] {
         if (manager) manager->BtnGameFunPressed();
     });
-    ui::OnClick(SecondaryButton(scene, enjoy, "BtnNotFun", "いまいち…", 100), [manager = ComponentRef(manager)] {
+    ui::OnClick(SecondaryButton(scene, enjoy, "BtnNotFun", "いまいち…", 100), [manager = engine::ComponentRef(manager)] {
         if (manager) manager->BtnNotFunPressed();
     });
 
     ui::Popup review = ui::MakePopup(scene, "RequestReviewPopup", root, {860, 760}, "ありがとう！");
     BodyText(scene, review, "よかったらレビューで\n応援してください", 200, 80);
     manager->requestReviewPopup = review.root;
-    ui::OnClick(PrimaryButton(scene, review, "BtnReview", "レビューする", 270), [manager = ComponentRef(manager)] {
+    ui::OnClick(PrimaryButton(scene, review, "BtnReview", "レビューする", 270), [manager = engine::ComponentRef(manager)] {
         if (manager) manager->BtnReviewPressed();
     });
-    ui::OnClick(SecondaryButton(scene, review, "BtnLater", "あとで", 100), [manager = ComponentRef(manager)] {
+    ui::OnClick(SecondaryButton(scene, review, "BtnLater", "あとで", 100), [manager = engine::ComponentRef(manager)] {
         if (manager) manager->BtnCloseReviewPopupPressed();
     });
 
@@ -307,10 +307,10 @@ GamePlayHud BuildGamePlayHud(engine::Scene& scene, engine::Camera* camera) {
     manager->openningUI = opening->gameObject();
 
     // ----- controls that only the HUD serves -----
-    ui::OnClick(hud.homeButton, [manager = ComponentRef(manager)] {
+    ui::OnClick(hud.homeButton, [manager = engine::ComponentRef(manager)] {
         if (manager) manager->BtnHomePressed();
     });
-    ui::OnClick(hud.closeRewardedButton, [manager = ComponentRef(manager), popup = rewarded.root->Handle()] {
+    ui::OnClick(hud.closeRewardedButton, [manager = engine::ComponentRef(manager), popup = rewarded.root->Handle()] {
         if (manager) manager->BtnDismissPressed(popup.lock().get());
     });
     return hud;

@@ -7,7 +7,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
-#include "objects/ComponentRef.h"
+#include "engine/core/ComponentRef.h"
 
 namespace engine {
 class Button;
@@ -58,8 +58,8 @@ GamePlayHud BuildGamePlayHud(engine::Scene& scene, engine::Camera* camera);
 // Shows the HUD's background colour as the camera's background: the HUD sets the colour on its
 // image, and the stage is drawn over it.
 struct BackgroundColorSyncSettings {
-    ComponentRef<engine::UIImage> source;
-    ComponentRef<engine::Camera> target;
+    engine::ComponentRef<engine::UIImage> source;
+    engine::ComponentRef<engine::Camera> target;
 };
 class BackgroundColorSync : public engine::BehaviourOf<BackgroundColorSync, BackgroundColorSyncSettings> {
 public:

@@ -9,7 +9,7 @@
 #include "engine/slicing/SwipeController.h"
 #include "engine/ui/Button.h"
 #include "menus/SoundManagerSetup.h"
-#include "objects/ComponentRef.h"
+#include "engine/core/ComponentRef.h"
 #include "play/GameManager.h"
 #include "scenes/GamePlayHud.h"
 #include "scenes/SwipeBladeView.h"
@@ -56,8 +56,8 @@ void BuildSwipe(engine::Scene& scene) {
 
 // Binds the controls whose actions belong to the stage controller.
 void BindStageControls(const GamePlayHud& hud, GameManager* game) {
-    ComponentRef<GameManager> gm(game);
-    ComponentRef<GamePlayUIManager> ui(hud.manager);
+    engine::ComponentRef<GameManager> gm(game);
+    engine::ComponentRef<GamePlayUIManager> ui(hud.manager);
     ui::OnClick(hud.pauseButton, [gm, ui] {
         if (ui) ui->BtnPausePressed();
         if (gm) gm->PausePhysics();

@@ -3,7 +3,7 @@
 // drags, and the finished cut fading out after the swipe.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
-#include "objects/ComponentRef.h"
+#include "engine/core/ComponentRef.h"
 
 namespace engine {
 class SpriteRenderer;
@@ -21,8 +21,8 @@ struct SwipeBladeViewSettings {
 class SwipeBladeView : public engine::BehaviourOf<SwipeBladeView, SwipeBladeViewSettings> {
 public:
     // The controller whose drags are shown, and the line's renderer (a unit-long shape along x).
-    ComponentRef<engine::SwipeController> swipe;
-    ComponentRef<engine::SpriteRenderer> blade;
+    engine::ComponentRef<engine::SwipeController> swipe;
+    engine::ComponentRef<engine::SpriteRenderer> blade;
 
     float Alpha() const { return m_alpha; }
 

@@ -7,7 +7,7 @@
 // 3D anchored position, each step starts from (x, y, 0) and only x and y are written back. Any
 // other object moves its world position. The action stays enabled when it is done.
 #include "engine/core/Math.h"
-#include "objects/ComponentRef.h"
+#include "engine/core/ComponentRef.h"
 #include "screens/FiniteTimeAction.h"
 
 namespace engine {
@@ -34,7 +34,7 @@ protected:
 private:
     bool m_UIMode = false;
     bool m_Instant = false;
-    ComponentRef<engine::RectTransform> m_RectTransform;
+    engine::ComponentRef<engine::RectTransform> m_RectTransform;
 };
 
 }  // namespace cheesepot

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "objects/ComponentRef.h"
+#include "engine/core/ComponentRef.h"
 
 namespace engine {
 class Animator;
@@ -52,7 +52,7 @@ private:
     void StopListening();
     void OnClipFinished(const std::string& clipName);
 
-    ComponentRef<engine::Animator> m_ListenedAnimator;
+    engine::ComponentRef<engine::Animator> m_ListenedAnimator;
     uint64_t m_ListenerId = 0;
     bool m_Started = false;
     int m_CurrentScore = 0;

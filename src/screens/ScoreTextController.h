@@ -9,7 +9,7 @@
 // linear ramp, so a pop-up is still partly visible when it goes.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
-#include "objects/ComponentRef.h"
+#include "engine/core/ComponentRef.h"
 
 namespace engine {
 class RectTransform;
@@ -45,8 +45,8 @@ private:
     bool StepToward(engine::Vec2 target, float dt, engine::Vec2& reached);
     void BlendAlpha(float targetAlpha, float dt);
 
-    ComponentRef<engine::RectTransform> m_Rect;
-    ComponentRef<engine::UIText> m_Text;
+    engine::ComponentRef<engine::RectTransform> m_Rect;
+    engine::ComponentRef<engine::UIText> m_Text;
     bool m_RestBegun = false;
     bool m_Finished = false;
 };

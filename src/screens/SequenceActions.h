@@ -5,13 +5,13 @@
 // slot, keeps the sequence waiting.
 #include <vector>
 
-#include "objects/ComponentRef.h"
+#include "engine/core/ComponentRef.h"
 #include "screens/FiniteTimeAction.h"
 
 namespace cheesepot {
 
 // A member of a sequence: null once that action is destroyed. `actions = {a, b}` reads plainly.
-using ActionRef = ComponentRef<FiniteTimeAction>;
+using ActionRef = engine::ComponentRef<FiniteTimeAction>;
 
 struct SequenceActionsSettings : FiniteTimeActionSettings {
     // The members in firing order.

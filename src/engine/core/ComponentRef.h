@@ -6,7 +6,7 @@
 
 #include "engine/core/Component.h"
 
-namespace cheesepot {
+namespace engine {
 
 template <class T>
 class ComponentRef {
@@ -17,7 +17,7 @@ public:
     void Set(T* component) {
         m_raw = component;
         m_base = component;
-        m_handle = component ? m_base->weak_from_this() : std::weak_ptr<engine::Component>{};
+        m_handle = component ? m_base->weak_from_this() : std::weak_ptr<Component>{};
     }
     void Reset() { Set(nullptr); }
 
@@ -30,8 +30,8 @@ public:
 
 private:
     T* m_raw = nullptr;
-    engine::Component* m_base = nullptr;
-    std::weak_ptr<engine::Component> m_handle;
+    Component* m_base = nullptr;
+    std::weak_ptr<Component> m_handle;
 };
 
-}  // namespace cheesepot
+}  // namespace engine
