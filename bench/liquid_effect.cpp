@@ -18,19 +18,16 @@
 #include "engine/render/LiquidEffect.h"
 #include "engine/render/SpriteRenderer.h"
 
+#include "support/FrameTiming.h"
+
 using namespace engine;
 
 namespace {
 constexpr int DROPS = 1000;
 constexpr int FRAMES = 60;
 
-double Ms(std::chrono::steady_clock::time_point t0) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using bench_support::Median;
+double Ms(bench_support::WallClock::time_point t0) { return bench_support::MillisecondsSince(t0); }
 }  // namespace
 
 int main() {

@@ -16,18 +16,15 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Showcase.h"
 
+#include "support/FrameTiming.h"
+
 using namespace engine;
 
 namespace {
 constexpr int FRAMES = 60;
 
-double Ms(std::chrono::steady_clock::time_point t0) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using bench_support::Median;
+double Ms(bench_support::WallClock::time_point t0) { return bench_support::MillisecondsSince(t0); }
 }  // namespace
 
 int main() {

@@ -12,6 +12,7 @@ namespace bench_support {
 
 using WallClock = std::chrono::steady_clock;
 inline double Milliseconds(WallClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+inline double MillisecondsSince(WallClock::time_point start) { return Milliseconds(WallClock::now() - start); }
 
 inline double P99(std::vector<double> samples) {
     std::sort(samples.begin(), samples.end());

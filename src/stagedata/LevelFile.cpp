@@ -464,7 +464,9 @@ void WritePlacement(std::string& out, const Placement& p) {
     out += '}';
 }
 
-void WriteIngredient(std::string& out, const IngredientData& d) {
+// The keys an ingredient and an obstacle share, in table order: id, position, rotation, scale.
+template <class Placed>
+void WritePlacedFields(std::string& out, const Placed& d) {
     WriteKey(out += '{', "id", true);
     WriteOptionalText(out, d.id);
     WriteKey(out, "position");
@@ -473,18 +475,15 @@ void WriteIngredient(std::string& out, const IngredientData& d) {
     WriteQuat(out, d.rotation);
     WriteKey(out, "scale");
     WriteVec2(out, d.scale);
+}
+
+void WriteIngredient(std::string& out, const IngredientData& d) {
+    WritePlacedFields(out, d);
     out += '}';
 }
 
 void WriteObstacle(std::string& out, const ObstacleData& d) {
-    WriteKey(out += '{', "id", true);
-    WriteOptionalText(out, d.id);
-    WriteKey(out, "position");
-    WriteVec2(out, d.position);
-    WriteKey(out, "rotation");
-    WriteQuat(out, d.rotation);
-    WriteKey(out, "scale");
-    WriteVec2(out, d.scale);
+    WritePlacedFields(out, d);
     WriteKey(out, "rotateDirection");
     out += std::to_string(static_cast<int>(d.rotateDirection));
     WriteKey(out, "rotatingSpeed");
