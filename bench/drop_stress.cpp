@@ -88,10 +88,13 @@ int main() {
             ours.push_back(Milliseconds(t1 - t0));
             raw.push_back(Milliseconds(t2 - t1));
         }
+        std::printf("frame median: ours %.3f ms, raw Box2D %.3f ms\n", Median(ours), Median(raw));
         oursP99.push_back(P99(ours));
         refP99.push_back(P99(raw));
-        std::printf("round %d: %d drops, %d bodies, %d welds; frame p99 ours %.3f ms, raw Box2D %.3f ms\n", r + 1,
-                    stage->Drops(), ref.Bodies(), ref.Welds(), oursP99.back(), refP99.back());
+        std::printf("round %d: %d drops, %d bodies (awake: ours %d, raw %d), %d welds; frame p99 ours %.3f ms, raw Box2D "
+                    "%.3f ms\n",
+                    r + 1, stage->Drops(), ref.Bodies(), RawCopy::CountAwake(stage->World().Native()), ref.AwakeBodies(),
+                    ref.Welds(), oursP99.back(), refP99.back());
     }
     const double ours = Median(oursP99), raw = Median(refP99);
     std::printf("raw Box2D step of the same bodies: frame p99 %.3f ms (ours / raw = %.2f); target <= %.1f ms\n", raw,

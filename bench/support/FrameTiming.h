@@ -81,6 +81,13 @@ public:
     }
     void Step(float dt) { m_world.Step(dt, 8, 3); }
     int Bodies() const { return m_world.GetBodyCount(); }
+    int AwakeBodies() const { return CountAwake(m_world); }
+    static int CountAwake(const b2World& world) {
+        int awake = 0;
+        for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+            if (b->GetType() != b2_staticBody && b->IsAwake()) ++awake;
+        return awake;
+    }
     int Welds() const { return m_welds; }
 
 private:

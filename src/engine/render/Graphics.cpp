@@ -69,7 +69,8 @@ const std::vector<Renderer*>& Graphics::Renderers() { return S().renderers; }
 const std::vector<Camera*>& Graphics::Cameras() { return S().cameras; }
 
 void Graphics::UpdateTrailsOnce() {
-    if (S().trailsThisFrame) return;
+    // Trails only matter for drawn frames.
+    if (S().trailsThisFrame || !S().drawingEnabled) return;
     S().trailsThisFrame = true;
     Engine* engine = Engine::CurrentOrNull();
     double now = engine ? engine->Time().time : 0;
