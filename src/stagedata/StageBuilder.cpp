@@ -83,7 +83,8 @@ void LevelManager::LoadObject(int globalStageNumber, const std::vector<std::stri
         if (record->levelNumber == globalStageNumber) found = std::move(record).Value();
     }
     if (!found) {
-        engine::Log::Warning("No stage record carries the global index " + std::to_string(globalStageNumber));
+        engine::Log::Error("No stage record carries the global index " + std::to_string(globalStageNumber) +
+                           "; nothing is built");
         return;
     }
     const LevelData& stage = *found;

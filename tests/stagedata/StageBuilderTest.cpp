@@ -140,6 +140,7 @@ TEST_F(StageBuilderTest, NoRecordBuildsNothingAndKeepsTheStoredKeys) {
     builder->LoadStage(9);
     EXPECT_TRUE(WithTag(Consts::CHEESE_CONTAINER_TAG).empty()) << "the scene is cleared first";
     EXPECT_EQ(engine::Settings::GetInt(Consts::KEY_EDITOR_SELECTED_STAGE), 1);
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "No stage record carries the global index 9"));
 }
 
 TEST_F(StageBuilderTest, ClearSceneRemovesStageObjectsAndTheFirstHint) {
