@@ -162,3 +162,19 @@ TEST_F(StageBuilderTest, SetUpWritesThePersistentCopy) {
 }
 
 }  // namespace cheesepot::test
+
+namespace cheesepot::test {
+
+TEST_F(StageBuilderTest, MakesCheeseSourcesPotsHandsObstaclesThenIngredients) {
+    Build(R"({"levelNumber":1,"listIngredientData":[{"id":"Carrot"}],"listObstacleData":[{"id":"HotPlate","scale":{"x":1,"y":1}}],)"
+          R"("listHandTutorialData":[{"position":{"x":0,"y":0}}],"listPotTargetData":[{}],"listCheeseSourceData":[{}]})",
+          1);
+    std::vector<std::string> order;
+    for (auto* root : engine::Engine::Current().ActiveScene().RootObjects()) {
+        const std::string& name = root->Name();
+        if (name.find('(') != std::string::npos) order.push_back(name.substr(0, name.find('(')));
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"CheeseSource", "Pot", "HandTutorial", "HotPlate", "Carrot"}));
+}
+
+}  // namespace cheesepot::test
