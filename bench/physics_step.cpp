@@ -176,7 +176,7 @@ public:
         m_breaking.reserve(m_joints.size());
     }
     void Step() {
-        m_world.Step(DT, 8, 3);
+        m_world.Step(DT, 6, 2);  // the iterations our worlds use
         m_breaking.clear();
         for (size_t j = 0; j < m_joints.size(); ++j)
             if (m_joints[j] && m_joints[j]->GetReactionForce(1.0f / DT).Length() > BREAK_FORCE) m_breaking.push_back(j);

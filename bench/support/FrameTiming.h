@@ -79,7 +79,7 @@ public:
             ++m_welds;
         }
     }
-    void Step(float dt) { m_world.Step(dt, 8, 3); }
+    void Step(float dt) { m_world.Step(dt, 6, 2); }
     int Bodies() const { return m_world.GetBodyCount(); }
     int AwakeBodies() const { return CountAwake(m_world); }
     static int CountAwake(const b2World& world) {

@@ -138,8 +138,10 @@ private:
     std::vector<FixedJoint2D*> m_breaking;
     std::vector<ColliderShape> m_shapeScratch;
     uint32_t m_layerMasks[LAYER_COUNT];
-    int m_velocityIterations = 8;
-    int m_positionIterations = 3;
+    // Six and two keep a pile of hundreds of welded drops within a frame budget; the liquid
+    // needs no stiffer solve.
+    int m_velocityIterations = 6;
+    int m_positionIterations = 2;
     long long m_stepCount = 0;
     float m_lastDt = 0.02f;
     uint32_t m_colliderIds = 0;
