@@ -49,39 +49,33 @@ void ScrollRect::MoveContent(Vec2 delta) {
     content->SetAnchoredPosition(content->AnchoredPosition() + delta);
 }
 
+float ScrollRect::Span::ShiftTo(float value) const {
+    if (Hidden() <= 0) return 0;
+    float desiredMin = viewMin - std::clamp(value, 0.0f, 1.0f) * Hidden();
+    return desiredMin - contentMin;
+}
+
 float ScrollRect::VerticalNormalizedPosition() {
     Span x, y;
-    if (!Spans(x, y)) return 0;
-    float hidden = (y.contentMax - y.contentMin) - (y.viewMax - y.viewMin);
-    if (hidden <= 0) return y.viewMin > y.contentMin ? 1.0f : 0.0f;
-    return (y.viewMin - y.contentMin) / hidden;
+    return Spans(x, y) ? y.Normalized() : 0;
 }
 
 void ScrollRect::SetVerticalNormalizedPosition(float value) {
     Span x, y;
-    if (!Spans(x, y)) return;
-    float hidden = (y.contentMax - y.contentMin) - (y.viewMax - y.viewMin);
-    if (hidden <= 0) return;
-    float desiredMin = y.viewMin - std::clamp(value, 0.0f, 1.0f) * hidden;
-    MoveContent({0, desiredMin - y.contentMin});
+    if (!Spans(x, y) || y.Hidden() <= 0) return;
+    MoveContent({0, y.ShiftTo(value)});
     m_velocity = {};
 }
 
 float ScrollRect::HorizontalNormalizedPosition() {
     Span x, y;
-    if (!Spans(x, y)) return 0;
-    float hidden = (x.contentMax - x.contentMin) - (x.viewMax - x.viewMin);
-    if (hidden <= 0) return x.viewMin > x.contentMin ? 1.0f : 0.0f;
-    return (x.viewMin - x.contentMin) / hidden;
+    return Spans(x, y) ? x.Normalized() : 0;
 }
 
 void ScrollRect::SetHorizontalNormalizedPosition(float value) {
     Span x, y;
-    if (!Spans(x, y)) return;
-    float hidden = (x.contentMax - x.contentMin) - (x.viewMax - x.viewMin);
-    if (hidden <= 0) return;
-    float desiredMin = x.viewMin - std::clamp(value, 0.0f, 1.0f) * hidden;
-    MoveContent({desiredMin - x.contentMin, 0});
+    if (!Spans(x, y) || x.Hidden() <= 0) return;
+    MoveContent({x.ShiftTo(value), 0});
     m_velocity = {};
 }
 

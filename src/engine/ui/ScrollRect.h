@@ -50,6 +50,15 @@ public:
 private:
     struct Span {
         float contentMin, contentMax, viewMin, viewMax;
+        // Length of content that does not fit in the view.
+        float Hidden() const { return (contentMax - contentMin) - (viewMax - viewMin); }
+        // Where the view stands over the content, 0 at its start, 1 at its end.
+        float Normalized() const {
+            if (Hidden() <= 0) return viewMin > contentMin ? 1.0f : 0.0f;
+            return (viewMin - contentMin) / Hidden();
+        }
+        // How far the content moves so that the view stands at value (0 when it all fits).
+        float ShiftTo(float value) const;
     };
     bool Spans(Span& x, Span& y);
     void MoveContent(Vec2 delta);
