@@ -14,11 +14,12 @@
 #include "engine/core/Log.h"
 #include "engine/render/Graphics.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Showcase.h"
+#include "showcase/Showcase.h"
 
 #include "support/FrameTiming.h"
 
 using namespace engine;
+using namespace showcase;
 
 namespace {
 constexpr int FRAMES = 60;

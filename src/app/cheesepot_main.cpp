@@ -8,7 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Text.h"
 #include "engine/render/Window.h"
-#include "menus/SceneManagerWithParameters.h"
+#include "services/SceneManagerWithParameters.h"
 #include "scenes/Scenes.h"
 #include "stagedata/Consts.h"
 #include "stagedata/LevelManager.h"
@@ -30,6 +30,7 @@ std::shared_ptr<cheesepot::SceneParameters> StageParameters(int global) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::App::SetIdentity(cheesepot::Consts::AppIdentity());
     auto options = engine::ParseRunOptions(argc, argv);
     if (!options) {
         std::cerr << "cheesepot: " << options.ErrorText() << "\n" << USAGE << "\n";

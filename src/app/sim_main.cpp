@@ -12,6 +12,7 @@
 #include "engine/platform/Settings.h"
 #include "engine/core/Text.h"
 #include "scenes/StageRunner.h"
+#include "stagedata/Consts.h"
 
 namespace {
 constexpr const char* USAGE =
@@ -25,6 +26,7 @@ int Fail(const std::string& why) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::App::SetIdentity(cheesepot::Consts::AppIdentity());
     cheesepot::StageRunOptions options;
     bool haveStage = false;
     for (int i = 1; i < argc; ++i) {

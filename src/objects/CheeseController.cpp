@@ -12,12 +12,12 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/slicing/Sliceable.h"
-#include "menus/SoundManager.h"
+#include "services/SoundManager.h"
 #include "objects/CheeseCutterController.h"
 #include "objects/CheeseScaleAnimation.h"
 #include "objects/Liquon_Spawner.h"
 #include "objects/ViewPoint.h"
-#include "play/GameManager.h"
+#include "objects/StageScoring.h"
 #include "stagedata/Utils.h"
 
 namespace cheesepot {
@@ -83,7 +83,7 @@ bool CheeseController::SliceCheeseEventBegan(engine::SliceRecord& slice) {
 
 void CheeseController::SliceCheeseEventEnd(engine::SliceRecord& slice) {
     engine::Engine& engine = engine::Engine::Current();
-    if (auto* gameManager = engine.FindObjectOfType<GameManager>()) gameManager->IncreaseUserSliceCount();
+    if (auto* gameManager = engine.FindObjectOfType<StageScoring>()) gameManager->IncreaseUserSliceCount();
 
     if (slice.crossingPoints.size() < 2) {
         // Only a began hook of someone else could have let such a cut through: keep every piece.

@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "menus/SoundManager.h"
+#include "services/SoundManager.h"
 #include "objects/ViewPoint.h"
 
 namespace cheesepot {

@@ -11,7 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/slicing/Sliceable.h"
-#include "play/GameManager.h"
+#include "objects/StageScoring.h"
 #include "screens/GamePlayUIManager.h"
 #include "stagedata/Consts.h"
 
@@ -36,7 +36,7 @@ void IngredientController::SetUp() {
     m_ScoreCounted = false;
     auto* sliceable = engine::Slicer::GetSliceable(self);
     if (sliceable) sliceable->SetSliceLimit(true, CUTS_PER_GENERATION);
-    m_GameManager.Set(engine::Engine::Current().FindObjectOfType<GameManager>());
+    m_GameManager.Set(engine::Engine::Current().FindObjectOfType<StageScoring>());
     dictCheckingObjects.Clear();
     if (sliceable) AddSlicerEvent(&self);
 }
@@ -128,7 +128,7 @@ void IngredientController::OnCollisionStay2D(const engine::Collision2D& collisio
     engine::GameObject* other = collision.gameObject;
     if (!IsIngredient(other) || !m_ScoreCounted) return;
     auto watched = dictCheckingObjects.WatchedFor(*other, engine::Time::RealtimeSinceStartup());
-    GameManager* gameManager = m_GameManager.Get();
+    StageScoring* gameManager = m_GameManager.Get();
     if (!watched || *watched < TimeToCount(gameManager)) return;
     ScoreWatchedIngredient(dictCheckingObjects, *other, collision.rigidbody, transform().Position(), gameManager);
 }

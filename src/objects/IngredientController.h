@@ -21,7 +21,7 @@ struct SliceRecord;
 
 namespace cheesepot {
 
-class GameManager;
+class StageScoring;
 
 struct IngredientControllerSettings {
     int score = 50;          // calories of this object
@@ -72,7 +72,7 @@ private:
     engine::ComponentRef<engine::MeshRenderer> m_MeshRenderer;
     float speed = 0;  // colour blend rate once cooked
     WatchedObjects dictCheckingObjects;
-    engine::ComponentRef<GameManager> m_GameManager;
+    engine::ComponentRef<StageScoring> m_GameManager;
 };
 
 }  // namespace cheesepot

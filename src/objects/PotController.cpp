@@ -4,16 +4,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/ui/Animator.h"
-#include "menus/SoundManager.h"
+#include "engine/animation/Animator.h"
+#include "services/SoundManager.h"
 #include "objects/IngredientController.h"
-#include "play/GameManager.h"
+#include "objects/StageScoring.h"
 #include "stagedata/Consts.h"
 
 namespace cheesepot {
 
 void PotController::Start() {
-    gameManager.Set(engine::Engine::Current().FindObjectOfType<GameManager>());
+    gameManager.Set(engine::Engine::Current().FindObjectOfType<StageScoring>());
     dictCheckingObjects.Clear();
     animator.Set(gameObject()->GetComponentInChildren<engine::Animator>());
 }
@@ -39,7 +39,7 @@ void PotController::OnTriggerStay2D(engine::Collider2D& other) {
     auto watched = dictCheckingObjects.WatchedFor(*object, engine::Time::RealtimeSinceStartup());
     if (!watched) return;
     if (object->CompareTag(Consts::INGREDIENT_TAG)) {
-        GameManager* manager = gameManager.Get();
+        StageScoring* manager = gameManager.Get();
         if (*watched < TimeToCount(manager)) return;
         ScoreWatchedIngredient(dictCheckingObjects, *object, other.AttachedRigidbody(), transform().Position(), manager);
     } else if (object->CompareTag(Consts::METABALL_TAG)) {

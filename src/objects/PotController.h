@@ -12,14 +12,14 @@ class Animator;
 
 namespace cheesepot {
 
-class GameManager;
+class StageScoring;
 
 class PotController : public engine::BehaviourOf<PotController> {
 public:
     static constexpr double DROP_TIME_IN_POT = 0.13333334;
     static constexpr const char* FELL_IN_POT_TRIGGER = "ObjectFellInPot";
 
-    engine::ComponentRef<GameManager> gameManager;
+    engine::ComponentRef<StageScoring> gameManager;
     WatchedObjects dictCheckingObjects;
     engine::ComponentRef<engine::Animator> animator;
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/ui/Animator.h"
+#include "engine/animation/Animator.h"
 #include "objects/ViewPoint.h"
 
 namespace cheesepot {

@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "objects/IngredientController.h"
-#include "play/GameManager.h"
+#include "objects/StageScoring.h"
 
 namespace cheesepot {
 
@@ -27,17 +27,17 @@ std::optional<double> WatchedObjects::WatchedFor(engine::GameObject& object, dou
     return realTime - it->second;
 }
 
-int TimeToCount(const GameManager* gameManager) {
-    return gameManager ? gameManager->TIME_TO_COUNT : GameManagerSettings{}.TIME_TO_COUNT;
+int TimeToCount(const StageScoring* scoring) {
+    return scoring ? scoring->TimeToCount() : StageScoring::DEFAULT_TIME_TO_COUNT;
 }
 
 bool ScoreWatchedIngredient(WatchedObjects& watched, engine::GameObject& ingredient, engine::Rigidbody2D* body,
-                            engine::Vec3 shownAt, GameManager* gameManager) {
+                            engine::Vec3 shownAt, StageScoring* scoring) {
     auto* controller = ingredient.GetComponent<IngredientController>();
     if (!controller || controller->m_ScoreCounted) return false;
     controller->m_ScoreCounted = true;
-    if (gameManager) {
-        gameManager->IncreaseScore(controller->AchievedScore(), shownAt);
+    if (scoring) {
+        scoring->IncreaseScore(controller->AchievedScore(), shownAt);
     } else {
         engine::Log::Warning("No GameManager in the scene: " + ingredient.Name() + " scored no calories");
     }

@@ -16,7 +16,7 @@ class Rigidbody2D;
 
 namespace cheesepot {
 
-class GameManager;
+class StageScoring;
 
 class WatchedObjects {
 public:
@@ -34,13 +34,13 @@ private:
 };
 
 // TIME_TO_COUNT of the stage controller, or its default without one.
-int TimeToCount(const GameManager* gameManager);
+int TimeToCount(const StageScoring* scoring);
 
 // Scores a watched ingredient whose watch has lasted long enough: when it has an ingredient
 // behaviour that has not scored, it is marked scored, its calories go to the stage controller
 // (shown at shownAt), its body is put to rest and its watch ends. Otherwise nothing changes and
 // it stays watched. Returns whether it scored.
 bool ScoreWatchedIngredient(WatchedObjects& watched, engine::GameObject& ingredient, engine::Rigidbody2D* body,
-                            engine::Vec3 shownAt, GameManager* gameManager);
+                            engine::Vec3 shownAt, StageScoring* scoring);
 
 }  // namespace cheesepot

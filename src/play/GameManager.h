@@ -10,6 +10,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
+#include "objects/StageScoring.h"
 #include "stagedata/StageCatalogues.h"
 
 namespace engine {
@@ -35,19 +36,22 @@ struct GameManagerSettings {
     GamePlayUIManager* gamePlayUIManager = nullptr;
     int COUNT_DOWN_TO_GAME_OVER = 5;
     int AFK_TIME_BEFORE_COUNTDOWN = 3;
-    int TIME_TO_COUNT = 1;
+    int TIME_TO_COUNT = StageScoring::DEFAULT_TIME_TO_COUNT;
 };
 
-class GameManager : public engine::BehaviourOf<GameManager, GameManagerSettings>, public StageTemplateSource {
+class GameManager : public engine::BehaviourOf<GameManager, GameManagerSettings>,
+                    public StageTemplateSource,
+                    public StageScoring {
 public:
     static constexpr const char* DEFAULT_SCORE_STRING = "10,20,50";
     static constexpr int DEFAULT_LEVEL = 4;
     static constexpr int DEFAULT_STAGE = 2;
 
     // ----- called by the stage's objects -----
-    void IncreaseUserSliceCount();
-    void IncreaseScore(int addScore, engine::Vec3 potPosition);
-    void UpdateIngredients();
+    void IncreaseUserSliceCount() override;
+    void IncreaseScore(int addScore, engine::Vec3 potPosition) override;
+    void UpdateIngredients() override;
+    int TimeToCount() const override { return TIME_TO_COUNT; }
 
     // ----- controls -----
     void PausePhysics();

@@ -8,7 +8,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/slicing/SwipeController.h"
 #include "engine/ui/Button.h"
-#include "menus/SoundManagerSetup.h"
+#include "services/SoundManagerSetup.h"
 #include "engine/core/ComponentRef.h"
 #include "play/GameManager.h"
 #include "scenes/GamePlayHud.h"

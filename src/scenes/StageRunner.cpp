@@ -13,7 +13,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/slicing/SwipeController.h"
-#include "menus/SceneManagerWithParameters.h"
+#include "services/SceneManagerWithParameters.h"
 #include "play/GameManager.h"
 #include "scenes/Scenes.h"
 #include "stagedata/Consts.h"

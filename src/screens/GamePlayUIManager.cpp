@@ -12,7 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
-#include "menus/SceneManagerWithParameters.h"
+#include "services/SceneManagerWithParameters.h"
 #include "screens/ScoreBoardController.h"
 #include "stagedata/Consts.h"
 #include "stagedata/HtmlColor.h"

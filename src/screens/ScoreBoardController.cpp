@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
-#include "engine/ui/Animator.h"
+#include "engine/animation/Animator.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UIText.h"

@@ -7,11 +7,18 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/AppIdentity.h"
 #include "engine/core/Math.h"
 
 namespace cheesepot {
 
 struct Consts {
+    // What the game's programs hand the engine at start: window title, data folder and the
+    // prefix of their environment settings.
+    static constexpr const char* APP_NAME = "cheesepot";
+    static constexpr const char* APP_ENV_PREFIX = "CHEESEPOT_";
+    static engine::AppIdentity AppIdentity() { return {APP_NAME, APP_NAME, APP_ENV_PREFIX}; }
+
     Consts() = delete;
 
     // Object tags.

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
-#include "menus/SceneManagerWithParameters.h"
+#include "services/SceneManagerWithParameters.h"
 #include "menus/SplashScene.h"
 
 using namespace cheesepot;

@@ -11,9 +11,9 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/Scratch.h"
 #include "engine/platform/Settings.h"
-#include "menus/SoundManager.h"
-#include "menus/SoundManagerSetup.h"
-#include "menus/UIHelper.h"
+#include "services/SoundManager.h"
+#include "services/SoundManagerSetup.h"
+#include "services/UIHelper.h"
 
 using namespace cheesepot;
 using engine::AudioClip;

@@ -23,7 +23,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/slicing/Sliceable.h"
-#include "menus/SoundManager.h"
+#include "services/SoundManager.h"
 #include "objects/CheeseController.h"
 #include "objects/CheeseCutterController.h"
 #include "objects/Liquon_Spawner.h"

@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
-#include "engine/ui/Animator.h"
+#include "engine/animation/Animator.h"
 #include "objects/PotCoverController.h"
 
 namespace {

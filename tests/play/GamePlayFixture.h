@@ -23,7 +23,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/Graphics.h"
 #include "engine/slicing/SwipeController.h"
-#include "menus/SceneManagerWithParameters.h"
+#include "services/SceneManagerWithParameters.h"
 #include "play/GameManager.h"
 #include "scenes/Scenes.h"
 #include "stagedata/Consts.h"

@@ -14,7 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
-#include "menus/SoundManager.h"
+#include "services/SoundManager.h"
 #include "objects/CheeseController.h"
 #include "objects/IngredientController.h"
 #include "objects/Liquon_Spawner.h"

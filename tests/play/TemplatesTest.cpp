@@ -15,7 +15,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/slicing/Sliceable.h"
-#include "engine/ui/Animator.h"
+#include "engine/animation/Animator.h"
 #include "objects/CheeseController.h"
 #include "objects/CheeseCutterController.h"
 #include "objects/ConveyorController.h"

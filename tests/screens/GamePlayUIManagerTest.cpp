@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "HudFixture.h"
-#include "menus/SceneManagerWithParameters.h"
+#include "services/SceneManagerWithParameters.h"
 #include "stagedata/Consts.h"
 
 namespace cheesepot::test {
@@ -154,7 +154,7 @@ TEST_F(GamePlayUIManagerTest, GameOverAndClearedHideTheCountdownAndShowTheEndPop
 }
 
 TEST_F(GamePlayUIManagerTest, ReviewPromptPaths) {
-    engine::test::ScopedEnv noBrowser(engine::LinkOpener::ENV_NO_BROWSER, "1");
+    engine::test::ScopedEnv noBrowser(engine::App::EnvironmentName(engine::LinkOpener::ENV_NO_BROWSER), "1");
     enum Control { FUN, NOT_FUN, REVIEW, CLOSE };
     struct Case {
         const char* name;
@@ -226,7 +226,7 @@ TEST_F(GamePlayUIManagerTest, HomeLoadsTopSceneAndKeepsTheSceneParameters) {
 }
 
 TEST_F(GamePlayUIManagerTest, UnwiredHudLogsWhatIsMissingAndGoesOn) {
-    engine::test::ScopedEnv noBrowser(engine::LinkOpener::ENV_NO_BROWSER, "1");
+    engine::test::ScopedEnv noBrowser(engine::App::EnvironmentName(engine::LinkOpener::ENV_NO_BROWSER), "1");
     auto* bare = Scene().CreateGameObject("bare HUD")->AddComponent<GamePlayUIManager>();
     engine::Settings::SetString(Consts::KEY_GAMEPLAY_BG_COLOR, "#102030");
     int events = 0;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "HudFixture.h"
-#include "engine/ui/Animator.h"
+#include "engine/animation/Animator.h"
 
 namespace cheesepot::test {
 namespace {

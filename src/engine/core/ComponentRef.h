@@ -3,6 +3,7 @@
 // component is destroyed, never a dangling pointer. Get() also works where T is only declared;
 // Set() needs its definition.
 #include <memory>
+#include <type_traits>
 
 #include "engine/core/Component.h"
 
@@ -16,8 +17,9 @@ public:
 
     void Set(T* component) {
         m_raw = component;
-        m_base = component;
-        m_handle = component ? m_base->weak_from_this() : std::weak_ptr<Component>{};
+        if constexpr (std::is_convertible_v<T*, Component*>) m_base = component;
+        else m_base = dynamic_cast<Component*>(component);  // an interface of a component
+        m_handle = m_base ? m_base->weak_from_this() : std::weak_ptr<Component>{};
     }
     void Reset() { Set(nullptr); }
 

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/core/AppIdentity.h"
 #include "engine/core/Log.h"
 
 extern char** environ;
@@ -48,8 +49,7 @@ void ReapFinished(std::vector<pid_t>& children) {
 }
 
 Status Launch(const std::string& url, std::vector<pid_t>& children) {
-    const char* custom = std::getenv(LinkOpener::ENV_OPENER);
-    std::string program = custom && *custom ? custom : LinkOpener::DEFAULT_OPENER;
+    std::string program = App::Environment(LinkOpener::ENV_OPENER).value_or(LinkOpener::DEFAULT_OPENER);
     std::string argument = url;
     char* argv[] = {program.data(), argument.data(), nullptr};
     pid_t pid = 0;
@@ -127,8 +127,7 @@ void LinkOpener::SetLaunchEnabled(bool enabled) {
 }
 
 bool LinkOpener::LaunchEnabled() {
-    const char* off = std::getenv(ENV_NO_BROWSER);
-    if (off && std::string_view(off) == "1") return false;
+    if (App::Environment(ENV_NO_BROWSER) == "1") return false;
     auto& s = State();
     std::lock_guard lock(s.mutex);
     return s.launchEnabled;

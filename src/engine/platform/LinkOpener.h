@@ -1,11 +1,11 @@
 #pragma once
-// Opens a link in the system browser. On the desktop the opener program ("xdg-open", or
-// $CHEESEPOT_LINK_OPENER) is started directly with the link as its one argument: no shell is
-// involved, so nothing in a link is ever interpreted. The call does not wait for the browser.
+// Opens a link in the system browser. On the desktop the opener program ("xdg-open", or the
+// program's LINK_OPENER environment setting) is started directly with the link as its one
+// argument: no shell is involved, so nothing in a link is ever interpreted. The call does not wait for the browser.
 //
 // Only http and https links without spaces or control characters are opened. Every accepted link
 // is recorded (LastOpened, OpenedCount), also when launching is turned off: by
-// CHEESEPOT_NO_BROWSER=1 in the environment or SetLaunchEnabled(false). Tests turn it off.
+// NO_BROWSER=1 in the program's environment settings or SetLaunchEnabled(false). Tests turn it off.
 #include <string>
 #include <string_view>
 
@@ -27,13 +27,14 @@ public:
     // Waits until every opener started so far has exited (for tests and shutdown).
     static void WaitForOpeners();
 
-    // Launching is on unless turned off here or by CHEESEPOT_NO_BROWSER=1.
+    // Launching is on unless turned off here or by the program's NO_BROWSER=1 environment setting.
     static void SetLaunchEnabled(bool enabled);
     static bool LaunchEnabled();
 
     static constexpr const char* DEFAULT_OPENER = "xdg-open";
-    static constexpr const char* ENV_OPENER = "CHEESEPOT_LINK_OPENER";
-    static constexpr const char* ENV_NO_BROWSER = "CHEESEPOT_NO_BROWSER";
+    // Environment settings, after the program's prefix (see App::EnvironmentName).
+    static constexpr const char* ENV_OPENER = "LINK_OPENER";
+    static constexpr const char* ENV_NO_BROWSER = "NO_BROWSER";
 };
 
 }  // namespace engine

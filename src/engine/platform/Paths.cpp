@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "engine/core/AppIdentity.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 
@@ -50,13 +51,13 @@ fs::path HomeFolder() {
 }
 
 fs::path DefaultDataPath() {
-    if (std::string dir = Env("CHEESEPOT_DATA_DIR"); !dir.empty()) return Absolute(dir);
+    if (std::string dir = Env(App::EnvironmentName("DATA_DIR").c_str()); !dir.empty()) return Absolute(dir);
     // Relative values of XDG_DATA_HOME are invalid and ignored, as the XDG rules say.
     fs::path xdg = Env("XDG_DATA_HOME");
-    if (xdg.is_absolute()) return xdg / Paths::APP_FOLDER;
+    if (xdg.is_absolute()) return xdg / App::Identity().dataFolder;
     fs::path home = HomeFolder();
-    if (!home.empty()) return home / ".local" / "share" / Paths::APP_FOLDER;
-    return Absolute(Paths::APP_FOLDER);
+    if (!home.empty()) return home / ".local" / "share" / App::Identity().dataFolder;
+    return Absolute(App::Identity().dataFolder);
 }
 
 }  // namespace
@@ -83,7 +84,7 @@ fs::path Paths::AssetPath() {
         std::lock_guard lock(s.mutex);
         if (!s.assetOverride.empty()) return s.assetOverride;
     }
-    if (std::string dir = Env("CHEESEPOT_ASSETS"); !dir.empty()) return Absolute(dir);
+    if (std::string dir = Env(App::EnvironmentName("ASSETS").c_str()); !dir.empty()) return Absolute(dir);
     std::error_code ec;
     fs::path executable = fs::read_symlink("/proc/self/exe", ec);
     if (ec) executable.clear();

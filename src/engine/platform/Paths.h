@@ -7,10 +7,11 @@ namespace engine {
 
 class Paths {
 public:
-    // Per-user writable folder: $CHEESEPOT_DATA_DIR if set, else SDL_GetPrefPath-style
-    // $XDG_DATA_HOME/cheesepot (or ~/.local/share/cheesepot). Created on first use.
+    // Per-user writable folder: the program's DATA_DIR environment setting if set, else
+    // SDL_GetPrefPath-style $XDG_DATA_HOME/<data folder> (or ~/.local/share/<data folder>), the
+    // data folder named by the program's identity. Created on first use.
     static std::filesystem::path PersistentDataPath();
-    // Read-only assets: $CHEESEPOT_ASSETS if set, else "assets" next to the executable or in the
+    // Read-only assets: the program's ASSETS environment setting if set, else "assets" next to the executable or in the
     // working directory.
     static std::filesystem::path AssetPath();
 
@@ -23,7 +24,6 @@ public:
     static std::filesystem::path AssetPathFor(const std::filesystem::path& executable,
                                               const std::filesystem::path& workingDirectory);
 
-    static constexpr const char* APP_FOLDER = "cheesepot";
     static constexpr const char* ASSET_FOLDER = "assets";
 };
 

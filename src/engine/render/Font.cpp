@@ -11,6 +11,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/core/AppIdentity.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -230,9 +231,8 @@ const std::string& Font::FontFile() {
     FontState& s = F();
     if (!s.searched) {
         s.searched = true;
-        const char* env = std::getenv("CHEESEPOT_FONT");
-        if (env && *env) s.file = env;
-        else s.file = SearchFontconfig();
+        s.file = App::Environment("FONT").value_or(std::string{});
+        if (s.file.empty()) s.file = SearchFontconfig();
     }
     return s.file;
 }

@@ -19,7 +19,7 @@ struct TextLayout {
 
 class Font {
 public:
-    // The file of the font used for text: $CHEESEPOT_FONT when set, else fontconfig's best match
+    // The file of the font used for text: the program's FONT environment setting when set, else fontconfig's best match
     // for Japanese text. Empty when none is found.
     static const std::string& FontFile();
     // Replaces the font file (an empty path goes back to the search); for tests and settings.

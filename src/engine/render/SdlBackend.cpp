@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/core/Engine.h"
-#include "engine/render/Input.h"
+#include "engine/input/Input.h"
 
 namespace engine {
 

@@ -1,5 +1,6 @@
 #pragma once
 // Draws a sprite (a picture block or a vector shape) at the object's transform, tinted by color.
+#include "engine/animation/AnimationTargets.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 
@@ -17,8 +18,9 @@ struct SpriteRendererSettings {
     bool liquid = false;
 };
 
-class SpriteRenderer : public RendererOf<SpriteRenderer, SpriteRendererSettings> {
+class SpriteRenderer : public RendererOf<SpriteRenderer, SpriteRendererSettings>, public AnimatedColorTarget {
 public:
+    void SetAnimatedColor(Color c) override { color = c; }
     void Draw(RenderContext& context) override;
     void DrawLiquid(LiquidCanvas& canvas) const override;
     Bounds WorldBounds() const override;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/AppIdentity.h"
 #include "engine/core/Result.h"
 
 namespace engine {
@@ -26,7 +27,7 @@ struct RunOptions {
     std::string screenshot;
     int width = 540;
     int height = 960;
-    std::string title = "cheesepot";
+    std::string title = App::Identity().name;
     // Arguments the runner does not know, in order (for the game's own use).
     std::vector<std::string> rest;
 };

@@ -1,7 +1,7 @@
 #include "engine/slicing/SwipeController.h"
 
 #include "engine/render/Camera.h"
-#include "engine/render/Input.h"
+#include "engine/input/Input.h"
 #include "engine/slicing/Sliceable.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
-#include "engine/render/Input.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIGraphic.h"
 

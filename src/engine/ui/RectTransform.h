@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/animation/AnimationTargets.h"
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 
@@ -24,7 +25,7 @@ namespace engine {
 
 class Camera;
 
-class RectTransform : public Component {
+class RectTransform : public Component, public AnimatedAnchorTarget {
 public:
     enum class Axis { Horizontal, Vertical };
 
@@ -42,6 +43,7 @@ public:
 
     Vec2 AnchoredPosition() const { return AnchoredPosition3D().xy(); }
     void SetAnchoredPosition(Vec2 position);  // keeps z
+    void SetAnimatedAnchoredPosition(Vec2 position) override { SetAnchoredPosition(position); }
     Vec3 AnchoredPosition3D() const;
     void SetAnchoredPosition3D(Vec3 position);
 

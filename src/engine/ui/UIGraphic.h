@@ -3,6 +3,7 @@
 // takes pointer input (a raycast target; a touch that starts on one belongs to the UI).
 #include <memory>
 
+#include "engine/animation/AnimationTargets.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/render/Painter.h"
@@ -21,8 +22,9 @@ struct UIDrawContext {
     Color tint{1, 1, 1, 1};
 };
 
-class UIGraphic : public Component {
+class UIGraphic : public Component, public AnimatedColorTarget {
 public:
+    void SetAnimatedColor(Color c) override { color = c; }
     Color color{1, 1, 1, 1};
     bool raycastTarget = true;
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/ui/Animator.h"
+#include "engine/animation/Animator.h"
 #include "scenes/templates/Art.h"
 #include "stagedata/Consts.h"
 

@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/ui/Animator.h"
+#include "engine/animation/Animator.h"
 #include "objects/PotController.h"
 #include "objects/PotCoverController.h"
 #include "scenes/templates/Art.h"

@@ -1,3 +1,4 @@
+#include "engine/core/AppIdentity.h"
 #include "engine/platform/LinkOpener.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +43,7 @@ TEST_F(LinkOpenerTest, AcceptsOnlyPlainHttpLinks) {
         {"https://example.test/a b", false},
         {"https://example.test/\nx", false},
     };
-    ScopedEnv off(LinkOpener::ENV_NO_BROWSER, "1");
+    ScopedEnv off(App::EnvironmentName(LinkOpener::ENV_NO_BROWSER), "1");
     for (const auto& c : cases) {
         EXPECT_EQ(LinkOpener::IsOpenableLink(c.url), c.openable) << c.url;
         EXPECT_EQ(LinkOpener::Open(c.url).Ok(), c.openable) << c.url;
@@ -52,21 +53,21 @@ TEST_F(LinkOpenerTest, AcceptsOnlyPlainHttpLinks) {
 }
 
 TEST_F(LinkOpenerTest, TurnedOffRecordsTheLinkWithoutStartingAnything) {
-    ScopedEnv off(LinkOpener::ENV_NO_BROWSER, "1");
+    ScopedEnv off(App::EnvironmentName(LinkOpener::ENV_NO_BROWSER), "1");
     // An opener that would fail to start proves nothing was started.
-    ScopedEnv opener(LinkOpener::ENV_OPENER, (m_scratch / "missing-opener").string());
+    ScopedEnv opener(App::EnvironmentName(LinkOpener::ENV_OPENER), (m_scratch / "missing-opener").string());
     EXPECT_TRUE(LinkOpener::Open("https://cheesepot.game/review").Ok());
     EXPECT_EQ(LinkOpener::LastOpened(), "https://cheesepot.game/review");
     EXPECT_FALSE(LinkOpener::LaunchEnabled());
 }
 
 TEST_F(LinkOpenerTest, HandsTheLinkToTheOpenerAsOneArgumentWithoutAShell) {
-    ScopedEnv on(LinkOpener::ENV_NO_BROWSER, std::nullopt);
+    ScopedEnv on(App::EnvironmentName(LinkOpener::ENV_NO_BROWSER), std::nullopt);
     const auto out = m_scratch / "args.txt";
     const auto script = m_scratch.Write("fake-opener",
                                         "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"" + out.string() + "\"\n");
     chmod(script.c_str(), 0755);
-    ScopedEnv opener(LinkOpener::ENV_OPENER, script.string());
+    ScopedEnv opener(App::EnvironmentName(LinkOpener::ENV_OPENER), script.string());
     const std::string url = "https://example.test/?a=1;touch${IFS}x&b=$(id)`id`|cat";
     ASSERT_TRUE(LinkOpener::Open(url).Ok());
     LinkOpener::WaitForOpeners();
@@ -78,8 +79,8 @@ TEST_F(LinkOpenerTest, HandsTheLinkToTheOpenerAsOneArgumentWithoutAShell) {
 }
 
 TEST_F(LinkOpenerTest, MissingOpenerIsAnErrorNotACrash) {
-    ScopedEnv on(LinkOpener::ENV_NO_BROWSER, std::nullopt);
-    ScopedEnv opener(LinkOpener::ENV_OPENER, (m_scratch / "missing-opener").string());
+    ScopedEnv on(App::EnvironmentName(LinkOpener::ENV_NO_BROWSER), std::nullopt);
+    ScopedEnv opener(App::EnvironmentName(LinkOpener::ENV_OPENER), (m_scratch / "missing-opener").string());
     Log::Clear();
     auto status = LinkOpener::Open("https://cheesepot.game/review");
     EXPECT_FALSE(status.Ok());

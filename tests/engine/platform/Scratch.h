@@ -55,8 +55,8 @@ private:
 // Sets (or, with nullopt, removes) an environment variable for the lifetime of the object.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : m_name(name) {
-        if (const char* old = getenv(name)) m_old = old;
+    ScopedEnv(std::string name, std::optional<std::string> value) : m_name(std::move(name)) {
+        if (const char* old = getenv(m_name.c_str())) m_old = old;
         Apply(value);
     }
     ~ScopedEnv() { Apply(m_old); }

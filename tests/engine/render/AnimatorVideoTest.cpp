@@ -1,5 +1,5 @@
 #include "UITestSupport.h"
-#include "engine/ui/Animator.h"
+#include "engine/animation/Animator.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/VideoPlayer.h"
 

@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
-#include "engine/render/Input.h"
+#include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 
 namespace rendertest {

@@ -8,9 +8,10 @@
 #include "engine/core/Log.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Window.h"
-#include "engine/ui/Showcase.h"
+#include "showcase/Showcase.h"
 
 using namespace engine;
+using namespace showcase;
 
 namespace {
 int RunArgs(std::vector<std::string> args, const std::function<void(Engine&)>& setup) {

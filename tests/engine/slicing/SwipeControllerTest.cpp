@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
-#include "engine/render/Input.h"
+#include "engine/input/Input.h"
 #include "engine/slicing/Sliceable.h"
 #include "engine/slicing/SwipeController.h"
 

@@ -1,4 +1,4 @@
-#include "engine/ui/Showcase.h"
+#include "showcase/Showcase.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -16,7 +16,8 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 
-namespace engine {
+namespace showcase {
+using namespace engine;
 namespace {
 // The palette.
 const Color CREAM{0.99f, 0.96f, 0.89f, 1};
@@ -250,4 +251,4 @@ void BuildShowcaseScene(Scene& scene) {
     });
 }
 
-}  // namespace engine
+}  // namespace showcase

@@ -1,4 +1,4 @@
-#include "menus/SceneManagerWithParameters.h"
+#include "services/SceneManagerWithParameters.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // game's clips from "Sounds/". The first call of the run makes the live manager; in later
 // scenes the copy removes itself and the call gives null.
 #include "engine/core/Scene.h"
-#include "menus/SoundManager.h"
+#include "services/SoundManager.h"
 
 namespace cheesepot {
 

@@ -1,4 +1,4 @@
-#include "menus/SoundManagerSetup.h"
+#include "services/SoundManagerSetup.h"
 
 #include "engine/audio/AudioSource.h"
 

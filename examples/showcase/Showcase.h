@@ -9,11 +9,13 @@
 #include "engine/core/Math.h"
 
 namespace engine {
-
 class Scene;
 class GameObject;
 class UIText;
 class Slider;
+}  // namespace engine
+
+namespace showcase {
 
 constexpr const char* SHOWCASE_SCENE = "Showcase";
 
@@ -21,30 +23,30 @@ struct ShowcasePourSettings {
     int dropCount = 300;
     float interval = 0.03f;    // seconds between drops
     float lifeTime = 7;        // seconds a drop stays before it goes back to the pool
-    Vec2 spout{-2.0f, 3.0f};
-    Vec2 velocity{1.2f, -0.5f};
+    engine::Vec2 spout{-2.0f, 3.0f};
+    engine::Vec2 velocity{1.2f, -0.5f};
     float dropDiameter = 0.22f;
     bool pouring = true;
 };
 
 // Releases the pool of drops from the spout one after another and brings back those that fell
 // out of the view.
-class ShowcasePour : public BehaviourOf<ShowcasePour, ShowcasePourSettings> {
+class ShowcasePour : public engine::BehaviourOf<ShowcasePour, ShowcasePourSettings> {
 public:
     void Start() override;
     void Update(float dt) override;
     int Released() const { return m_released; }
-    UIText* counter = nullptr;
-    Slider* meter = nullptr;
+    engine::UIText* counter = nullptr;
+    engine::Slider* meter = nullptr;
 
 private:
-    std::vector<std::weak_ptr<GameObject>> m_drops;
+    std::vector<std::weak_ptr<engine::GameObject>> m_drops;
     std::vector<float> m_age;
     size_t m_next = 0;
     float m_wait = 0;
     int m_released = 0;
 };
 
-void BuildShowcaseScene(Scene& scene);
+void BuildShowcaseScene(engine::Scene& scene);
 
-}  // namespace engine
+}  // namespace showcase

@@ -1,4 +1,4 @@
-#include "engine/render/Input.h"
+#include "engine/input/Input.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "menus/SoundManager.h"
+#include "services/SoundManager.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Singleton.h"

@@ -1,11 +1,9 @@
-#include "engine/ui/Animator.h"
+#include "engine/animation/Animator.h"
 
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/UIGraphic.h"
+#include "engine/animation/AnimationTargets.h"
 
 namespace engine {
 namespace {
@@ -90,13 +88,12 @@ void Animator::Sample() {
         switch (track.property) {
             case AnimatedProperty::LocalPosition: target->SetLocalPosition({k.x, k.y, k.z}); break;
             case AnimatedProperty::AnchoredPosition:
-                if (auto* rt = o.GetComponent<RectTransform>()) rt->SetAnchoredPosition({k.x, k.y});
+                if (auto* anchor = o.GetComponent<AnimatedAnchorTarget>()) anchor->SetAnimatedAnchoredPosition({k.x, k.y});
                 break;
             case AnimatedProperty::LocalScale: target->SetLocalScale({k.x, k.y, k.z}); break;
             case AnimatedProperty::EulerZ: target->SetLocalEulerZ(k.x); break;
             case AnimatedProperty::Color:
-                if (auto* g = o.GetComponent<UIGraphic>()) g->color = Color{k.x, k.y, k.z, k.w};
-                else if (auto* s = o.GetComponent<SpriteRenderer>()) s->color = Color{k.x, k.y, k.z, k.w};
+                if (auto* tinted = o.GetComponent<AnimatedColorTarget>()) tinted->SetAnimatedColor(Color{k.x, k.y, k.z, k.w});
                 break;
             case AnimatedProperty::Active:
                 if (o.ActiveSelf() != (k.x > 0.5f)) o.SetActive(k.x > 0.5f);

@@ -6,9 +6,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Resources.h"
+#include "stagedata/Consts.h"
 #include "stagedata/LevelFile.h"
 
 int main(int argc, char** argv) {
+    engine::App::SetIdentity(cheesepot::Consts::AppIdentity());
     if (argc != 2) {
         std::fprintf(stderr, "usage: cheesepot-levelfmt FILE\n");
         return 2;

@@ -1,6 +1,6 @@
-#include "menus/UIHelper.h"
+#include "services/UIHelper.h"
 
-#include "menus/SoundManager.h"
+#include "services/SoundManager.h"
 
 namespace cheesepot {
 
