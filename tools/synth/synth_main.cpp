@@ -18,7 +18,9 @@
 #include <vector>
 
 #include "engine/audio/Wav.h"
+#include "engine/core/AppIdentity.h"
 #include "engine/platform/Paths.h"
+#include "stagedata/Consts.h"
 
 namespace {
 
@@ -579,6 +581,7 @@ double LargestStep(const Samples& s, bool loop) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::App::SetIdentity(cheesepot::Consts::AppIdentity());
     namespace fs = std::filesystem;
     const fs::path folder = argc > 1 ? fs::path(argv[1]) : engine::Paths::AssetPath() / "Sounds";
     std::error_code ec;
