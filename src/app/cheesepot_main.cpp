@@ -19,13 +19,8 @@ constexpr const char* USAGE =
 
 // The scene parameters that open global stage G.
 std::shared_ptr<cheesepot::SceneParameters> StageParameters(int global) {
-    auto level = cheesepot::LevelManager::ConvertGlobalStageToStageOfLevelIndex(global);
-    if (level.y == 0 && global > 0) level = {level.x - 1, cheesepot::LevelManager::GetNumOfStagesOfLevel(level.x - 1)};
-    return std::make_shared<cheesepot::SceneParameters>(cheesepot::SceneParameters{
-        {std::string(cheesepot::Consts::KEY_SELECTED_LEVEL), std::to_string(level.x)},
-        {std::string(cheesepot::Consts::KEY_SELECTED_STAGE), std::to_string(level.y)},
-        {std::string(cheesepot::Consts::KEY_USER_DID_RETRY), "0"},
-    });
+    auto level = cheesepot::LevelManager::LevelAndStageOfGlobalStage(global);
+    return cheesepot::SceneManagerWithParameters::StageParameters(level.x, level.y, false);
 }
 }  // namespace
 

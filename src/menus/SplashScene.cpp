@@ -1,6 +1,7 @@
 #include "menus/SplashScene.h"
 
 #include "engine/core/Engine.h"
+#include "services/SceneManagerWithParameters.h"
 
 namespace cheesepot {
 
@@ -8,7 +9,7 @@ void SplashScene::Start() { StartCoroutine(LoadTitleAfterDelay()); }
 
 engine::Routine SplashScene::LoadTitleAfterDelay() {
     co_await engine::WaitForSeconds(static_cast<float>(delaySecs));
-    engine::Engine::Current().LoadScene(TITLE_SCENE);
+    engine::Engine::Current().LoadScene(TOP_SCENE);
 }
 
 }  // namespace cheesepot

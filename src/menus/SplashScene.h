@@ -10,7 +10,6 @@ struct SplashSceneSettings {
 
 class SplashScene : public engine::BehaviourOf<SplashScene, SplashSceneSettings> {
 public:
-    static constexpr const char* TITLE_SCENE = "TopScene";
     void Start() override;
 
 private:

@@ -11,6 +11,7 @@
 #include "engine/platform/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/input/Input.h"
+#include "services/AdManager.h"
 #include "services/SceneManagerWithParameters.h"
 #include "services/SoundManager.h"
 #include "objects/IngredientController.h"
@@ -74,6 +75,10 @@ void GameManager::Start() {
     }
     m_UserSliceCount = 0;
     m_LastSecondRemaning = 0;
+    if (auto* ads = AdManager::Instance) {
+        ads->HideRectangleAd();
+        ads->ShowBanner();
+    }
 
     if (editorMode == EditorMode::Editor) {
         SetUpEditor();
@@ -165,14 +170,6 @@ void GameManager::UpdateIngredients() {
 void GameManager::PausePhysics() { engine::Time::SetTimeScale(0); }
 void GameManager::ResumePhysics() { engine::Time::SetTimeScale(1); }
 
-void GameManager::Retry() {
-    auto parameters = std::make_shared<SceneParameters>(SceneParameters{
-        {std::string(Consts::KEY_SELECTED_LEVEL), std::to_string(m_SelectedLevel)},
-        {std::string(Consts::KEY_SELECTED_STAGE), std::to_string(m_SelectedStage)},
-        {std::string(Consts::KEY_USER_DID_RETRY), "1"},
-    });
-    SceneManagerWithParameters::Load(GAMEPLAY_SCENE_NAME, parameters);
-}
 
 void GameManager::ShowDesiredHandTutorial() {
     for (size_t i = 0; i < m_HandTutorials.size(); ++i)
@@ -192,13 +189,8 @@ void GameManager::Update(float) {
     if (gameResult == GameResult::OVERED) {
         if (gamePlayUIManager) gamePlayUIManager->ShowGameOver();
     } else {
-        OnStageCleared();
+        StartCoroutine(GameCleared());
     }
-}
-
-void GameManager::OnStageCleared() {
-    Log::Info("Stage " + std::to_string(GlobalStageIndex()) + " cleared with " + std::to_string(currentScore) +
-              "kcal and " + std::to_string(GetStarAchieved(currentScore)) + " stars");
 }
 
 int GameManager::Remaining() const {

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "engine/core/Routine.h"
 #include "objects/StageScoring.h"
 #include "stagedata/StageCatalogues.h"
 
@@ -21,6 +23,7 @@ namespace cheesepot {
 
 class GamePlayUIManager;
 class IngredientController;
+class ResultUIManager;
 
 enum class EditorMode { GamePlay = 0, Editor = 1 };
 enum class GameResult { PLAYING = 0, CLEARED = 1, OVERED = 2 };
@@ -34,6 +37,7 @@ struct GameManagerSettings {
     ObstacleManager* obstacleManager = nullptr;
     IngredientManager* ingredientManager = nullptr;
     GamePlayUIManager* gamePlayUIManager = nullptr;
+    ResultUIManager* resultUIManager = nullptr;
     int COUNT_DOWN_TO_GAME_OVER = 5;
     int AFK_TIME_BEFORE_COUNTDOWN = 3;
     int TIME_TO_COUNT = StageScoring::DEFAULT_TIME_TO_COUNT;
@@ -56,8 +60,24 @@ public:
     // ----- controls -----
     void PausePhysics();
     void ResumePhysics();
-    // Plays the same stage again (a retry).
+    // Plays the same stage again (a retry); every third retry of the run asks for an interstitial.
     void Retry();
+    // Skips the stage with a rewarded ad: the next stage follows when the ad is closed.
+    void RequestViewRewaredAd();
+    // The stage after this one, or the title when there is none or its level is locked.
+    void NextStage();
+    // Asks for an interstitial after a clear when the pace says one is due.
+    void ShowInterstitialAd();
+
+    // ----- the end of a cleared stage -----
+    // Stores the stars, then (after the review prompt on review stages) captures the screenshot
+    // and opens the result screen.
+    engine::Routine GameCleared();
+    void AfterCompleteReviewCallback();
+    engine::Routine CaptureScreenShotAndShowGameResult();
+    // Writes the drawn frame, at the end of the current frame, to the data folder.
+    engine::Routine CaptureScreenshot(std::string fileName);
+    engine::Routine PerformGameClearedResult(int starAchieved);
 
     // ----- rules -----
     int GetStarAchieved(int score) const;
@@ -97,6 +117,7 @@ public:
 protected:
     void Start() override;
     void Update(float dt) override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
@@ -105,8 +126,11 @@ private:
     void ReadSceneParameters(bool& isRetry);
     void UseMilestones(const std::string& scoreString);
     void CountDownToGameEnd(int remaining);
-    void OnStageCleared();
     int Remaining() const;
+    std::string ScreenshotFileName() const;
+    void LoadGamePlay(int level, int stage, bool retry);
+
+    std::optional<engine::ListenerId> m_nextStageListener;
 };
 
 }  // namespace cheesepot

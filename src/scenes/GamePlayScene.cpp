@@ -82,9 +82,10 @@ void BindStageControls(const GamePlayHud& hud, GameManager* game) {
     ui::OnClick(hud.gameOverHomeButton, [ui] {
         if (ui) ui->BtnHomePressed();
     });
-    // Without ads the skip is not offered for real: watching closes the popup.
-    ui::OnClick(hud.watchAdButton, [ui] {
+    // Watching the rewarded ad skips the stage once the ad is closed.
+    ui::OnClick(hud.watchAdButton, [gm, ui] {
         if (ui) ui->BtnConfirmSkipPressed();
+        if (gm) gm->RequestViewRewaredAd();
     });
 }
 }  // namespace

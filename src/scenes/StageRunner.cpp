@@ -81,15 +81,9 @@ StageRunResult RunStage(const StageRunOptions& options) {
     engine::Audio::UseSilent();
     RegisterGameScenes(engine);
 
-    auto level = LevelManager::ConvertGlobalStageToStageOfLevelIndex(options.globalStage);
-    // The inverse conversion gives the last stage of a level as stage 0 of the next.
-    if (level.y == 0 && options.globalStage > 0) level = {level.x - 1, LevelManager::GetNumOfStagesOfLevel(level.x - 1)};
-    auto parameters = std::make_shared<SceneParameters>(SceneParameters{
-        {std::string(Consts::KEY_SELECTED_LEVEL), std::to_string(level.x)},
-        {std::string(Consts::KEY_SELECTED_STAGE), std::to_string(level.y)},
-        {std::string(Consts::KEY_USER_DID_RETRY), "1"},  // no opening panel in a scripted run
-    });
-    SceneManagerWithParameters::Load(GAMEPLAY_SCENE, parameters);
+    auto level = LevelManager::LevelAndStageOfGlobalStage(options.globalStage);
+    // Played as a retry: no opening panel in a scripted run.
+    SceneManagerWithParameters::LoadStage(level.x, level.y, true);
 
     GameManager* game = engine.FindObjectOfType<GameManager>();
     engine::SwipeController* swiper = engine.FindObjectOfType<engine::SwipeController>();

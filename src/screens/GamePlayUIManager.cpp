@@ -167,7 +167,7 @@ void GamePlayUIManager::ShowEnjoyGamePopup() { SetShown(enjoyGamePopup, "enjoyGa
 
 // ----- buttons
 
-void GamePlayUIManager::BtnHomePressed() { SceneManagerWithParameters::Load(HOME_SCENE); }
+void GamePlayUIManager::BtnHomePressed() { SceneManagerWithParameters::Load(TOP_SCENE); }
 void GamePlayUIManager::BtnPausePressed() { SetShown(pausedPopup, "pausedPopup", true); }
 void GamePlayUIManager::BtnSkipPressed() { SetShown(rewardedPopup, "rewardedPopup", true); }
 void GamePlayUIManager::BtnConfirmSkipPressed() { SetShown(rewardedPopup, "rewardedPopup", false); }

@@ -60,7 +60,6 @@ public:
     static constexpr const char* SCORE_POPUP_FORMAT = "{0}kcal";
     static constexpr const char* BONUS_POPUP_TEXT = "カロリーUP!!";
     static constexpr const char* STAGE_INDEX_FORMAT = "STAGE {0}/{1}";
-    static constexpr const char* HOME_SCENE = "TopScene";
 
     // ----- set-up, by the stage controller -----
     // The global stage index, alone and as "STAGE {0}/{1}" over the level file's stage count.

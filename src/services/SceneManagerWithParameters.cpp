@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "stagedata/Consts.h"
+
 namespace cheesepot {
 
 std::shared_ptr<SceneParameters>& SceneManagerWithParameters::Parameters() {
@@ -39,6 +41,18 @@ std::shared_ptr<engine::AsyncLoad> SceneManagerWithParameters::LoadSceneAsync(co
                                                                               const std::string& paramValue) {
     SetParam(paramKey, paramValue);
     return engine::Engine::Current().LoadSceneAsync(sceneName);
+}
+
+std::shared_ptr<SceneParameters> SceneManagerWithParameters::StageParameters(int level, int stage, bool retry) {
+    return std::make_shared<SceneParameters>(SceneParameters{
+        {std::string(Consts::KEY_SELECTED_LEVEL), std::to_string(level)},
+        {std::string(Consts::KEY_SELECTED_STAGE), std::to_string(stage)},
+        {std::string(Consts::KEY_USER_DID_RETRY), retry ? "1" : "0"},
+    });
+}
+
+void SceneManagerWithParameters::LoadStage(int level, int stage, bool retry) {
+    Load(GAMEPLAY_SCENE, StageParameters(level, stage, retry));
 }
 
 std::shared_ptr<SceneParameters> SceneManagerWithParameters::GetSceneParameters() { return Parameters(); }

@@ -12,6 +12,11 @@ namespace cheesepot {
 
 using SceneParameters = std::map<std::string, std::string>;
 
+// The game's scenes.
+inline constexpr const char* SPLASH_SCENE = "SplashScene";
+inline constexpr const char* TOP_SCENE = "TopScene";
+inline constexpr const char* GAMEPLAY_SCENE = "GamePlayScene";
+
 class SceneManagerWithParameters {
 public:
     SceneManagerWithParameters() = delete;
@@ -28,6 +33,10 @@ public:
                      engine::LoadSceneMode mode = engine::LoadSceneMode::Single);
     static std::shared_ptr<engine::AsyncLoad> LoadSceneAsync(const std::string& sceneName, const std::string& paramKey,
                                                              const std::string& paramValue);
+
+    // The parameters that open stage (level index, stage number) of the gameplay scene.
+    static std::shared_ptr<SceneParameters> StageParameters(int level, int stage, bool retry);
+    static void LoadStage(int level, int stage, bool retry);
 
     // None before anything set them.
     static std::shared_ptr<SceneParameters> GetSceneParameters();

@@ -82,6 +82,12 @@ StageOfLevel LevelManager::ConvertGlobalStageToStageOfLevelIndex(int globalStage
     return {NumberOfLevels(), 0};
 }
 
+StageOfLevel LevelManager::LevelAndStageOfGlobalStage(int globalStageIndex) {
+    StageOfLevel level = ConvertGlobalStageToStageOfLevelIndex(globalStageIndex);
+    if (level.y == 0 && globalStageIndex > 0) level = {level.x - 1, GetNumOfStagesOfLevel(level.x - 1)};
+    return level;
+}
+
 int LevelManager::GetNumOfStagesOfLevel(int levelIndex) {
     if (levelIndex < 0 || levelIndex >= NumberOfLevels()) return 1;
     return STAGES_PER_LEVEL[levelIndex];

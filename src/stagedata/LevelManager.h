@@ -73,6 +73,8 @@ public:
     // x = level index, y = stage number. The last stage of a level comes back as stage 0 of the
     // next one (10 -> (1, 0)); past the last level the result is (number of levels, 0).
     static StageOfLevel ConvertGlobalStageToStageOfLevelIndex(int globalStageIndex);
+    // The same with the last stage of a level kept in its level (10 -> (0, 10)).
+    static StageOfLevel LevelAndStageOfGlobalStage(int globalStageIndex);
     static int GetNumOfStagesOfLevel(int levelIndex);
     static bool IsMaxGlobalStage(int globalStageNumber);
     static bool IsMaxGlobalStage(int levelIndex, int stageIndex);

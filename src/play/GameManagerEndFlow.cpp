@@ -1,0 +1,141 @@
+// The stage controller after a result: the chain of a cleared stage (stars stored, review
+// prompt, screenshot, result screen) and the ways out of the gameplay scene.
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "engine/core/Text.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Settings.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/ScreenCapture.h"
+#include "play/GameManager.h"
+#include "screens/ClosingAnimationController.h"
+#include "screens/GamePlayUIManager.h"
+#include "screens/ResultUIManager.h"
+#include "services/AdManager.h"
+#include "services/AppController.h"
+#include "services/SceneManagerWithParameters.h"
+#include "stagedata/Consts.h"
+#include "stagedata/LevelManager.h"
+
+namespace cheesepot {
+
+using engine::Log;
+
+namespace {
+constexpr float RESULT_DELAY = 2.0f;  // game seconds between the screenshot and the result screen
+}  // namespace
+
+std::string GameManager::ScreenshotFileName() const {
+    return engine::Format(Consts::GLOBAL_STAGE_CLEARED_SCREENSHOT_NAME_FORMAT, GlobalStageIndex());
+}
+
+engine::Routine GameManager::GameCleared() {
+    if (gamePlayUIManager) gamePlayUIManager->HideInactiveCountdown();
+    if (auto* app = AppController::Instance) app->CountClear();
+    const int stars = GetStarAchieved(currentScore);
+    LevelManager::MarkStageAsSolved(m_SelectedLevel, m_SelectedStage, stars);
+    const int global = GlobalStageIndex();
+    Log::Info(engine::Format("Stage {0} cleared with {1}kcal and {2} stars", global, currentScore, stars));
+
+    const bool reviewed = engine::Settings::GetInt(Consts::KEY_ALREADY_REVIEW, 0) != 0;
+    if (reviewed || !Consts::IsReviewStage(global) || !gamePlayUIManager) {
+        co_await CaptureScreenshot(ScreenshotFileName());
+        co_await PerformGameClearedResult(stars);
+        co_return;
+    }
+    // Stays registered for the rest of the run: a later prompt finds this controller gone.
+    std::weak_ptr<engine::Component> self = weak_from_this();
+    GamePlayUIManager::ReviewProcessCompleteDelegate.Add([self, this] {
+        auto alive = self.lock();
+        if (!alive || alive->IsDestroyed()) {
+            Log::Info("Why null here?");
+            return;
+        }
+        AfterCompleteReviewCallback();
+    });
+    gamePlayUIManager->ShowEnjoyGamePopup();
+}
+
+void GameManager::AfterCompleteReviewCallback() {
+    if (IsDestroyed() || !gameObject()) {
+        Log::Info("Why null here?");
+        return;
+    }
+    StartCoroutine(CaptureScreenShotAndShowGameResult());
+}
+
+engine::Routine GameManager::CaptureScreenShotAndShowGameResult() {
+    const int stars = GetStarAchieved(currentScore);
+    co_await CaptureScreenshot(ScreenshotFileName());
+    co_await PerformGameClearedResult(stars);
+}
+
+engine::Routine GameManager::CaptureScreenshot(std::string fileName) {
+    co_await engine::WaitForEndOfFrame();
+    // Headless runs that skip drawing draw this one frame for the picture.
+    if (!engine::Graphics::DrawingEnabled()) engine::Graphics::DrawFrame();
+    const auto file = engine::Paths::PersistentDataPath() / fileName;
+    if (auto written = engine::ScreenCapture::WriteFramePng(file); !written)
+        Log::Warning("The cleared-stage screenshot was not saved: " + written.ErrorText());
+}
+
+engine::Routine GameManager::PerformGameClearedResult(int starAchieved) {
+    co_await engine::WaitForSeconds(RESULT_DELAY);
+    if (auto* ads = AdManager::Instance) ads->HideBanner();
+    if (!resultUIManager) {
+        Log::Warning("GameManager: resultUIManager is not set; no result screen");
+        co_return;
+    }
+    resultUIManager->m_LevelIndex = m_SelectedLevel;
+    resultUIManager->m_StageIndex = m_SelectedStage;
+    resultUIManager->SetUpStageTitle();
+    resultUIManager->BeginClosingAnimation(starAchieved);
+}
+
+void GameManager::Retry() {
+    if (auto* app = AppController::Instance) {
+        app->CountRetry();
+        if (app->ShouldShowInterstitialAfterRetry())
+            if (auto* ads = AdManager::Instance) ads->ShowInterstitial();
+    }
+    SceneManagerWithParameters::LoadStage(m_SelectedLevel, m_SelectedStage, true);
+}
+
+void GameManager::RequestViewRewaredAd() {
+    auto* ads = AdManager::Instance;
+    if (!ads || !ads->ShowRewardAd()) return;
+    if (!m_nextStageListener) m_nextStageListener = AdManager::RewardAdClosed.Add(*this, [this] { NextStage(); });
+}
+
+void GameManager::NextStage() {
+    if (m_nextStageListener) {
+        AdManager::RewardAdClosed.Remove(*m_nextStageListener);
+        m_nextStageListener.reset();
+    }
+    const bool lastOfGame = LevelManager::IsMaxGlobalStage(m_SelectedLevel, m_SelectedStage);
+    const bool nextLevelLocked = LevelManager::IsMaxStageOfLevel(m_SelectedLevel, m_SelectedStage) &&
+                                 !LevelManager::IsLevelUnlocked(m_SelectedLevel + 1);
+    if (lastOfGame || nextLevelLocked) {
+        SceneManagerWithParameters::Load(TOP_SCENE);
+        return;
+    }
+    auto next = LevelManager::NextStage(m_SelectedLevel, m_SelectedStage);
+    SceneManagerWithParameters::LoadStage(static_cast<int>(next.x), static_cast<int>(next.y), false);
+}
+
+// A scene binding may call this from the closing animation's end; it removes itself there.
+void GameManager::ShowInterstitialAd() {
+    ClosingAnimationController::AnimationCompleteDelegate.RemoveAll(*this);
+    auto* app = AppController::Instance;
+    if (app && app->ShouldShowInterstitialAfterClear(GlobalStageIndex()))
+        if (auto* ads = AdManager::Instance) ads->ShowInterstitial();
+}
+
+void GameManager::OnDisable() {
+    ClosingAnimationController::AnimationCompleteDelegate.RemoveAll(*this);
+    AdManager::RewardAdClosed.RemoveAll(*this);
+    m_nextStageListener.reset();
+}
+
+}  // namespace cheesepot
