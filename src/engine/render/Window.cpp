@@ -182,11 +182,12 @@ RunResult RunWindow(const RunOptions& options, const std::function<void(Engine&)
         auto realClock = std::make_shared<SystemClock>();
         EngineOptions engineOptions;
         if (!scripted) engineOptions.clock = realClock;
-        double last = realClock->Now(), frameStart = last;
+        std::optional<double> last;  // the start of the last frame; the first one starts the count
+        double frameStart = 0;
         FrameLoop loop{options, player, options.frames ? *options.frames : UNLIMITED, false,
                        [&]() -> float {
                            const double now = realClock->Now();
-                           const float dt = scripted ? FIXED_DT : static_cast<float>(now - last);
+                           const float dt = scripted ? FIXED_DT : static_cast<float>(now - last.value_or(now));
                            last = frameStart = now;
                            return dt;
                        }};
