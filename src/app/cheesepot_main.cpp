@@ -1,8 +1,12 @@
 // The game: in a window, or headless with --headless (see engine/render/Window.h for the
-// runner's options). --stage G opens global stage G directly.
+// runner's options). --stage G opens global stage G directly. At the end of a run it prints one
+// JSON line on stdout: the active scene, the frames run and the progress store's largest cleared
+// stage and stars per global stage (stages with stars only).
 #include <iostream>
 #include <memory>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Engine.h"
@@ -15,7 +19,30 @@
 
 namespace {
 constexpr const char* USAGE =
-    "usage: cheesepot [--headless] [--frames N] [--screenshot out.png] [--width W --height H] [--stage G]";
+    "usage: cheesepot [--headless] [--frames N] [--screenshot out.png] [--width W --height H] [--stage G]\n"
+    "                 [--input SCRIPT] [--data DIR]\n"
+    "  --input SCRIPT  plays timed input on the fixed 1/60 s step, one event a line:\n"
+    "                    T tap X Y | T swipe X1 Y1 X2 Y2 [DURATION] | T key NAME | T shot FILE.png | T quit\n"
+    "                  T: seconds since the start, never less than the line before; X, Y: pixels of the\n"
+    "                  1080 x 1920 reference frame, origin top left; DURATION: seconds (0.15); NAME: Escape,\n"
+    "                  Space, Return, Left, Right, Up or Down; # starts a comment. A bad line: exit 2.\n"
+    "  --data DIR      the data folder (progress and settings) instead of CHEESEPOT_DATA_DIR or the default";
+
+// The report of a run: {"scene":…,"frames":N,"largest_cleared_stage":N,"stars":{"G":S,…}}.
+std::string RunReport(const engine::RunResult& run) {
+    using cheesepot::LevelManager;
+    nlohmann::ordered_json stars = nlohmann::ordered_json::object();
+    for (int level = 0; level < LevelManager::NumberOfLevels(); ++level)
+        for (int stage = 1; stage <= LevelManager::GetNumOfStagesOfLevel(level); ++stage)
+            if (int count = LevelManager::StarAchieved(stage, level); count > 0)
+                stars[std::to_string(LevelManager::ConvertLevelAndStageIndexToGlobalStageIndex(level, stage))] = count;
+    nlohmann::ordered_json report;
+    report["scene"] = run.scene;
+    report["frames"] = run.frames;
+    report["largest_cleared_stage"] = LevelManager::GetLargestClearedStage();
+    report["stars"] = std::move(stars);
+    return report.dump();
+}
 
 // The scene parameters that open global stage G.
 std::shared_ptr<cheesepot::SceneParameters> StageParameters(int global) {
@@ -34,6 +61,10 @@ int main(int argc, char** argv) {
     int stage = 1;
     for (size_t i = 0; i < options->rest.size(); ++i) {
         const std::string& arg = options->rest[i];
+        if (arg == "--help" || arg == "-h") {
+            std::cout << USAGE << "\n";
+            return 0;
+        }
         if (arg == "--stage" && i + 1 < options->rest.size()) {
             auto value = engine::ParseInt(options->rest[++i]);
             if (!value || *value < 1) {
@@ -56,7 +87,8 @@ int main(int argc, char** argv) {
         cheesepot::RegisterGameScenes(engine);
         cheesepot::SceneManagerWithParameters::Load(cheesepot::GAMEPLAY_SCENE, StageParameters(stage));
     };
-    int code = options->headless ? engine::RunHeadless(*options, setup) : engine::RunWindow(*options, setup);
+    engine::RunResult run = options->headless ? engine::RunHeadless(*options, setup) : engine::RunWindow(*options, setup);
     engine::Audio::Close();
-    return code;
+    if (run.ran) std::cout << RunReport(run) << std::endl;
+    return run.code;
 }

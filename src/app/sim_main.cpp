@@ -17,7 +17,7 @@
 namespace {
 constexpr const char* USAGE =
     "usage: cheesepot-sim --stage G [--levels FILE] [--swipe X1,Y1,X2,Y2[@T]]... [--seconds S] [--seed N] "
-    "[--screenshot out.png]";
+    "[--screenshot out.png] [--data DIR]";
 
 int Fail(const std::string& why) {
     std::fprintf(stderr, "cheesepot-sim: %s (%s)\n", why.c_str(), USAGE);
@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
     engine::App::SetIdentity(cheesepot::Consts::AppIdentity());
     cheesepot::StageRunOptions options;
     bool haveStage = false;
+    std::filesystem::path dataFolder;  // none: a private scratch folder, removed at the end
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         // "--name value" or "--name=value".
@@ -47,7 +48,8 @@ int main(int argc, char** argv) {
             std::puts(USAGE);
             return 0;
         }
-        static const std::set<std::string> KNOWN = {"--stage", "--levels", "--swipe", "--seconds", "--seed", "--screenshot"};
+        static const std::set<std::string> KNOWN = {"--stage", "--levels", "--swipe", "--seconds", "--seed", "--screenshot",
+                                                   "--data"};
         if (!KNOWN.count(arg)) return Fail("unknown argument " + arg);
         const char* v = value();
         if (!v) return Fail("missing value after " + arg);
@@ -75,21 +77,30 @@ int main(int argc, char** argv) {
             options.seed = seed;
         } else if (arg == "--screenshot") {
             options.screenshot = v;
+        } else if (arg == "--data") {
+            if (*v == '\0') return Fail("--data needs a folder");
+            dataFolder = v;
         } else {
             return Fail("unknown argument " + arg);
         }
     }
     if (!haveStage) return Fail("--stage is required");
     engine::Log::SetEcho(true, false);
-    // A private data folder: runs never touch the player's progress, nor each other.
-    std::string scratch = (std::filesystem::temp_directory_path() / "cheesepot-sim-XXXXXX").string();
-    if (!mkdtemp(scratch.data())) return Fail("cannot make a scratch folder in " + std::filesystem::temp_directory_path().string());
-    engine::Paths::SetPersistentDataPath(scratch);
-    engine::Settings::UseFile(std::filesystem::path(scratch) / "settings.json");
+    // Without --data a private data folder: runs never touch the player's progress, nor each other.
+    std::string scratch;
+    if (dataFolder.empty()) {
+        scratch = (std::filesystem::temp_directory_path() / "cheesepot-sim-XXXXXX").string();
+        if (!mkdtemp(scratch.data())) return Fail("cannot make a scratch folder in " + std::filesystem::temp_directory_path().string());
+        dataFolder = scratch;
+    }
+    engine::Paths::SetPersistentDataPath(dataFolder);
+    engine::Settings::UseFile(engine::Paths::PersistentDataPath() / engine::Settings::FILE_NAME);
     auto result = cheesepot::RunStage(options);
     engine::Settings::UseFile({});
-    std::error_code ignored;
-    std::filesystem::remove_all(scratch, ignored);
+    if (!scratch.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(scratch, ignored);
+    }
     std::puts(result.ToJson().c_str());
     return 0;
 }

@@ -2,21 +2,31 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <thread>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
+#include "engine/input/InputScript.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Resources.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Screen.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/SdlBackend.h"
 
 namespace engine {
 namespace {
-constexpr float HEADLESS_DT = 1.0f / 60.0f;
+constexpr double FIXED_STEP = 1.0 / 60.0;
+constexpr float FIXED_DT = static_cast<float>(FIXED_STEP);
+constexpr long long UNLIMITED = std::numeric_limits<long long>::max();
+
+std::string ProgramName() { return App::Identity().name; }
 
 // Draws a frame the scenes did not draw (no camera or canvas anywhere), then shows it.
 void FinishFrame(long long drawnBefore) {
@@ -24,13 +34,82 @@ void FinishFrame(long long drawnBefore) {
     Graphics::Backend().Present();
 }
 
-int WriteScreenshot(const RunOptions& options) {
-    if (options.screenshot.empty()) return 0;
-    if (auto status = ScreenCapture::WriteFramePng(options.screenshot); !status) {
+RunResult Failed(int code) {
+    RunResult result;
+    result.code = code;
+    return result;
+}
+
+// Writes the last drawn frame as PNG; 1 (and a line on stderr) when it cannot be written.
+int WritePicture(const std::string& file) {
+    if (file.empty()) return 0;
+    if (auto status = ScreenCapture::WriteFramePng(file); !status) {
         std::cerr << "Screenshot couldn't be written: " << status.ErrorText() << "\n";
         return 1;
     }
     return 0;
+}
+
+// The run's script player: none without --input, an error (the script's own line) when the
+// script cannot be read or has a bad line.
+Result<std::optional<InputScriptPlayer>> LoadScript(const RunOptions& options) {
+    if (options.input.empty()) return std::optional<InputScriptPlayer>();
+    auto text = ReadTextFile(options.input);
+    if (!text) return Error{Format("cannot read the input script {0}: {1}", options.input, text.ErrorText())};
+    auto script = ParseInputScript(*text, options.input);
+    if (!script) return Error{script.ErrorText()};
+    return std::optional<InputScriptPlayer>(InputScriptPlayer(std::move(script).Value()));
+}
+
+// The part of a run shared by the window and headless: set-up, the script, the frames and the
+// pictures. frameSeconds gives each frame's step; beforeFrame runs first in each frame (false
+// ends the run) and afterFrame last.
+struct FrameLoop {
+    const RunOptions& options;
+    std::optional<InputScriptPlayer>& player;
+    long long budget;        // frames at most
+    bool endWithScript;      // the run ends once the script has played
+    std::function<float()> frameSeconds;
+    std::function<bool(Engine&)> beforeFrame = [](Engine&) { return true; };
+    std::function<void()> afterFrame = [] {};
+
+    RunResult Run(Engine& engine, const std::function<void(Engine&)>& setup) {
+        RunResult result;
+        result.ran = true;
+        if (setup) setup(engine);
+        while (result.frames < budget && !engine.QuitRequested()) {
+            if (!beforeFrame(engine)) break;
+            const float dt = frameSeconds();
+            InputScriptPlayer::FrameActions actions;
+            if (player) {
+                // The time this frame reaches; a product, so that long runs gather no rounding.
+                const double scriptTime = static_cast<double>(result.frames + 1) * FIXED_STEP;
+                actions = player->BeforeFrame(scriptTime, Screen::Width(), Screen::Height());
+            }
+            const long long before = Graphics::FramesDrawn();
+            engine.Frame(dt);
+            FinishFrame(before);
+            ++result.frames;
+            for (const std::string& shot : actions.shots) result.code = std::max(result.code, WritePicture(shot));
+            afterFrame();
+            if (actions.quit || (endWithScript && player && player->Finished())) break;
+        }
+        result.code = std::max(result.code, WritePicture(options.screenshot));
+        result.scene = engine.ActiveScene().Name();
+        return result;
+    }
+};
+
+// Applies --data and loads the script; a failed result (code 2, already reported) stops the run.
+std::optional<RunResult> Prepare(const RunOptions& options, std::optional<InputScriptPlayer>& player) {
+    auto loaded = LoadScript(options);
+    if (!loaded) {
+        std::cerr << ProgramName() << ": " << loaded.ErrorText() << "\n";
+        return Failed(2);
+    }
+    player = std::move(loaded).Value();
+    if (!options.dataFolder.empty()) Paths::SetPersistentDataPath(options.dataFolder);
+    return std::nullopt;
 }
 }  // namespace
 
@@ -39,7 +118,7 @@ Result<RunOptions> ParseRunOptions(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](const char* what) -> Result<std::string> {
-            if (i + 1 >= argc) return Error{std::string(what) + " needs a value"};
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') return Error{std::string(what) + " needs a value"};
             return std::string(argv[++i]);
         };
         auto number = [&](const char* what, int lo, int hi) -> Result<int> {
@@ -49,16 +128,21 @@ Result<RunOptions> ParseRunOptions(int argc, char** argv) {
             if (!n || *n < lo || *n > hi) return Error{Format("{0} needs a whole number from {1} to {2}, not '{3}'", what, lo, hi, *v)};
             return *n;
         };
+        auto text = [&](const char* what, std::string& into) -> Status {
+            auto v = value(what);
+            if (!v) return Error{v.ErrorText()};
+            into = *v;
+            return Success();
+        };
         if (a == "--headless") {
             o.headless = true;
         } else if (a == "--frames") {
             auto n = number("--frames", 0, 100000000);
             if (!n) return Error{n.ErrorText()};
             o.frames = *n;
-        } else if (a == "--screenshot") {
-            auto v = value("--screenshot");
-            if (!v) return Error{v.ErrorText()};
-            o.screenshot = *v;
+        } else if (a == "--screenshot" || a == "--input" || a == "--data") {
+            std::string& into = a == "--screenshot" ? o.screenshot : a == "--input" ? o.input : o.dataFolder;
+            if (auto status = text(a.c_str(), into); !status) return Error{status.ErrorText()};
         } else if (a == "--width" || a == "--height") {
             auto n = number(a.c_str(), 1, 16384);
             if (!n) return Error{n.ErrorText()};
@@ -70,67 +154,66 @@ Result<RunOptions> ParseRunOptions(int argc, char** argv) {
     return o;
 }
 
-int RunHeadless(const RunOptions& options, const std::function<void(Engine&)>& setup) {
+RunResult RunHeadless(const RunOptions& options, const std::function<void(Engine&)>& setup) {
+    std::optional<InputScriptPlayer> player;
+    if (auto failed = Prepare(options, player)) return *failed;
     Graphics::UseHeadless(options.width, options.height);
-    int code = 0;
-    {
-        Engine engine;
-        if (setup) setup(engine);
-        int frames = options.frames.value_or(1);
-        for (int i = 0; i < frames && !engine.QuitRequested(); ++i) {
-            long long before = Graphics::FramesDrawn();
-            engine.Frame(HEADLESS_DT);
-            FinishFrame(before);
-        }
-        code = WriteScreenshot(options);
-    }
-    return code;
+    const bool scripted = player.has_value();
+    const long long budget = options.frames ? *options.frames : scripted ? UNLIMITED : 1;
+    FrameLoop loop{options, player, budget, scripted && !options.frames, [] { return FIXED_DT; }};
+    Engine engine;
+    return loop.Run(engine, setup);
 }
 
-int RunWindow(const RunOptions& options, const std::function<void(Engine&)>& setup) {
+RunResult RunWindow(const RunOptions& options, const std::function<void(Engine&)>& setup) {
+    std::optional<InputScriptPlayer> player;
+    if (auto failed = Prepare(options, player)) return *failed;
     auto opened = SdlBackend::Open(options.title, options.width, options.height);
     if (!opened) {
-        std::cerr << "cheesepot: " << opened.ErrorText() << " (use --headless to run without one)\n";
-        return 1;
+        std::cerr << ProgramName() << ": " << opened.ErrorText() << " (use --headless to run without one)\n";
+        return Failed(1);
     }
     SdlBackend* window = opened.Value().get();
     Graphics::SetBackend(std::move(opened).Value());
-    int code = 0;
+    RunResult result;
     {
+        // A script runs on the fixed step of a virtual clock; otherwise frames follow real time.
+        const bool scripted = player.has_value();
+        auto realClock = std::make_shared<SystemClock>();
         EngineOptions engineOptions;
-        auto clock = std::make_shared<SystemClock>();
-        engineOptions.clock = clock;
-        Engine engine(engineOptions);
-        if (setup) setup(engine);
-        double last = clock->Now();
-        long long frame = 0;
-        while (!engine.QuitRequested() && (!options.frames || frame < *options.frames)) {
+        if (!scripted) engineOptions.clock = realClock;
+        std::optional<double> last;  // the start of the last frame; the first one starts the count
+        double frameStart = 0;
+        FrameLoop loop{options, player, options.frames ? *options.frames : UNLIMITED, false,
+                       [&]() -> float {
+                           const double now = realClock->Now();
+                           const float dt = scripted ? FIXED_DT : static_cast<float>(now - last.value_or(now));
+                           last = frameStart = now;
+                           return dt;
+                       }};
+        loop.beforeFrame = [&](Engine& engine) {
             window->PollEvents(engine);
-            if (engine.QuitRequested()) break;
-            double now = clock->Now();
-            float dt = static_cast<float>(now - last);
-            last = now;
-            long long before = Graphics::FramesDrawn();
-            engine.Frame(dt);
-            FinishFrame(before);
-            ++frame;
-            // Without vertical sync, keep to about 60 frames a second.
-            double spent = clock->Now() - now;
-            if (spent < 1.0 / 60.0) std::this_thread::sleep_for(std::chrono::duration<double>(1.0 / 60.0 - spent));
-        }
-        code = WriteScreenshot(options);
+            return !engine.QuitRequested();
+        };
+        // Without vertical sync, keep to about 60 frames a second.
+        loop.afterFrame = [&] {
+            const double spent = realClock->Now() - frameStart;
+            if (spent < FIXED_DT) std::this_thread::sleep_for(std::chrono::duration<double>(FIXED_DT - spent));
+        };
+        Engine engine(engineOptions);
+        result = loop.Run(engine, setup);
     }
     Graphics::SetBackend(nullptr);
-    return code;
+    return result;
 }
 
 int RunGame(int argc, char** argv, const std::function<void(Engine&)>& setup) {
     auto options = ParseRunOptions(argc, argv);
     if (!options) {
-        std::cerr << "cheesepot: " << options.ErrorText() << "\n";
+        std::cerr << ProgramName() << ": " << options.ErrorText() << "\n";
         return 2;
     }
-    return options->headless ? RunHeadless(*options, setup) : RunWindow(*options, setup);
+    return (options->headless ? RunHeadless(*options, setup) : RunWindow(*options, setup)).code;
 }
 
 }  // namespace engine

@@ -7,8 +7,18 @@
 //     --frames N            stop after N frames (headless default 1; window default: until closed)
 //     --screenshot FILE     write the last frame as PNG
 //     --width W --height H  window size in points (default 540 × 960) or headless picture size
+//     --input FILE          plays a script of timed input (engine/input/InputScript.h)
+//     --data DIR            the persistent data folder (instead of the DATA_DIR setting)
 //   and returns the process exit code: 0, 1 when no window can be opened ("no display", one
-//   line on stderr), 2 for bad arguments.
+//   line on stderr) or a picture cannot be written, 2 for bad arguments or a bad script (one
+//   line naming the script's line, before anything runs).
+//
+// With --input the frames are of the fixed 1/60 s step on a virtual clock, in the window too
+// (paced to about 60 a second; a slow frame slows the game rather than skipping script time),
+// so a script plays the same frames in both. Its `shot` events write the frame as PNG after it
+// is drawn, `quit` makes that frame the last. Headless without --frames, a script run ends after
+// the frame that plays its last event; --frames sets the length (quit may end it earlier). In
+// the window the run goes on after the script, with the mouse and keys, until it is closed.
 #include <functional>
 #include <optional>
 #include <string>
@@ -28,15 +38,25 @@ struct RunOptions {
     int width = 540;
     int height = 960;
     std::string title = App::Identity().name;
+    std::string input;       // script file
+    std::string dataFolder;  // persistent data folder
     // Arguments the runner does not know, in order (for the game's own use).
     std::vector<std::string> rest;
 };
 
 Result<RunOptions> ParseRunOptions(int argc, char** argv);
 
+// What a run did, for the program's own report at exit.
+struct RunResult {
+    int code = 0;       // the process exit code
+    bool ran = false;   // the engine ran (false when the run could not start)
+    long long frames = 0;
+    std::string scene;  // the active scene at the end
+};
+
 // Runs frames until the engine quits or the frame budget is spent; draws and presents each one.
-int RunHeadless(const RunOptions& options, const std::function<void(Engine&)>& setup);
-int RunWindow(const RunOptions& options, const std::function<void(Engine&)>& setup);
+RunResult RunHeadless(const RunOptions& options, const std::function<void(Engine&)>& setup);
+RunResult RunWindow(const RunOptions& options, const std::function<void(Engine&)>& setup);
 int RunGame(int argc, char** argv, const std::function<void(Engine&)>& setup);
 
 }  // namespace engine

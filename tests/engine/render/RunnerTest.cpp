@@ -30,6 +30,9 @@ TEST(RunnerTest, ArgumentsAreCheckedStrictly) {
         {{"cheesepot", "--frames"}, false},
         {{"cheesepot", "--width", "0"}, false},
         {{"cheesepot", "--level", "2"}, true},
+        {{"cheesepot", "--input", "s.txt", "--data", "profile"}, true},
+        {{"cheesepot", "--input"}, false},
+        {{"cheesepot", "--data", ""}, false},
     };
     for (auto& c : cases) {
         std::vector<char*> argv;

@@ -1,0 +1,222 @@
+#include "engine/input/InputScript.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <utility>
+
+#include "engine/core/Text.h"
+
+namespace engine {
+namespace {
+// The time a frame reaches may fall a rounding error short of the T it was meant to reach.
+constexpr double TIME_TOLERANCE = 1e-9;
+
+constexpr std::array<std::pair<Key, const char*>, 7> KEY_NAMES = {{
+    {Key::Escape, "Escape"},
+    {Key::Space, "Space"},
+    {Key::Return, "Return"},
+    {Key::Left, "Left"},
+    {Key::Right, "Right"},
+    {Key::Up, "Up"},
+    {Key::Down, "Down"},
+}};
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+               return lower(x) == lower(y);
+           });
+}
+
+// A whole token as a finite decimal number.
+std::optional<double> ParseNumber(std::string_view text) {
+    double value = 0;
+    const char* end = text.data() + text.size();
+    auto [stop, ec] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
+    if (ec != std::errc() || stop != end || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::vector<std::string_view> Fields(std::string_view line) {
+    std::vector<std::string_view> fields;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        if (i > start) fields.push_back(line.substr(start, i - start));
+    }
+    return fields;
+}
+
+// Reads one event line's fields after the time; an error text on failure.
+Result<ScriptEvent> ParseEvent(const std::vector<std::string_view>& f) {
+    ScriptEvent e;
+    std::string_view verb = f[1];
+    const size_t args = f.size() - 2;
+    auto count = [&](size_t least, size_t most, const char* form) -> std::optional<Error> {
+        if (args < least) return Error{Format("missing field: {0}", form)};
+        if (args > most) return Error{Format("too many fields: {0}", form)};
+        return std::nullopt;
+    };
+    auto numbers = [&](size_t n, double* out) -> std::optional<Error> {
+        for (size_t i = 0; i < n; ++i) {
+            auto v = ParseNumber(f[2 + i]);
+            if (!v) return Error{Format("bad number \"{0}\"", f[2 + i])};
+            out[i] = *v;
+        }
+        return std::nullopt;
+    };
+    if (verb == "tap") {
+        e.action = ScriptAction::Tap;
+        if (auto bad = count(2, 2, "T tap X Y")) return *bad;
+        double v[2];
+        if (auto bad = numbers(2, v)) return *bad;
+        e.from = e.to = {static_cast<float>(v[0]), static_cast<float>(v[1])};
+    } else if (verb == "swipe") {
+        e.action = ScriptAction::Swipe;
+        if (auto bad = count(4, 5, "T swipe X1 Y1 X2 Y2 [DURATION]")) return *bad;
+        double v[5] = {0, 0, 0, 0, DEFAULT_SWIPE_DURATION};
+        if (auto bad = numbers(args, v)) return *bad;
+        if (v[4] < 0) return Error{Format("negative duration \"{0}\"", f[6])};
+        e.from = {static_cast<float>(v[0]), static_cast<float>(v[1])};
+        e.to = {static_cast<float>(v[2]), static_cast<float>(v[3])};
+        e.duration = v[4];
+    } else if (verb == "key") {
+        e.action = ScriptAction::Key;
+        if (auto bad = count(1, 1, "T key NAME")) return *bad;
+        auto key = KeyFromName(f[2]);
+        if (!key) return Error{Format("unknown key \"{0}\"", f[2])};
+        e.key = *key;
+    } else if (verb == "shot") {
+        e.action = ScriptAction::Shot;
+        if (auto bad = count(1, 1, "T shot FILE.png")) return *bad;
+        std::string_view file = f[2];
+        if (file.size() <= 4 || !SameIgnoringCase(file.substr(file.size() - 4), ".png"))
+            return Error{Format("a shot is a .png file, not \"{0}\"", file)};
+        e.file = std::string(file);
+    } else if (verb == "quit") {
+        e.action = ScriptAction::Quit;
+        if (auto bad = count(0, 0, "T quit")) return *bad;
+    } else {
+        return Error{Format("unknown event \"{0}\" (tap, swipe, key, shot or quit)", verb)};
+    }
+    return e;
+}
+}  // namespace
+
+Result<InputScript> ParseInputScript(std::string_view text, std::string_view sourceName) {
+    InputScript script;
+    int lineNumber = 0;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++lineNumber;
+        if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        auto fields = Fields(line);
+        if (fields.empty()) continue;
+        auto fail = [&](const std::string& what) { return Error{Format("{0}:{1}: {2}", sourceName, lineNumber, what)}; };
+        auto time = ParseNumber(fields[0]);
+        if (!time || *time < 0) return fail(Format("bad time \"{0}\" (seconds since the start)", fields[0]));
+        if (!script.events.empty() && *time < script.events.back().time)
+            return fail(Format("time {0} is before the previous event's {1}", fields[0], script.events.back().time));
+        if (fields.size() < 2) return fail("missing event after the time");
+        auto event = ParseEvent(fields);
+        if (!event) return fail(event.ErrorText());
+        ScriptEvent e = std::move(event).Value();
+        e.time = *time;
+        e.line = lineNumber;
+        script.events.push_back(std::move(e));
+    }
+    return script;
+}
+
+std::optional<Key> KeyFromName(std::string_view name) {
+    for (auto& [key, text] : KEY_NAMES)
+        if (SameIgnoringCase(name, text)) return key;
+    return std::nullopt;
+}
+
+const char* KeyName(Key key) {
+    for (auto& [k, text] : KEY_NAMES)
+        if (k == key) return text;
+    return "";
+}
+
+float ReferenceScale(const ReferenceFrame& frame, float screenWidth, float screenHeight) {
+    if (frame.resolution.x <= 0 || frame.resolution.y <= 0 || screenWidth <= 0 || screenHeight <= 0) return 1;
+    float lw = std::log2(screenWidth / frame.resolution.x), lh = std::log2(screenHeight / frame.resolution.y);
+    float m = std::clamp(frame.matchWidthOrHeight, 0.0f, 1.0f);
+    return std::exp2(lw + (lh - lw) * m);
+}
+
+Vec2 ReferenceToScreen(Vec2 reference, int screenWidth, int screenHeight, const ReferenceFrame& frame) {
+    const float w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
+    const float s = ReferenceScale(frame, w, h);
+    return {w * 0.5f + (reference.x - frame.resolution.x * 0.5f) * s,
+            h * 0.5f - (reference.y - frame.resolution.y * 0.5f) * s};
+}
+
+InputScriptPlayer::InputScriptPlayer(InputScript script, ReferenceFrame frame)
+    : m_script(std::move(script)), m_frame(frame) {}
+
+int InputScriptPlayer::FreeFinger() const {
+    for (int finger = 1;; ++finger)
+        if (std::none_of(m_touches.begin(), m_touches.end(), [&](const ActiveTouch& t) { return t.finger == finger; }))
+            return finger;
+}
+
+InputScriptPlayer::FrameActions InputScriptPlayer::BeforeFrame(double time, int screenWidth, int screenHeight) {
+    FrameActions actions;
+    if (m_quit) return actions;
+    auto toScreen = [&](Vec2 p) { return ReferenceToScreen(p, screenWidth, screenHeight, m_frame); };
+
+    // Touches and keys pressed on earlier frames move or let go.
+    for (auto it = m_touches.begin(); it != m_touches.end();) {
+        const double end = it->start + it->duration;
+        if (time + TIME_TOLERANCE >= end) {
+            Input::InjectTouchEnded(it->finger, toScreen(it->to));
+            it = m_touches.erase(it);
+            continue;
+        }
+        const float u = static_cast<float>((time - it->start) / it->duration);
+        Input::InjectTouchMoved(it->finger, toScreen(Vec2::Lerp(it->from, it->to, std::clamp(u, 0.0f, 1.0f))));
+        ++it;
+    }
+    for (Key key : m_keysDown) Input::InjectKeyUp(key);
+    m_keysDown.clear();
+
+    for (; m_next < m_script.events.size() && m_script.events[m_next].time <= time + TIME_TOLERANCE; ++m_next) {
+        const ScriptEvent& e = m_script.events[m_next];
+        switch (e.action) {
+            case ScriptAction::Tap:
+            case ScriptAction::Swipe: {
+                ActiveTouch touch{FreeFinger(), e.from, e.to, e.time, e.action == ScriptAction::Swipe ? e.duration : 0};
+                Input::InjectTouchBegan(touch.finger, toScreen(e.from));
+                m_touches.push_back(touch);
+                break;
+            }
+            case ScriptAction::Key:
+                Input::InjectKeyDown(e.key);
+                m_keysDown.push_back(e.key);
+                break;
+            case ScriptAction::Shot: actions.shots.push_back(e.file); break;
+            case ScriptAction::Quit:
+                actions.quit = m_quit = true;
+                return actions;
+        }
+    }
+    return actions;
+}
+
+bool InputScriptPlayer::Finished() const {
+    return m_quit || (m_next == m_script.events.size() && m_touches.empty() && m_keysDown.empty());
+}
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+#pragma once
+// Scripts of timed input that drive a run frame by frame: one event a line,
+//
+//   T tap X Y                        press, release on the next frame
+//   T swipe X1 Y1 X2 Y2 [DURATION]   press at (X1, Y1), move along the line every frame for
+//                                    DURATION seconds (default 0.15), release at (X2, Y2)
+//   T key NAME                       key down, key up on the next frame
+//   T shot FILE.png                  a picture of that frame
+//   T quit                           that frame is the last
+//
+// T is in seconds since the start (decimal, never less than the line before); coordinates are
+// pixels of the 1080 × 1920 reference frame, origin top left. "#" starts a comment; blank lines
+// are allowed. Key names are those of engine::Key (also SDL's names): Escape, Space, Return,
+// Left, Right, Up, Down, in any case.
+//
+// Frame timing: frame n (from 0) of a run of fixed step dt reaches the time (n + 1) · dt, and an
+// event lands on the first frame whose time reaches its T (events of one frame in file order).
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Result.h"
+#include "engine/input/Input.h"
+
+namespace engine {
+
+enum class ScriptAction { Tap, Swipe, Key, Shot, Quit };
+
+struct ScriptEvent {
+    double time = 0;
+    ScriptAction action = ScriptAction::Tap;
+    Vec2 from, to;         // reference pixels; a tap has both at its point
+    double duration = 0;   // of a swipe
+    Key key = Key::Count;  // of a key
+    std::string file;      // of a shot
+    int line = 0;
+};
+
+struct InputScript {
+    std::vector<ScriptEvent> events;  // in time order
+};
+
+inline constexpr double DEFAULT_SWIPE_DURATION = 0.15;
+
+// Errors read "<sourceName>:<line>: <what>"; the first bad line fails the whole script.
+Result<InputScript> ParseInputScript(std::string_view text, std::string_view sourceName);
+
+// The key of a name (any case), or none.
+std::optional<Key> KeyFromName(std::string_view name);
+const char* KeyName(Key key);
+
+// The reference frame of scripts: the canvas's reference resolution and match, scaled by the
+// canvas's factor and centred on the screen as the canvas is (at the 9:16 shape it covers the
+// screen exactly).
+struct ReferenceFrame {
+    Vec2 resolution{1080, 1920};
+    float matchWidthOrHeight = 0;
+};
+
+// The canvas's scale factor for a screen: width and height ratios blended logarithmically by
+// the match value (0: width, 1: height).
+float ReferenceScale(const ReferenceFrame& frame, float screenWidth, float screenHeight);
+// A reference point (origin top left, y down) in screen pixels (origin lower left, y up).
+Vec2 ReferenceToScreen(Vec2 reference, int screenWidth, int screenHeight, const ReferenceFrame& frame = {});
+
+// Plays a script into engine::Input. Script touches take finger ids from 1 up (the lowest one
+// free), leaving 0 to the mouse.
+class InputScriptPlayer {
+public:
+    explicit InputScriptPlayer(InputScript script, ReferenceFrame frame = {});
+
+    // What the runner does after the frame is drawn.
+    struct FrameActions {
+        std::vector<std::string> shots;
+        bool quit = false;
+    };
+    // Feeds Input for the frame about to run, which reaches `time` (seconds since the start), on
+    // a screen of the given size in pixels. Call once per frame, times increasing.
+    FrameActions BeforeFrame(double time, int screenWidth, int screenHeight);
+    // Every event played: touches released, keys up (or quit reached).
+    bool Finished() const;
+
+private:
+    struct ActiveTouch {
+        int finger = 0;
+        Vec2 from, to;
+        double start = 0, duration = 0;
+    };
+
+    int FreeFinger() const;
+
+    InputScript m_script;
+    ReferenceFrame m_frame;
+    size_t m_next = 0;
+    std::vector<ActiveTouch> m_touches;
+    std::vector<Key> m_keysDown;
+    bool m_quit = false;
+};
+
+}  // namespace engine
