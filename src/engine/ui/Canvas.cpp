@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
@@ -116,11 +117,8 @@ bool Canvas::IsRoot() const {
 
 float Canvas::ScaleFactor() const {
     if (scaleMode == CanvasScaleMode::ConstantPixelSize) return constantScaleFactor > 0 ? constantScaleFactor : 1;
-    float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
-    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || w <= 0 || h <= 0) return 1;
-    float lw = std::log2(w / referenceResolution.x), lh = std::log2(h / referenceResolution.y);
-    float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-    return std::exp2(lw + (lh - lw) * m);
+    return ReferenceScale({referenceResolution, matchWidthOrHeight}, static_cast<float>(Screen::Width()),
+                          static_cast<float>(Screen::Height()));
 }
 
 RectTransform& Canvas::Rect() {
