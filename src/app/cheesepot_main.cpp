@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     // after a number of frames, so a run stays frame-exact; in the window, after a real delay.
     engine::DesktopAdSettings adSettings;
     adSettings.timing = options->headless ? engine::AdLoadTiming::Frames : engine::AdLoadTiming::WorkerThread;
-    adSettings.houseAd = {"ミルネラ鍋", "とろ〜りチーズで具材を鍋へ！ 全50ステージ", "あそぶ"};
+    adSettings.houseAd = {"ミルネラ鍋", "とろ〜りチーズで具材を鍋へ！", "あそぶ"};
     engine::DesktopAdService ads(engine::DesktopAdService::WithEnvironment(adSettings));
     engine::DesktopShareSheet shareSheet;
     engine::AdService::Install(&ads);

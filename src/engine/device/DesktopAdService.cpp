@@ -227,23 +227,28 @@ private:
         Transform& at = panel->transform();
         const HouseAd& house = s.houseAd;
         if (fullWidth) {
-            // A strip: the pot, the title over the line, the action.
+            // A strip: the badge and the pot, the title over the line, the action.
             const float h = size.y;
-            RectTransform* picture = device::Box("Picture", at, {0, 0.5f}, {0, 0.5f}, {h * 0.62f, 0}, {h * 0.92f, h * 0.86f});
+            RectTransform* picture = device::Box("Picture", at, {0, 0.5f}, {0, 0.5f}, {h * 0.95f, -h * 0.02f},
+                                                 {h * 0.9f, h * 0.84f});
             device::DrawPotPicture(picture->transform());
-            RectTransform* title = device::Box("Title", at, {0, 0.5f}, {1, 0.5f}, {h * 0.15f, h * 0.17f},
-                                               {-h * 2.9f, h * 0.42f});
+            const float textLeft = h * 1.55f, textRight = h * 1.85f;
+            const float textShift = (textLeft - textRight) / 2, textWidth = -(textLeft + textRight);
+            RectTransform* title = device::Box("Title", at, {0, 0.5f}, {1, 0.5f}, {textShift, h * 0.17f},
+                                               {textWidth, h * 0.42f});
             device::Caption(title->transform(), TitleOf(house), static_cast<int>(h * 0.34f), device::INK,
-                            TextAnchor::MiddleLeft);
-            RectTransform* line = device::Box("Line", at, {0, 0.5f}, {1, 0.5f}, {h * 0.15f, -h * 0.2f},
-                                              {-h * 2.9f, h * 0.36f});
-            device::Caption(line->transform(), house.line, static_cast<int>(h * 0.22f), device::INK, TextAnchor::MiddleLeft);
+                            TextAnchor::MiddleLeft)
+                ->wrap = false;
+            RectTransform* line = device::Box("Line", at, {0, 0.5f}, {1, 0.5f}, {textShift, -h * 0.2f},
+                                              {textWidth, h * 0.32f});
+            device::Caption(line->transform(), house.line, static_cast<int>(h * 0.2f), device::INK, TextAnchor::MiddleLeft)
+                ->wrap = false;
             device::PillButton("Action", at, {1, 0.5f}, {-h * 0.95f, 0}, {h * 1.5f, h * 0.56f}, house.action,
                                device::ORANGE, device::WHITE)
                 ->gameObject()
                 ->GetComponent<UIImage>()
                 ->raycastTarget = false;
-            Badge(at, s.badge, {3, -3}, h * 0.26f);
+            Badge(at, s.badge, {3, -3}, h * 0.24f);
         } else {
             // A card: the pot over the title, the line and the action.
             RectTransform* picture = device::Box("Picture", at, {0.5f, 1}, {0.5f, 1}, {0, -16}, {size.x * 0.5f, size.y * 0.42f},

@@ -105,10 +105,10 @@ void DesktopShareSheet::Build() {
         b->onClick.Add(*b, [this, action] { (this->*action)(); });
         return b;
     };
-    button("BtnCopyText", m_settings.copyText, 150, device::ORANGE, &DesktopShareSheet::CopyText);
-    button("BtnSavePicture", m_settings.savePicture, 96, device::ORANGE, &DesktopShareSheet::SavePicture)
+    button("BtnCopyText", m_settings.copyText, 172, device::ORANGE, &DesktopShareSheet::CopyText);
+    button("BtnSavePicture", m_settings.savePicture, 118, device::ORANGE, &DesktopShareSheet::SavePicture)
         ->SetInteractable(hasPicture);
-    button("BtnCancel", m_settings.cancel, 42, device::GREY, &DesktopShareSheet::Cancel);
+    button("BtnCancel", m_settings.cancel, 64, device::GREY, &DesktopShareSheet::Cancel);
 }
 
 void DesktopShareSheet::CopyText() {

@@ -1,6 +1,8 @@
 #include "engine/device/DeviceOverlay.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -90,9 +92,23 @@ void DrawPotPicture(Transform& parent) {
     part("Cheese", {0.14f, 0.62f}, {0.86f, 0.86f},
          Sprite::Polygon({{-1, -1}, {1, -1}, {1, 0.2f}, {0.3f, 1}, {-0.6f, 0.5f}, {-1, 0.2f}}), cheese, 2);
     part("Drip", {0.62f, 0.36f}, {0.74f, 0.64f}, Sprite::RoundedBox({1, 1}, 6), cheese);
-    part("EyeLeft", {0.36f, 0.26f}, {0.42f, 0.34f}, Sprite::Circle(1), INK);
-    part("EyeRight", {0.58f, 0.26f}, {0.64f, 0.34f}, Sprite::Circle(1), INK);
-    part("Smile", {0.44f, 0.16f}, {0.56f, 0.2f}, Sprite::RoundedBox({1, 1}, 2), INK);
+    const Color hole = Color::FromBytes(0xF2, 0xB8, 0x2E);
+    part("HoleLeft", {0.3f, 0.7f}, {0.38f, 0.78f}, Sprite::Circle(1), hole);
+    part("HoleRight", {0.48f, 0.74f}, {0.53f, 0.8f}, Sprite::Circle(1), hole);
+    part("EyeLeft", {0.34f, 0.28f}, {0.4f, 0.36f}, Sprite::Circle(1), INK);
+    part("EyeRight", {0.54f, 0.28f}, {0.6f, 0.36f}, Sprite::Circle(1), INK);
+    std::vector<Vec2> smile;
+    for (int i = 0; i <= 8; ++i) {  // the lower half of a ring
+        const float a = PI + PI * static_cast<float>(i) / 8;
+        smile.push_back({std::cos(a), std::sin(a) * 2 + 1});
+    }
+    for (int i = 8; i >= 0; --i) {
+        const float a = PI + PI * static_cast<float>(i) / 8;
+        smile.push_back({0.6f * std::cos(a), (std::sin(a) * 2 + 1) * 0.55f + 0.45f});
+    }
+    part("Smile", {0.42f, 0.14f}, {0.52f, 0.24f}, Sprite::Polygon(std::move(smile)), INK);
+    part("CheekLeft", {0.26f, 0.2f}, {0.32f, 0.25f}, Sprite::Circle(1), Color::FromBytes(0xE8, 0x7A, 0x6A));
+    part("CheekRight", {0.62f, 0.2f}, {0.68f, 0.25f}, Sprite::Circle(1), Color::FromBytes(0xE8, 0x7A, 0x6A));
 }
 
 void OverlayLife::Update(float) {
