@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/device/DesktopAdService.h"
+#include "engine/input/Input.h"
 #include "engine/render/Font.h"
 #include "engine/render/Graphics.h"
 #include "engine/ui/Button.h"
@@ -220,7 +221,10 @@ TEST_F(AdManagerTest, ClosedInterstitialIsAnnouncedAndRequestedAgain) {
     EXPECT_TRUE(Log::Contains("HandleAdOpened event received"));
     EXPECT_FALSE(manager->ShowInterstitial());  // the one shown is no longer ready
 
-    ClickIn(Ad(manager->InterstitialUnitId()), "BtnClose");
+    // A tap on the close button in the top right corner (40 dp round, 14 dp from the edges).
+    engine::Input::InjectTap({540 - 34 * 1.5f, 960 - 34 * 1.5f});
+    engine.RunFrames(2, DT);  // pressed, released
+    EXPECT_EQ(closings, 0);   // the closing reaches the game on the frame after
     engine.RunFrames(1, DT);
     EXPECT_EQ(closings, 1);
     EXPECT_EQ(raisedOn, std::this_thread::get_id());
