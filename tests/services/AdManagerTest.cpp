@@ -41,11 +41,13 @@ protected:
         Log::Clear();
         engine::Graphics::UseHeadless(540, 960);  // 1.5 pixels per dp
         engine::Font::SetFontFile("/nonexistent/no-font.ttf");
+        engine::Graphics::SetDrawingEnabled(false);  // the panels are laid out, not drawn
         engine::AdService::Install(&ads);
     }
     ~AdManagerTest() override {
         AdManager::InterstitialAdClosed.Clear();
         AdManager::RewardAdClosed.Clear();
+        engine::Graphics::SetDrawingEnabled(true);
         engine::Font::SetFontFile({});
         Log::SetEcho(true);
     }
