@@ -65,8 +65,10 @@ private:
                 m_wake.wait(lock);
                 continue;
             }
-            if (Clock::now() < m_jobs.top().due) {
-                m_wake.wait_until(lock, m_jobs.top().due);
+            // A copy: the queue may grow (and move its jobs) while the lock is given up.
+            const Clock::time_point due = m_jobs.top().due;
+            if (Clock::now() < due) {
+                m_wake.wait_until(lock, due);
                 continue;
             }
             auto work = m_jobs.top().work;
