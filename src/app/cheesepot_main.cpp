@@ -11,6 +11,8 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Text.h"
+#include "engine/device/DesktopAdService.h"
+#include "engine/device/DesktopShareSheet.h"
 #include "engine/render/Window.h"
 #include "services/SceneManagerWithParameters.h"
 #include "scenes/Scenes.h"
@@ -77,6 +79,16 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+
+    // The phone's ad service and share sheet, as desktop stand-ins. Headless, ad loads finish
+    // after a number of frames, so a run stays frame-exact; in the window, after a real delay.
+    engine::DesktopAdSettings adSettings;
+    adSettings.timing = options->headless ? engine::AdLoadTiming::Frames : engine::AdLoadTiming::WorkerThread;
+    adSettings.houseAd = {"ミルネラ鍋", "とろ〜りチーズで具材を鍋へ！", "あそぶ"};
+    engine::DesktopAdService ads(engine::DesktopAdService::WithEnvironment(adSettings));
+    engine::DesktopShareSheet shareSheet;
+    engine::AdService::Install(&ads);
+    engine::ShareSheet::Install(&shareSheet);
 
     auto setup = [&](engine::Engine& engine) {
         if (options->headless) {

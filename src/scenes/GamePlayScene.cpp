@@ -8,6 +8,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/slicing/SwipeController.h"
 #include "engine/ui/Button.h"
+#include "services/AdManagerSetup.h"
 #include "services/SoundManagerSetup.h"
 #include "engine/core/ComponentRef.h"
 #include "play/GameManager.h"
@@ -100,6 +101,7 @@ void BuildGamePlayScene(engine::Scene& scene) {
     engine::Camera* camera = BuildCamera(scene, liquid);
     BuildSwipe(scene);
     CreateSoundManager(scene);
+    CreateAdServices(scene);
 
     GamePlayHud hud = BuildGamePlayHud(scene, camera);
 

@@ -3,14 +3,18 @@
 #include "engine/core/Log.h"
 #include "menus/SplashScene.h"
 #include "scenes/GamePlayScene.h"
+#include "services/AdManagerSetup.h"
 
 namespace cheesepot {
 namespace {
+// Every scene holds the ad services, so they start with whichever scene the game starts in.
 void BuildSplashScene(engine::Scene& scene) {
+    CreateAdServices(scene);
     scene.CreateGameObject("Splash")->AddComponent<SplashScene>();
 }
 
 void BuildTopScene(engine::Scene& scene) {
+    CreateAdServices(scene);
     scene.CreateGameObject("Title");
     engine::Log::Info("TopScene loaded");
 }
