@@ -1,4 +1,10 @@
 #include "UITestSupport.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Resources.h"
 #include "engine/animation/Animator.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/VideoPlayer.h"
@@ -51,9 +57,13 @@ TEST_F(AnimatorVideoTest, VideoPlayerPreparesStepsAndPlaysIntoARawImage) {
     auto* raw = rt->gameObject()->AddComponent<RawImage>();
     raw->texture = player->Texture();
     int prepared = 0, loops = 0;
+    player->Prepare();
+    // Heard by a listener added right after Prepare: the event comes with the next frame.
     player->prepareCompleted.Add([&] { ++prepared; });
     player->loopPointReached.Add([&] { ++loops; });
-    player->Prepare();
+    EXPECT_FALSE(player->IsPrepared());
+    EXPECT_EQ(prepared, 0);
+    Frame();
     EXPECT_TRUE(player->IsPrepared());
     EXPECT_EQ(prepared, 1);
     EXPECT_EQ(player->Frame(), 0);
@@ -69,6 +79,83 @@ TEST_F(AnimatorVideoTest, VideoPlayerPreparesStepsAndPlaysIntoARawImage) {
     EXPECT_EQ(loops, 1);
     Frame();
     EXPECT_NE(At(270, 480), (Pixel{0, 0, 0, 0})) << "the raw image shows the frame";
+}
+
+TEST_F(AnimatorVideoTest, ShippedClipPlaysFrameExactlyOnGameTimeAndLoops) {
+    RectTransform* rt = Panel("Video", {960, 540}, {0, 0});
+    auto* player = rt->gameObject()->AddComponent<VideoPlayer>();
+    player->clip = VideoClip::FromResource("Videos/result_pot");
+    player->isLooping = true;
+    auto* raw = rt->gameObject()->AddComponent<RawImage>();
+    raw->texture = player->Texture();
+    int prepared = 0, loops = 0;
+    player->Play();
+    player->prepareCompleted.Add([&] { ++prepared; });
+    player->loopPointReached.Add([&] { ++loops; });
+    EXPECT_EQ(prepared, 0);
+    ASSERT_EQ(player->FrameCount(), 90);
+    EXPECT_EQ(player->Texture()->Width(), 480);
+    EXPECT_EQ(player->Texture()->Height(), 270);
+    const auto first = player->Texture()->Pixels();
+
+    const float step = 1.0f / 30.0f;
+    m_engine->RunFrames(10, step);
+    EXPECT_EQ(prepared, 1);
+    EXPECT_EQ(player->Frame(), 10);
+    EXPECT_NE(player->Texture()->Pixels(), first);
+    m_engine->RunFrames(80, step);
+    EXPECT_EQ(loops, 1);
+    EXPECT_EQ(player->Frame(), 0);
+    EXPECT_EQ(player->Texture()->Pixels(), first) << "the loop starts over at its first frame";
+    m_engine->RunFrames(7, step);
+    EXPECT_EQ(player->Frame(), 7);
+    EXPECT_TRUE(player->IsPlaying());
+
+    // The picture fills the player's rectangle (960 × 540 canvas units, half that on screen).
+    const Pixel inside = At(270, 480), outside = At(270, 480 + 140);
+    EXPECT_NE(inside, outside);
+    player->Stop();
+    EXPECT_FALSE(player->IsPlaying());
+    EXPECT_FALSE(player->IsPrepared());
+    m_engine->RunFrames(3, step);
+    EXPECT_EQ(prepared, 1);
+}
+
+TEST_F(AnimatorVideoTest, ClipThatIsMissingOrDoesNotDecodeLogsOneErrorAndShowsNothing) {
+    const auto garbage = std::filesystem::path(::testing::TempDir()) / "cheesepot-garbage-clip.webm";
+    {
+        std::ofstream out(garbage, std::ios::binary);
+        for (int i = 0; i < 2048; ++i) out.put(static_cast<char>((i * 31 + 7) & 0xFF));
+    }
+    Resources::Override("Videos/garbage", garbage);
+    for (const char* resource : {"Videos/no_such_clip", "Videos/garbage"}) {
+        SCOPED_TRACE(resource);
+        Log::Clear();
+        RectTransform* rt = Panel("Video", {320, 320}, {0, 0});
+        auto* player = rt->gameObject()->AddComponent<VideoPlayer>();
+        player->clip = VideoClip::FromResource(resource);
+        auto* raw = rt->gameObject()->AddComponent<RawImage>();
+        raw->texture = player->Texture();
+        int prepared = 0, errors = 0;
+        player->prepareCompleted.Add([&] { ++prepared; });
+        player->errorReceived.Add([&](const std::string&) { ++errors; });
+        player->Prepare();
+        player->Play();
+        player->StepForward();
+        m_engine->RunFrames(5, 1.0f / 30.0f);
+        player->Play();
+        EXPECT_EQ(Log::Count(LogLevel::Error, resource), 1u);
+        const auto lines = Log::Lines();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const LogLine& l) { return l.level == LogLevel::Error; }), 1);
+        EXPECT_EQ(errors, 1);
+        EXPECT_EQ(prepared, 0);
+        EXPECT_TRUE(player->HasFailed());
+        EXPECT_FALSE(player->IsPlaying());
+        EXPECT_FALSE(player->IsPrepared());
+        EXPECT_TRUE(player->Texture()->Empty());
+        Destroy(rt->gameObject());
+    }
+    Resources::Override("Videos/garbage", {});
 }
 
 }  // namespace
