@@ -5,7 +5,7 @@
 #include "engine/core/Text.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Resources.h"
-#include "engine/video/AvError.h"
+#include "engine/video/AvSupport.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -18,20 +18,10 @@ namespace engine {
 using video_detail::AvErrorText;
 using video_detail::QuietLibraryLog;
 
-struct VideoDecoder::Av {
+struct VideoDecoder::Av : video_detail::CodecHandles {
     AVFormatContext* format = nullptr;
-    AVCodecContext* codec = nullptr;
-    AVPacket* packet = nullptr;
-    AVFrame* frame = nullptr;
-    SwsContext* scaler = nullptr;
     int stream = -1;
-    ~Av() {
-        sws_freeContext(scaler);
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&codec);
-        avformat_close_input(&format);
-    }
+    ~Av() { avformat_close_input(&format); }
 };
 
 VideoDecoder::VideoDecoder() : m_av(std::make_unique<Av>()) {}
@@ -60,10 +50,7 @@ Result<std::unique_ptr<VideoDecoder>> VideoDecoder::Open(const std::filesystem::
     AVRational rate = av_guess_frame_rate(av.format, stream, nullptr);
     if (rate.num <= 0 || rate.den <= 0) return Error{Format("{0}: the video has no frame rate", decoder->m_name)};
 
-    av.codec = avcodec_alloc_context3(codec);
-    av.packet = av_packet_alloc();
-    av.frame = av_frame_alloc();
-    if (!av.codec || !av.packet || !av.frame) return fail("cannot decode", AVERROR(ENOMEM));
+    if (!av.Allocate(avcodec_alloc_context3(codec))) return fail("cannot decode", AVERROR(ENOMEM));
     if (int r = avcodec_parameters_to_context(av.codec, parameters); r < 0) return fail("cannot decode", r);
     av.codec->thread_count = 1;  // small clips; keeps the game's worker threads to itself
     if (int r = avcodec_open2(av.codec, codec, nullptr); r < 0) return fail("cannot decode", r);

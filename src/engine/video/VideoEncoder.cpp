@@ -6,7 +6,7 @@
 
 #include "engine/core/Text.h"
 #include "engine/platform/Resources.h"
-#include "engine/video/AvError.h"
+#include "engine/video/AvSupport.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -22,18 +22,10 @@ namespace engine {
 using video_detail::AvErrorText;
 using video_detail::QuietLibraryLog;
 
-struct VideoEncoder::Av {
+struct VideoEncoder::Av : video_detail::CodecHandles {
     AVFormatContext* format = nullptr;
-    AVCodecContext* codec = nullptr;
     AVStream* stream = nullptr;
-    AVFrame* frame = nullptr;
-    AVPacket* packet = nullptr;
-    SwsContext* scaler = nullptr;
     ~Av() {
-        sws_freeContext(scaler);
-        av_packet_free(&packet);
-        av_frame_free(&frame);
-        avcodec_free_context(&codec);
         if (format) {
             avio_closep(&format->pb);
             avformat_free_context(format);
@@ -71,10 +63,7 @@ Result<std::unique_ptr<VideoEncoder>> VideoEncoder::Create(const fs::path& file,
         return fail("cannot write WebM", r);
     av.format->flags |= AVFMT_FLAG_BITEXACT;  // no random segment id, no library version: same input, same bytes
     av.stream = avformat_new_stream(av.format, nullptr);
-    av.codec = avcodec_alloc_context3(codec);
-    av.frame = av_frame_alloc();
-    av.packet = av_packet_alloc();
-    if (!av.stream || !av.codec || !av.frame || !av.packet) return fail("cannot encode", AVERROR(ENOMEM));
+    if (!av.Allocate(avcodec_alloc_context3(codec)) || !av.stream) return fail("cannot encode", AVERROR(ENOMEM));
 
     AVCodecContext& c = *av.codec;
     c.width = options.width;

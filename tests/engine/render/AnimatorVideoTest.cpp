@@ -128,10 +128,13 @@ TEST_F(AnimatorVideoTest, ClipThatIsMissingOrDoesNotDecodeLogsOneErrorAndShowsNo
         for (int i = 0; i < 2048; ++i) out.put(static_cast<char>((i * 31 + 7) & 0xFF));
     }
     Resources::Override("Videos/garbage", garbage);
+    const Color background{0.2f, 0.1f, 0.1f, 1};
+    AddCamera(background);
     for (const char* resource : {"Videos/no_such_clip", "Videos/garbage"}) {
         SCOPED_TRACE(resource);
         Log::Clear();
-        RectTransform* rt = Panel("Video", {320, 320}, {0, 0});
+        RectTransform* rt = Element("Video");
+        rt->SetSizeDelta({320, 320});
         auto* player = rt->gameObject()->AddComponent<VideoPlayer>();
         player->clip = VideoClip::FromResource(resource);
         auto* raw = rt->gameObject()->AddComponent<RawImage>();
@@ -153,6 +156,7 @@ TEST_F(AnimatorVideoTest, ClipThatIsMissingOrDoesNotDecodeLogsOneErrorAndShowsNo
         EXPECT_FALSE(player->IsPlaying());
         EXPECT_FALSE(player->IsPrepared());
         EXPECT_TRUE(player->Texture()->Empty());
+        EXPECT_TRUE(rendertest::Near(At(270, 480), background)) << "the player's rectangle shows what lies behind it";
         Destroy(rt->gameObject());
     }
     Resources::Override("Videos/garbage", {});
