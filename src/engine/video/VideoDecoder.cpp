@@ -50,7 +50,8 @@ Result<std::unique_ptr<VideoDecoder>> VideoDecoder::Open(const std::filesystem::
     AVRational rate = av_guess_frame_rate(av.format, stream, nullptr);
     if (rate.num <= 0 || rate.den <= 0) return Error{Format("{0}: the video has no frame rate", decoder->m_name)};
 
-    if (!av.Allocate(avcodec_alloc_context3(codec))) return fail("cannot decode", AVERROR(ENOMEM));
+    if (!av.Allocate(avcodec_alloc_context3(codec), parameters->width, parameters->height))
+        return fail("cannot decode", AVERROR(ENOMEM));
     if (int r = avcodec_parameters_to_context(av.codec, parameters); r < 0) return fail("cannot decode", r);
     av.codec->thread_count = 1;  // small clips; keeps the game's worker threads to itself
     if (int r = avcodec_open2(av.codec, codec, nullptr); r < 0) return fail("cannot decode", r);
@@ -123,14 +124,9 @@ Status VideoDecoder::Convert(Image& out) {
     av.scaler = sws_getCachedContext(av.scaler, frame.width, frame.height, static_cast<AVPixelFormat>(frame.format),
                                      m_width, m_height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!av.scaler) return Error{Format("{0}: cannot convert frames of this pixel format", m_name)};
+    sws_scale(av.scaler, frame.data, frame.linesize, 0, frame.height, av.rgba->data, av.rgba->linesize);
     if (out.Width() != m_width || out.Height() != m_height) out = Image(m_width, m_height);
-    // Video rows run top first and the picture's row 0 is the bottom: start at the picture's top
-    // row and step down through memory.
-    const int stride = m_width * static_cast<int>(sizeof(Pixel));
-    uint8_t* bottomRow = reinterpret_cast<uint8_t*>(out.Pixels().data()) + static_cast<size_t>(m_height - 1) * stride;
-    uint8_t* planes[4] = {bottomRow, nullptr, nullptr, nullptr};
-    int strides[4] = {-stride, 0, 0, 0};
-    sws_scale(av.scaler, frame.data, frame.linesize, 0, frame.height, planes, strides);
+    av.CopyRgbaTo(out);
     return Success();
 }
 

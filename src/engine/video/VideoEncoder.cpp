@@ -63,7 +63,8 @@ Result<std::unique_ptr<VideoEncoder>> VideoEncoder::Create(const fs::path& file,
         return fail("cannot write WebM", r);
     av.format->flags |= AVFMT_FLAG_BITEXACT;  // no random segment id, no library version: same input, same bytes
     av.stream = avformat_new_stream(av.format, nullptr);
-    if (!av.Allocate(avcodec_alloc_context3(codec)) || !av.stream) return fail("cannot encode", AVERROR(ENOMEM));
+    if (!av.Allocate(avcodec_alloc_context3(codec), options.width, options.height) || !av.stream)
+        return fail("cannot encode", AVERROR(ENOMEM));
 
     AVCodecContext& c = *av.codec;
     c.width = options.width;
@@ -108,13 +109,8 @@ Status VideoEncoder::Write(const Image& picture) {
                             picture.Height(), m_options.width, m_options.height)};
     if (int r = av_frame_make_writable(av.frame); r < 0)
         return Error{Format("{0}: {1}", m_file.string(), AvErrorText(r))};
-    // The picture's row 0 is the bottom; the video's first row is the top.
-    const int stride = picture.Width() * static_cast<int>(sizeof(Pixel));
-    const uint8_t* topRow = reinterpret_cast<const uint8_t*>(picture.Pixels().data()) +
-                            static_cast<size_t>(picture.Height() - 1) * stride;
-    const uint8_t* planes[4] = {topRow, nullptr, nullptr, nullptr};
-    const int strides[4] = {-stride, 0, 0, 0};
-    sws_scale(av.scaler, planes, strides, 0, picture.Height(), av.frame->data, av.frame->linesize);
+    av.CopyRgbaFrom(picture);
+    sws_scale(av.scaler, av.rgba->data, av.rgba->linesize, 0, picture.Height(), av.frame->data, av.frame->linesize);
     av.frame->pts = m_frames++;
     if (int r = avcodec_send_frame(av.codec, av.frame); r < 0)
         return Error{Format("{0}: frame {1} does not encode: {2}", m_file.string(), m_frames - 1, AvErrorText(r))};

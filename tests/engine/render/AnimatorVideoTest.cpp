@@ -121,6 +121,29 @@ TEST_F(AnimatorVideoTest, ShippedClipPlaysFrameExactlyOnGameTimeAndLoops) {
     EXPECT_EQ(prepared, 1);
 }
 
+TEST_F(AnimatorVideoTest, PreparationIsAnnouncedWhileTheHolderIsHiddenAndPlaybackWaitsForIt) {
+    RectTransform* rt = Element("Video");
+    auto* player = rt->gameObject()->AddComponent<VideoPlayer>();
+    player->clip = VideoClip::FromResource("Videos/title_pot");
+    rt->gameObject()->SetActive(false);
+    player->Prepare();
+    int prepared = 0;
+    player->prepareCompleted.Add([&] {
+        ++prepared;
+        for (int i = 0; i < 3; ++i) player->StepForward();
+    });
+    m_engine->RunFrames(4, 1.0f / 30.0f);
+    EXPECT_EQ(prepared, 1);
+    EXPECT_EQ(player->Frame(), 3);
+    EXPECT_EQ(player->Texture()->Width(), 540);
+    player->Play();
+    m_engine->RunFrames(4, 1.0f / 30.0f);
+    EXPECT_EQ(player->Frame(), 3) << "a hidden player does not advance";
+    rt->gameObject()->SetActive(true);
+    m_engine->RunFrames(4, 1.0f / 30.0f);
+    EXPECT_EQ(player->Frame(), 7);
+}
+
 TEST_F(AnimatorVideoTest, ClipThatIsMissingOrDoesNotDecodeLogsOneErrorAndShowsNothing) {
     const auto garbage = std::filesystem::path(::testing::TempDir()) / "cheesepot-garbage-clip.webm";
     {
