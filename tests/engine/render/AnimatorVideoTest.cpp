@@ -13,7 +13,16 @@ using namespace engine;
 using rendertest::UITest;
 
 namespace {
-class AnimatorVideoTest : public UITest {};
+class AnimatorVideoTest : public UITest {
+protected:
+    // A player of clip shown by a raw image on the same element.
+    static VideoPlayer* ShownPlayer(RectTransform* rt, std::shared_ptr<const VideoClip> clip) {
+        auto* player = rt->gameObject()->AddComponent<VideoPlayer>();
+        player->clip = std::move(clip);
+        rt->gameObject()->AddComponent<RawImage>()->texture = player->Texture();
+        return player;
+    }
+};
 
 std::shared_ptr<AnimationClip> Grow(const char* name, float length) {
     auto clip = std::make_shared<AnimationClip>();
@@ -52,10 +61,7 @@ TEST_F(AnimatorVideoTest, AnimatorPlaysItsFirstClipWhenEnabledAndClipsByTrigger)
 TEST_F(AnimatorVideoTest, VideoPlayerPreparesStepsAndPlaysIntoARawImage) {
     auto clip = VideoClip::MakeDemo("intro", 16, 16, 6, Color{0, 0, 0, 1}, Color{1, 1, 1, 1});
     RectTransform* rt = Panel("Video", {320, 320}, {0, 0});
-    auto* player = rt->gameObject()->AddComponent<VideoPlayer>();
-    player->clip = clip;
-    auto* raw = rt->gameObject()->AddComponent<RawImage>();
-    raw->texture = player->Texture();
+    auto* player = ShownPlayer(rt, clip);
     int prepared = 0, loops = 0;
     player->Prepare();
     // Heard by a listener added right after Prepare: the event comes with the next frame.
@@ -83,11 +89,8 @@ TEST_F(AnimatorVideoTest, VideoPlayerPreparesStepsAndPlaysIntoARawImage) {
 
 TEST_F(AnimatorVideoTest, ShippedClipPlaysFrameExactlyOnGameTimeAndLoops) {
     RectTransform* rt = Panel("Video", {960, 540}, {0, 0});
-    auto* player = rt->gameObject()->AddComponent<VideoPlayer>();
-    player->clip = VideoClip::FromResource("Videos/result_pot");
+    auto* player = ShownPlayer(rt, VideoClip::FromResource("Videos/result_pot"));
     player->isLooping = true;
-    auto* raw = rt->gameObject()->AddComponent<RawImage>();
-    raw->texture = player->Texture();
     int prepared = 0, loops = 0;
     player->Play();
     player->prepareCompleted.Add([&] { ++prepared; });
@@ -158,10 +161,7 @@ TEST_F(AnimatorVideoTest, ClipThatIsMissingOrDoesNotDecodeLogsOneErrorAndShowsNo
         Log::Clear();
         RectTransform* rt = Element("Video");
         rt->SetSizeDelta({320, 320});
-        auto* player = rt->gameObject()->AddComponent<VideoPlayer>();
-        player->clip = VideoClip::FromResource(resource);
-        auto* raw = rt->gameObject()->AddComponent<RawImage>();
-        raw->texture = player->Texture();
+        auto* player = ShownPlayer(rt, VideoClip::FromResource(resource));
         int prepared = 0, errors = 0;
         player->prepareCompleted.Add([&] { ++prepared; });
         player->errorReceived.Add([&](const std::string&) { ++errors; });
