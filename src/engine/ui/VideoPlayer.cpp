@@ -139,6 +139,10 @@ void VideoPlayer::Show(long long frame) {
 void VideoPlayer::Play() {
     if (!m_ready || m_shownClip != clip) Prepare();
     if (!m_ready) return;
+    if (!m_playing && m_time >= Length()) {  // played to its end: start over
+        m_time = 0;
+        Show(0);
+    }
     m_playing = true;
 }
 

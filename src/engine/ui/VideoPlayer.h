@@ -55,7 +55,7 @@ public:
     Event<const std::string&> errorReceived;
 
     void Prepare();
-    // Prepares first when the clip is not prepared yet.
+    // Prepares first when the clip is not prepared yet; a clip played to its end starts over.
     void Play();
     void Pause();
     // Stops and lets the clip go; the picture keeps the frame last shown.

@@ -85,6 +85,9 @@ TEST_F(AnimatorVideoTest, VideoPlayerPreparesStepsAndPlaysIntoARawImage) {
     EXPECT_EQ(loops, 1);
     Frame();
     EXPECT_NE(At(270, 480), (Pixel{0, 0, 0, 0})) << "the raw image shows the frame";
+    player->Play();
+    m_engine->RunFrames(2, 1.0f / 30.0f);
+    EXPECT_EQ(player->Frame(), 2) << "played again from the start";
 }
 
 TEST_F(AnimatorVideoTest, ShippedClipPlaysFrameExactlyOnGameTimeAndLoops) {
