@@ -74,7 +74,8 @@ void UIImage::DrawUI(UIDrawContext& ctx) {
 void RawImage::DrawUI(UIDrawContext& ctx) {
     Color c = Tinted(Tinted(color, stateTint), ctx.tint);
     if (c.a <= 0) return;
-    if (!texture || texture->Empty()) {
+    if (texture && texture->Empty()) return;  // a picture with nothing in it yet (a video that does not play)
+    if (!texture) {
         std::vector<Vec2> pts = RoundedRectPoints(ctx.rect, 0);
         for (Vec2& p : pts) p = ctx.localToScreen.Apply(p);
         ctx.painter.FillPolygon(pts, c);

@@ -26,7 +26,8 @@ public:
     void DrawUI(UIDrawContext& context) override;
 };
 
-// A picture shown as it is (no sprite), e.g. a video player's output.
+// A picture shown as it is (no sprite), e.g. a video player's output. Without a picture a plain
+// rectangle of color; a picture without pixels draws nothing.
 struct RawImageSettings {
     std::shared_ptr<const Image> texture;
     Rect uvRect{0, 0, 1, 1};
