@@ -12,6 +12,7 @@
 #include "engine/core/ComponentRef.h"
 #include "play/GameManager.h"
 #include "scenes/GamePlayHud.h"
+#include "scenes/ResultScreen.h"
 #include "scenes/SwipeBladeView.h"
 #include "scenes/UiKit.h"
 #include "scenes/templates/Art.h"
@@ -21,6 +22,7 @@
 #include "scenes/templates/PotTemplates.h"
 #include "scenes/templates/StageObstacleTemplates.h"
 #include "screens/GamePlayUIManager.h"
+#include "screens/ResultUIManager.h"
 #include "stagedata/LevelManager.h"
 #include "stagedata/StageCatalogues.h"
 
@@ -87,6 +89,21 @@ void BindStageControls(const GamePlayHud& hud, GameManager* game) {
         if (ui) ui->BtnConfirmSkipPressed();
     });
 }
+
+// The result screen's ways out that belong to the stage controller and the HUD.
+void BindResultControls(const ResultScreen& result, const GamePlayHud& hud, GameManager* game) {
+    engine::ComponentRef<GameManager> gm(game);
+    engine::ComponentRef<GamePlayUIManager> ui(hud.manager);
+    engine::ComponentRef<ResultUIManager> screen(result.manager);
+    ui::OnClick(result.retryButton, [gm, screen] {
+        if (screen) screen->LeaveResultScreen();
+        if (gm) gm->Retry();
+    });
+    ui::OnClick(result.homeButton, [ui, screen] {
+        if (screen) screen->LeaveResultScreen();
+        if (ui) ui->BtnHomePressed();
+    });
+}
 }  // namespace
 
 void SetUpGamePlayLayers(engine::PhysicsWorld& world) {
@@ -101,6 +118,7 @@ void BuildGamePlayScene(engine::Scene& scene) {
     CreateSoundManager(scene);
 
     GamePlayHud hud = BuildGamePlayHud(scene, camera);
+    ResultScreen result = BuildResultScreen(scene);
 
     // The level manager's set-up writes the level file copy that the stage controller's set-up reads.
     scene.CreateGameObject(GamePlaySceneNames::LEVEL_MANAGER)->AddComponent<LevelManager>();
@@ -121,6 +139,7 @@ void BuildGamePlayScene(engine::Scene& scene) {
     game->ingredientManager = ingredients;
     game->gamePlayUIManager = hud.manager;
     BindStageControls(hud, game);
+    BindResultControls(result, hud, game);
 }
 
 }  // namespace cheesepot
