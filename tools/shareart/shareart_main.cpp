@@ -49,8 +49,8 @@ struct Variant {
 const Variant VARIANTS[] = {
     {Color::FromBytes(0x40, 0xAA, 0xC4), Color::FromBytes(0x5C, 0xBD, 0xD4), false, -12, "チーズを切って鍋に落とそう！"},
     {Color::FromBytes(0x78, 0xC2, 0x51), Color::FromBytes(0x8E, 0xD0, 0x6A), true, 10, "とろ〜りチーズでカロリーアップ！"},
-    {Color::FromBytes(0xFF, 0x73, 0x57), Color::FromBytes(0xFF, 0x8C, 0x74), false, 6, "スワイプで切って、とかして、落とす！"},
-    {Color::FromBytes(0xD6, 0x58, 0xBD), Color::FromBytes(0xE0, 0x74, 0xCB), true, -8, "ステージクリア！"},
+    {Color::FromBytes(0xD6, 0x58, 0xBD), Color::FromBytes(0xE0, 0x74, 0xCB), false, 6, "切って、とかして、落とす！"},
+    {Color::FromBytes(0x5C, 0x6B, 0xC0), Color::FromBytes(0x73, 0x80, 0xCA), true, -8, "ステージクリア！"},
 };
 
 std::vector<Vec2> Transformed(std::vector<Vec2> points, Vec2 at, float degrees) {
@@ -98,7 +98,7 @@ void DrawCheese(Painter& p, Vec2 centre, float degrees, Vec2 drip) {
     const std::vector<Vec2> corner = Transformed({{-40, -95}}, centre, degrees);
     // The drip: a tapering stream and two drops.
     const Vec2 from = corner[0];
-    const std::vector<Vec2> stream = {{from.x - 30, from.y + 20}, {drip.x - 10, drip.y + 36}, {drip.x + 10, drip.y + 36},
+    const std::vector<Vec2> stream = {{from.x - 30, from.y + 20}, {drip.x - 16, drip.y + 36}, {drip.x + 16, drip.y + 36},
                                       {from.x + 30, from.y + 20}};
     Shape(p, stream, CHEESE, 6, CHEESE_STROKE);
     p.FillCircle({drip.x, drip.y + 30}, 19, CHEESE);
