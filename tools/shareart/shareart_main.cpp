@@ -14,6 +14,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/render/Font.h"
 #include "engine/render/Painter.h"
+#include "scenes/templates/Art.h"
 #include "stagedata/Consts.h"
 
 namespace {
@@ -26,18 +27,7 @@ using engine::Vec2;
 constexpr int WIDTH = 1200;
 constexpr int HEIGHT = 630;
 
-// The game's palette.
-constexpr Color INK = Color::FromBytes(0x4E, 0x34, 0x2E);
-constexpr Color WHITE{1, 1, 1, 1};
-constexpr Color CHEESE = Color::FromBytes(0xFF, 0xD5, 0x4F);
-constexpr Color CHEESE_STROKE = Color::FromBytes(0xE0, 0x9B, 0x1A);
-constexpr Color CHEESE_HOLE = Color::FromBytes(0xF2, 0xB8, 0x35);
-constexpr Color POT = Color::FromBytes(0xE0, 0x4F, 0x3F);
-constexpr Color POT_DARK = Color::FromBytes(0xA8, 0x32, 0x2A);
-constexpr Color POT_RIM = Color::FromBytes(0xF2, 0x7A, 0x5E);
-constexpr Color BROTH = Color::FromBytes(0xF7, 0xC1, 0x6B);
-constexpr Color FLAME = Color::FromBytes(0xFF, 0x98, 0x00);
-constexpr Color FLAME_CORE = Color::FromBytes(0xFF, 0xEB, 0x3B);
+using namespace cheesepot::art;  // the game's palette
 
 struct Variant {
     Color sky, ray;
@@ -133,7 +123,7 @@ engine::Image DrawPicture(const Variant& v) {
     const float potX = v.potOnLeft ? 330.0f : 870.0f;
     Sunburst(p, {potX, 250}, v.ray);
     // The floor the pot stands on.
-    p.FillRect({0, 0, WIDTH, 90}, Color::FromBytes(0xFF, 0xF6, 0xE3));
+    p.FillRect({0, 0, WIDTH, 90}, CREAM);
     p.FillRect({0, 86, WIDTH, 8}, CHEESE_STROKE);
     DrawPot(p, {potX, 96}, 1.0f);
     const float cheeseX = v.potOnLeft ? potX + 210 : potX - 210;
