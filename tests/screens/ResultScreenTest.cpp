@@ -122,8 +122,9 @@ TEST_P(NextStageTest, GoesOnToTheNextStageOrToTheTitle) {
     EXPECT_EQ(ads.interstitialCalls, 0);  // no app controller: no interstitial is due
     const bool toTitle = std::string(c.scene) == ResultUIManager::TOP_SCENE;
     if (toTitle) {
-        // Straight to the title: no uncover, the parameters left alone.
-        EXPECT_EQ(nextStage->phase, Uncover::PREPARING);
+        // Straight to the title: no uncover to wait for, the parameters left alone. (Pressed
+        // outside a frame, the load may already have replaced this screen.)
+        EXPECT_EQ(NextStageAnimationController::AnimationCompleteDelegate.Count(), 0u);
         eng.Frame(RESULT_DT);
         EXPECT_EQ(eng.ActiveScene().Name(), c.scene);
         EXPECT_EQ(SceneManagerWithParameters::GetSceneParameters(), nullptr);
