@@ -113,18 +113,7 @@ engine::Button* SecondaryButton(engine::Scene& scene, ui::Popup& popup, const st
 
 void Icon(engine::Scene& scene, engine::Button* button, const char* name, engine::SpritePtr sprite, Vec2 size,
           Vec2 at = {}) {
-    RectTransform* icon = ui::Element(scene, name, &button->transform(), CENTER, at, size);
-    ui::AddImage(*icon, std::move(sprite), ui::TEXT)->raycastTarget = false;
-}
-
-engine::SpritePtr Star() {
-    std::vector<Vec2> points;
-    for (int i = 0; i < 10; ++i) {
-        const float r = i % 2 == 0 ? 1.0f : 0.45f;
-        const float a = engine::PI / 2 + static_cast<float>(i) * engine::PI / 5;
-        points.push_back({r * std::cos(a), r * std::sin(a)});
-    }
-    return Sprite::Polygon(std::move(points));
+    ui::AddIcon(scene, &button->transform(), name, std::move(sprite), size, at);
 }
 }  // namespace
 
@@ -158,9 +147,7 @@ GamePlayHud BuildGamePlayHud(engine::Scene& scene, engine::Camera* camera) {
     // ----- top bar -----
     hud.homeButton =
         ui::IconButton(scene, "BtnHome", root, TOP_LEFT, {110, -110}, ICON_BUTTON, ui::PANEL, ui::PANEL_STROKE);
-    Icon(scene, hud.homeButton, "Icon",
-         Sprite::Polygon({{0, 1}, {1, 0.1f}, {0.7f, 0.1f}, {0.7f, -1}, {-0.7f, -1}, {-0.7f, 0.1f}, {-1, 0.1f}}),
-         {70, 64});
+    Icon(scene, hud.homeButton, "Icon", ui::HouseSprite(), {70, 64});
     engine::Button* helpButton =
         ui::IconButton(scene, "BtnHelp", root, TOP_LEFT, {270, -110}, ICON_BUTTON, ui::PANEL, ui::PANEL_STROKE);
     ui::Label(scene, &helpButton->transform(), "Text", "?", 80, ui::TEXT);
@@ -194,7 +181,7 @@ GamePlayHud BuildGamePlayHud(engine::Scene& scene, engine::Camera* camera) {
         RectTransform* marker = ui::Stretched(scene, "Milestone_" + std::to_string(i), &milestones->transform());
         marker->SetAnchors({1, 0}, {1, 1});
         marker->SetSizeDelta({BAR_SIZE.y + 10, 10});
-        ui::AddImage(*marker, Star(), ui::CHEESE, 5, ui::CHEESE_STROKE)->raycastTarget = false;
+        ui::AddImage(*marker, ui::StarSprite(), ui::CHEESE, 5, ui::CHEESE_STROKE)->raycastTarget = false;
     }
     RectTransform* scorePill = ui::Element(scene, "ScorePill", &board->transform(), BOTTOM, {0, -52}, {300, 70});
     ui::AddImage(*scorePill, Sprite::RoundedBox({300, 70}, 35), ui::PANEL, 4, ui::PANEL_STROKE)->raycastTarget = false;

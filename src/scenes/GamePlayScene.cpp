@@ -13,6 +13,7 @@
 #include "engine/core/ComponentRef.h"
 #include "play/GameManager.h"
 #include "scenes/GamePlayHud.h"
+#include "scenes/ResultScreen.h"
 #include "scenes/SwipeBladeView.h"
 #include "scenes/UiKit.h"
 #include "scenes/templates/Art.h"
@@ -22,6 +23,7 @@
 #include "scenes/templates/PotTemplates.h"
 #include "scenes/templates/StageObstacleTemplates.h"
 #include "screens/GamePlayUIManager.h"
+#include "screens/ResultUIManager.h"
 #include "stagedata/LevelManager.h"
 #include "stagedata/StageCatalogues.h"
 
@@ -89,6 +91,21 @@ void BindStageControls(const GamePlayHud& hud, GameManager* game) {
         if (gm) gm->RequestViewRewaredAd();
     });
 }
+
+// The result screen's ways out that belong to the stage controller and the HUD.
+void BindResultControls(const ResultScreen& result, const GamePlayHud& hud, GameManager* game) {
+    engine::ComponentRef<GameManager> gm(game);
+    engine::ComponentRef<GamePlayUIManager> ui(hud.manager);
+    engine::ComponentRef<ResultUIManager> screen(result.manager);
+    ui::OnClick(result.retryButton, [gm, screen] {
+        if (screen) screen->LeaveResultScreen();
+        if (gm) gm->Retry();
+    });
+    ui::OnClick(result.homeButton, [ui, screen] {
+        if (screen) screen->LeaveResultScreen();
+        if (ui) ui->BtnHomePressed();
+    });
+}
 }  // namespace
 
 void SetUpGamePlayLayers(engine::PhysicsWorld& world) {
@@ -104,6 +121,7 @@ void BuildGamePlayScene(engine::Scene& scene) {
     CreateAdServices(scene);
 
     GamePlayHud hud = BuildGamePlayHud(scene, camera);
+    ResultScreen result = BuildResultScreen(scene);
 
     // The level manager's set-up writes the level file copy that the stage controller's set-up reads.
     scene.CreateGameObject(GamePlaySceneNames::LEVEL_MANAGER)->AddComponent<LevelManager>();
@@ -123,7 +141,9 @@ void BuildGamePlayScene(engine::Scene& scene) {
     game->obstacleManager = obstacles;
     game->ingredientManager = ingredients;
     game->gamePlayUIManager = hud.manager;
+    game->resultUIManager = result.manager;
     BindStageControls(hud, game);
+    BindResultControls(result, hud, game);
 }
 
 }  // namespace cheesepot

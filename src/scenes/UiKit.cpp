@@ -1,6 +1,8 @@
 #include "scenes/UiKit.h"
 
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -63,6 +65,28 @@ engine::Button* IconButton(engine::Scene& scene, const std::string& name, engine
     engine::RectTransform* rect = Element(scene, name, parent, anchor, pos, {diameter, diameter});
     AddImage(*rect, engine::Sprite::Circle(diameter), fill, 6, stroke);
     return rect->gameObject()->AddComponent<engine::Button>();
+}
+
+engine::UIImage* AddIcon(engine::Scene& scene, engine::Transform* parent, const std::string& name,
+                         engine::SpritePtr sprite, Vec2 size, Vec2 at, Color color) {
+    engine::RectTransform* icon = Element(scene, name, parent, {0.5f, 0.5f}, at, size);
+    engine::UIImage* image = AddImage(*icon, std::move(sprite), color);
+    image->raycastTarget = false;
+    return image;
+}
+
+engine::SpritePtr StarSprite() {
+    std::vector<Vec2> points;
+    for (int i = 0; i < 10; ++i) {
+        const float r = i % 2 == 0 ? 1.0f : 0.45f;
+        const float a = engine::PI / 2 + static_cast<float>(i) * engine::PI / 5;
+        points.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    return engine::Sprite::Polygon(std::move(points));
+}
+
+engine::SpritePtr HouseSprite() {
+    return engine::Sprite::Polygon({{0, 1}, {1, 0.1f}, {0.7f, 0.1f}, {0.7f, -1}, {-0.7f, -1}, {-0.7f, 0.1f}, {-1, 0.1f}});
 }
 
 void OnClick(engine::Button* button, std::function<void()> action) {

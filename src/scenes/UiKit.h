@@ -51,6 +51,14 @@ engine::Button* TextButton(engine::Scene& scene, const std::string& name, engine
 engine::Button* IconButton(engine::Scene& scene, const std::string& name, engine::Transform* parent, Vec2 anchor,
                            Vec2 pos, float diameter, Color fill, Color stroke);
 
+// A shape drawn over a button (or any element) in the text colour; it takes no touches.
+engine::UIImage* AddIcon(engine::Scene& scene, engine::Transform* parent, const std::string& name,
+                         engine::SpritePtr sprite, Vec2 size, Vec2 at = {}, Color color = TEXT);
+
+// Shapes of the UI's icons, in unit coordinates around the centre.
+engine::SpritePtr StarSprite();   // five points
+engine::SpritePtr HouseSprite();  // the home button's house
+
 // Runs action on a click for as long as the button lives.
 void OnClick(engine::Button* button, std::function<void()> action);
 

@@ -1,13 +1,93 @@
 #pragma once
-// Placeholder until the result screen lands.
+// The result screen of a cleared stage. The stage end flow sets m_LevelIndex and m_StageIndex,
+// calls SetUpStageTitle() and then BeginClosingAnimation(stars); from there the screen leads on
+// by itself: the closing animation, the rectangle ad in place of the banner, the share button,
+// and the next-stage button (an interstitial when one is due, the uncover animation, the next
+// stage; the title scene after the last stage or when the next level is still locked).
+//
+// When it starts it picks one of resultVideoClips at random for the video player and prepares
+// it. It listens to the closing animation's event from its start, and to the uncover animation's
+// and the interstitial's after the next-stage button; it stops listening when disabled or
+// destroyed.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
+
+namespace engine {
+class GameObject;
+class UIText;
+class VideoPlayer;
+struct VideoClip;
+}  // namespace engine
 
 namespace cheesepot {
-class ResultUIManager : public engine::BehaviourOf<ResultUIManager> {
+
+class ClosingAnimationController;
+class NextStageAnimationController;
+class ResultAds;
+
+struct ResultUIManagerSettings {
+    engine::GameObject* videoHolder = nullptr;
+    engine::VideoPlayer* videoPlayer = nullptr;
+    ClosingAnimationController* closingAnimationController = nullptr;
+    NextStageAnimationController* nextStageAnimationController = nullptr;
+    engine::UIText* stageTitle = nullptr;  // the stage's opening text; also what is shared
+    // Candidates for the result video, each equally likely; at least one.
+    std::vector<std::shared_ptr<const engine::VideoClip>> resultVideoClips;
+    // The ads the screen switches; null: the game's (through AdManager).
+    ResultAds* ads = nullptr;
+};
+
+class ResultUIManager : public engine::BehaviourOf<ResultUIManager, ResultUIManagerSettings> {
 public:
+    static constexpr const char* TOP_SCENE = "TopScene";
+    static constexpr const char* GAMEPLAY_SCENE = "GamePlayScene";
+    static constexpr const char* SHARE_IMAGE_NAME_FORMAT = "img_share_{0}";
+    static constexpr const char* SHARE_IMAGE_RESOURCE_FORMAT = "ShareImages/{0}";
+    static constexpr int SHARE_IMAGE_COUNT = 4;
+
+    // The cleared stage: level index from 0, stage number within the level from 1.
     int m_LevelIndex = 0;
     int m_StageIndex = 0;
-    void SetUpStageTitle() {}
-    void BeginClosingAnimation(int) {}
+
+    // stageTitle shows the opening text of the stage record of (m_LevelIndex, m_StageIndex).
+    void SetUpStageTitle();
+    void BeginClosingAnimation(int starsAchieved);
+
+    // ----- buttons -----
+    void BtnNextStagePressed();
+    // Shares the stage title with one of the four share pictures, written once into the
+    // persistent data folder.
+    void BtnTwitterSharePressed();
+    // The banner back in place of the rectangle and the result jingle stopped: for every way
+    // off the result screen (next stage, retry, home).
+    void LeaveResultScreen();
+
+    // ----- event listeners -----
+    void InterstitalAdClosedCallback();
+    void PerformNextStageAction();
+    void ClosingAnimationComplete();
+
+    // Where share picture n is written: "img_share_{n}.png" in the persistent data folder.
+    static std::filesystem::path SharePicturePath(int n);
+
+protected:
+    void Start() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    ResultAds& Ads() const;
+    void StopListening();
+
+    engine::ListenerId m_ClosingListener = 0;
+    engine::ListenerId m_NextStageListener = 0;
+    engine::ListenerId m_InterstitialListener = 0;
+    bool m_LeavingForNextStage = false;
 };
+
 }  // namespace cheesepot
