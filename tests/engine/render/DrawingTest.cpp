@@ -1,6 +1,6 @@
 #include <filesystem>
 
-#include "RenderTestSupport.h"
+#include "support/HeadlessTest.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -10,8 +10,8 @@
 #include "engine/render/TrailRenderer.h"
 
 using namespace engine;
-using rendertest::HeadlessTest;
-using rendertest::Near;
+using test_support::HeadlessTest;
+using test_support::Near;
 
 namespace {
 const Color RED{1, 0, 0, 1}, BLUE{0, 0, 1, 1}, BLACK{0, 0, 0, 1};
