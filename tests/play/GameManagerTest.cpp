@@ -7,7 +7,6 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/Paths.h"
-#include "support/Scratch.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UIText.h"
 #include "services/SceneManagerWithParameters.h"
@@ -16,6 +15,7 @@
 #include "screens/GamePlayUIManager.h"
 #include "stagedata/Consts.h"
 #include "stagedata/LevelManager.h"
+#include "support/Scratch.h"
 
 using namespace cheesepot;
 

@@ -17,7 +17,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Resources.h"
-#include "support/Scratch.h"
 #include "engine/render/Font.h"
 #include "engine/render/Graphics.h"
 #include "engine/slicing/SwipeController.h"
@@ -26,6 +25,7 @@
 #include "scenes/Scenes.h"
 #include "stagedata/Consts.h"
 #include "stagedata/LevelManager.h"
+#include "support/Scratch.h"
 
 namespace cheesepot::test {
 

@@ -10,7 +10,6 @@
 #include "engine/core/Log.h"
 #include "engine/platform/LinkOpener.h"
 #include "engine/platform/Paths.h"
-#include "support/Scratch.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
@@ -23,6 +22,7 @@
 #include "screens/GamePlayUIManager.h"
 #include "screens/ScoreBoardController.h"
 #include "screens/ScoreTextController.h"
+#include "support/Scratch.h"
 
 namespace cheesepot::test {
 

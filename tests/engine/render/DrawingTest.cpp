@@ -1,6 +1,5 @@
 #include <filesystem>
 
-#include "support/HeadlessTest.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -8,6 +7,7 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
+#include "support/HeadlessTest.h"
 
 using namespace engine;
 using test_support::HeadlessTest;

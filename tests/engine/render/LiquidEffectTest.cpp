@@ -1,8 +1,8 @@
-#include "support/HeadlessTest.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/LiquidEffect.h"
 #include "engine/render/SpriteRenderer.h"
+#include "support/HeadlessTest.h"
 
 using namespace engine;
 using test_support::HeadlessTest;

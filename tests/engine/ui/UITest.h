@@ -1,11 +1,11 @@
 #pragma once
 // A headless 540 × 960 screen with a canvas of reference 1080 × 1920 (scale 0.5).
-#include "support/HeadlessTest.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
+#include "support/HeadlessTest.h"
 
 namespace ui_test {
 
