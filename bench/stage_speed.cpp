@@ -25,7 +25,7 @@ int main() {
     // The first recorded solution of the starter stages, or a plain cut through stage 1.
     cheesepot::StageRunOptions options;
     options.globalStage = 1;
-    std::ifstream in(root / "tests" / "play" / "solutions" / "level0.json");
+    std::ifstream in(root / "tests" / "scenes" / "solutions" / "level0.json");
     if (in) {
         auto json = nlohmann::json::parse(in, nullptr, false);
         if (json.is_array() && !json.empty()) {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/platform/Image.h"
-#include "engine/platform/Scratch.h"
+#include "support/Scratch.h"
 
 extern char** environ;
 

@@ -2,8 +2,7 @@
 // A small gameplay stage for the ingredient, knife and pot tests: a real engine on a virtual
 // clock, one physics step per frame, the real stage controller with its HUD (camera, canvas and
 // pop-up templates, so pop-ups can be counted and placed), a sound manager on the silent back
-// end, and makers for ingredients, pots, ground and drops. The settings store lives in a
-// scratch folder.
+// end, and makers for ingredients, pots, ground and drops.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,9 +18,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
-#include "engine/platform/Paths.h"
-#include "engine/platform/Scratch.h"
-#include "engine/platform/Settings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/SpriteRenderer.h"
@@ -53,20 +49,10 @@ inline Polygon Box(Vec2 size) {
 class IngredientScene : public ::testing::Test {
 protected:
     IngredientScene() {
-        Paths::SetPersistentDataPath(m_scratch / "data");
-        Settings::UseFile(m_scratch / "data" / "settings.json");
         Graphics::UseHeadless(90, 160);
         Log::SetEcho(false);
-        Log::Clear();
         m_silent = &Audio::UseSilent();
         m_silent->ClearHistory();
-    }
-    ~IngredientScene() override {
-        m_engine.reset();
-        Graphics::UseHeadless(Graphics::DEFAULT_WIDTH, Graphics::DEFAULT_HEIGHT);
-        Settings::UseFile({});
-        Paths::SetPersistentDataPath({});
-        Log::SetEcho(true);
     }
 
     Engine& engine() { return *m_engine; }
@@ -144,6 +130,10 @@ protected:
         return drop;
     }
 
+    static IngredientController& Of(GameObject* object) { return *object->GetComponent<IngredientController>(); }
+    // A vertical cut through x.
+    static std::vector<SliceRecord> CutAt(float x) { return Slicer::CutAllAlongSegment({x, -10}, {x, 10}); }
+
     void Steps(int n) { m_engine->RunFrames(n, STEP); }
     // Frames for this many seconds of the real-time clock (whatever the time scale).
     void RunReal(double seconds) { m_engine->RunFrames(static_cast<int>(std::lround(seconds / STEP)), STEP); }
@@ -193,7 +183,6 @@ private:
         return t;
     }
 
-    test::ScratchFolder m_scratch;
     SilentAudioBackend* m_silent = nullptr;
     std::unique_ptr<Engine> m_engine = std::make_unique<Engine>();
 };

@@ -4,9 +4,8 @@
 #include <vector>
 
 #include "engine/render/MeshRenderer.h"
-#include "objects/HotPlateObstacleController.h"
 #include "objects/IngredientController.h"
-#include "objects/IngredientControllerFixture.h"
+#include "IngredientControllerFixture.h"
 
 namespace objects_test {
 namespace {
@@ -18,14 +17,11 @@ class IngredientControllerTest : public IngredientScene {
 protected:
     IngredientControllerTest() { MakeStage(); }
 
-    static IngredientController& Of(GameObject* object) { return *object->GetComponent<IngredientController>(); }
     static std::vector<int> Scores(const SliceRecord& record) {
         std::vector<int> scores;
         for (auto* piece : record.pieces) scores.push_back(Of(piece).score);
         return scores;
     }
-    // A vertical cut through x.
-    static std::vector<SliceRecord> CutAt(float x) { return Slicer::CutAllAlongSegment({x, -10}, {x, 10}); }
 };
 
 TEST_F(IngredientControllerTest, CutsShareTheCaloriesRoundingUpAndStopAtPiecesOfPieces) {
@@ -161,53 +157,6 @@ TEST_F(IngredientControllerTest, WithoutASpriteTheMeshMaterialIsTinted) {
     Of(ingredient).CookWell();
     Steps(1);
     EXPECT_EQ(ingredient->GetComponent<MeshRenderer>()->MaterialColor(), (Color{0.5f, 0.25f, 0, 1}));
-}
-
-class HotPlateTest : public IngredientControllerTest {
-protected:
-    HotPlateTest() {
-        plate = MakeGround({0, -0.5f}, {6, 1});
-        plate->AddComponent<HotPlateObstacleController>();
-    }
-    GameObject* plate = nullptr;
-};
-
-TEST_F(HotPlateTest, CooksAnIngredientOnceWithOneBonusPopup) {
-    auto* ingredient = MakeIngredient({0, 1}, 50, Box({1, 1}), 1);
-    RunReal(1);
-    EXPECT_EQ(Of(ingredient).scoreScale, 1.5f);
-    EXPECT_EQ(BonusPopups(), 1);
-    EXPECT_EQ(PopupTexts().back(), "カロリーUP!!");
-
-    for (int bounce = 0; bounce < 2; ++bounce) {
-        MoveTo(*ingredient, {0, 2});
-        RunReal(1);
-    }
-    EXPECT_EQ(Of(ingredient).scoreScale, 1.5f);
-    EXPECT_EQ(BonusPopups(), 1) << "touching again gives no second bonus";
-}
-
-TEST_F(HotPlateTest, APieceOfACookedIngredientIsNotCookedAgain) {
-    auto* ingredient = MakeIngredient({10, 5}, 50, Box({1, 1}), 0);
-    Steps(1);
-    Of(ingredient).CookWell();
-    auto records = CutAt(10);
-    ASSERT_EQ(records.size(), 1u);
-    GameObject* piece = records[0].pieces[0];
-    Steps(1);
-    piece->GetComponent<Rigidbody2D>()->SetGravityScale(1);
-    MoveTo(*piece, {0, 1});
-    RunReal(1);
-    EXPECT_EQ(BonusPopups(), 1) << "only the first cooking";
-    EXPECT_EQ(Of(piece).scoreScale, 1.5f);
-}
-
-TEST_F(HotPlateTest, OnlyIngredientsAreCooked) {
-    auto* other = MakeIngredient({0, 1}, 50, Box({1, 1}), 1);
-    other->SetTag("Untagged");
-    RunReal(1);
-    EXPECT_EQ(Of(other).scoreScale, 1.0f);
-    EXPECT_EQ(BonusPopups(), 0);
 }
 
 // A scored ingredient A resting on the ground, and others that come to rest on it.

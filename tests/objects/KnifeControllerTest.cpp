@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "objects/IngredientController.h"
-#include "objects/IngredientControllerFixture.h"
+#include "IngredientControllerFixture.h"
 #include "objects/KnifeController.h"
 
 namespace objects_test {

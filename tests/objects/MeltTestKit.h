@@ -1,10 +1,8 @@
 #pragma once
 // Shared set-up for the cheese, drop and spawner tests: a real engine on a virtual clock, frames
-// of 1/64 s (exact in binary, so timed waits land on whole frames), a scratch settings store,
-// the silent audio back end, and templates for drops, spawners, cutters and cheese containers.
+// of 1/64 s (exact in binary, so timed waits land on whole frames), the silent audio back end, and templates for drops, spawners, cutters and cheese containers.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,8 +15,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
-#include "engine/platform/Scratch.h"
-#include "engine/platform/Settings.h"
 #include "engine/render/LiquidEffect.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TrailRenderer.h"
@@ -42,24 +38,9 @@ constexpr float DROP_RADIUS = 0.1f;  // local; 0.045 world units at the spawners
 // The view point (0, 1.1) of the default view (half height 5, centred on the origin).
 constexpr float ABOVE_VIEW_Y = 6.0f;
 
-// Quiet log and a scratch settings store from before the engine is made until after it is gone.
-class ScratchSettings {
-public:
-    ScratchSettings() : m_previous(engine::Settings::File()) {
-        engine::Settings::UseFile(m_folder / "settings.json");
-        engine::Log::SetEcho(false);
-        engine::Log::Clear();
-    }
-    ~ScratchSettings() {
-        engine::Settings::UseFile(m_previous);
-        engine::Log::SetEcho(true);
-    }
-    ScratchSettings(const ScratchSettings&) = delete;
-    ScratchSettings& operator=(const ScratchSettings&) = delete;
-
-private:
-    engine::test::ScratchFolder m_folder;
-    std::filesystem::path m_previous;
+// A quiet log from before the engine is made.
+struct QuietLog {
+    QuietLog() { engine::Log::SetEcho(false); }
 };
 
 class MeltTest : public ::testing::Test {
@@ -152,7 +133,7 @@ protected:
         return n;
     }
 
-    ScratchSettings m_settings;
+    QuietLog m_quiet;
     engine::Engine engine;
     engine::SilentAudioBackend& silent = engine::Audio::UseSilent();
 };

@@ -32,7 +32,6 @@ class ObstacleTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::SetEcho(false);
-        Log::Clear();
         // 9:16 like the game; small, since these tests read positions, not pixels.
         Graphics::UseHeadless(54, 96);
         camera = Scene().CreateGameObject("Main Camera");
@@ -40,7 +39,6 @@ protected:
         camera->transform().SetLocalPosition({0, 0, -10});
         camera->AddComponent<Camera>()->orthographicSize = 5;
     }
-    void TearDown() override { Log::SetEcho(true); }
 
     engine::Scene& Scene() { return eng.ActiveScene(); }
     PhysicsWorld& World() { return Scene().System<PhysicsWorld>(); }

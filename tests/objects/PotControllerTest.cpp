@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "objects/IngredientController.h"
-#include "objects/IngredientControllerFixture.h"
+#include "IngredientControllerFixture.h"
 #include "objects/PotController.h"
 
 namespace objects_test {

@@ -33,14 +33,9 @@ protected:
     PotCoverControllerTest() {
         Graphics::UseHeadless(90, 160);
         Log::SetEcho(false);
-        Log::Clear();
         auto* cameraObject = CreateGameObject("Main Camera");
         cameraObject->SetTag(Camera::MAIN_CAMERA_TAG);
         camera = cameraObject->AddComponent<Camera>();
-    }
-    ~PotCoverControllerTest() override {
-        Graphics::UseHeadless(Graphics::DEFAULT_WIDTH, Graphics::DEFAULT_HEIGHT);
-        Log::SetEcho(true);
     }
 
     // The obstacle template: the lid with its picture (animated) and the hand (inactive) below it.

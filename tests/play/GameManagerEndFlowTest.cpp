@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
-#include "engine/platform/Scratch.h"
+#include "support/Scratch.h"
 #include "engine/platform/Settings.h"
 #include "play/GameManager.h"
 #include "services/AdManager.h"

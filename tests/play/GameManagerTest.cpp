@@ -7,8 +7,6 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/Paths.h"
-#include "engine/platform/Scratch.h"
-#include "engine/platform/Settings.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UIText.h"
 #include "services/SceneManagerWithParameters.h"
@@ -17,6 +15,7 @@
 #include "screens/GamePlayUIManager.h"
 #include "stagedata/Consts.h"
 #include "stagedata/LevelManager.h"
+#include "support/Scratch.h"
 
 using namespace cheesepot;
 
@@ -29,19 +28,7 @@ class GameManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Log::SetEcho(false);
-        engine::Log::Clear();
         engine::Paths::SetAssetPath(m_scratch / "assets");
-        engine::Paths::SetPersistentDataPath(m_scratch / "data");
-        engine::Settings::UseFile(m_scratch / "data" / "settings.json");
-        SceneManagerWithParameters::ResetForTests();
-        engine::Input::Reset();
-    }
-    void TearDown() override {
-        engine::Input::Reset();
-        engine::Settings::UseFile({});
-        engine::Paths::SetPersistentDataPath({});
-        engine::Paths::SetAssetPath({});
-        engine::Log::SetEcho(true);
     }
 
     void WriteLevels(const std::string& text) { m_scratch.Write("assets/Levels/LevelsData.json", text); }

@@ -19,11 +19,7 @@ constexpr float DT = 1.0f / 60.0f;
 
 class ActionsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::Log::SetEcho(false);
-        engine::Log::Clear();
-    }
-    void TearDown() override { engine::Log::SetEcho(true); }
+    void SetUp() override { engine::Log::SetEcho(false); }
 
     engine::GameObject* Make(Vec3 position = {}) {
         auto* o = eng.ActiveScene().CreateGameObject("animated");

@@ -208,7 +208,6 @@ TEST_F(GamePlayUIManagerTest, ReviewPromptPaths) {
 TEST_F(GamePlayUIManagerTest, HomeLoadsTopSceneAndKeepsTheSceneParameters) {
     bool built = false;
     eng.RegisterScene("TopScene", [&](engine::Scene&) { built = true; });
-    SceneManagerWithParameters::ResetForTests();
     SceneManagerWithParameters::SetParam(std::string(Consts::KEY_SELECTED_STAGE), "7");
     struct Presser : engine::BehaviourOf<Presser> {
         GamePlayUIManager* hud = nullptr;
@@ -222,7 +221,6 @@ TEST_F(GamePlayUIManagerTest, HomeLoadsTopSceneAndKeepsTheSceneParameters) {
     EXPECT_TRUE(built);
     EXPECT_EQ(eng.ActiveScene().Name(), "TopScene");
     EXPECT_EQ(SceneManagerWithParameters::GetParam(std::string(Consts::KEY_SELECTED_STAGE)), "7");
-    SceneManagerWithParameters::ResetForTests();
 }
 
 TEST_F(GamePlayUIManagerTest, UnwiredHudLogsWhatIsMissingAndGoesOn) {

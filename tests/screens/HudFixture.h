@@ -10,7 +10,6 @@
 #include "engine/core/Log.h"
 #include "engine/platform/LinkOpener.h"
 #include "engine/platform/Paths.h"
-#include "engine/platform/Scratch.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
@@ -23,6 +22,7 @@
 #include "screens/GamePlayUIManager.h"
 #include "screens/ScoreBoardController.h"
 #include "screens/ScoreTextController.h"
+#include "support/Scratch.h"
 
 namespace cheesepot::test {
 
@@ -33,25 +33,11 @@ protected:
 
     void SetUp() override {
         engine::Log::SetEcho(false);
-        engine::Log::Clear();
         engine::Paths::SetAssetPath(m_scratch / "assets");
-        engine::Paths::SetPersistentDataPath(m_scratch / "data");
-        engine::Settings::UseFile(m_scratch / "data" / "settings.json");
-        engine::LinkOpener::ResetRecord();
-        GamePlayUIManager::ReviewProcessCompleteDelegate.Clear();
         engine::Graphics::UseHeadless(SCREEN_WIDTH, SCREEN_HEIGHT);
         // These tests read texts, not glyphs: frames draw text as boxes, without loading a font.
         engine::Font::SetFontFile((m_scratch / "no-font.ttf").string());
         Build();
-    }
-    void TearDown() override {
-        engine::Font::SetFontFile({});
-        GamePlayUIManager::ReviewProcessCompleteDelegate.Clear();
-        engine::LinkOpener::ResetRecord();
-        engine::Settings::UseFile({});
-        engine::Paths::SetPersistentDataPath({});
-        engine::Paths::SetAssetPath({});
-        engine::Log::SetEcho(true);
     }
 
     engine::Scene& Scene() { return eng.ActiveScene(); }

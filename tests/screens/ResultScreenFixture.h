@@ -18,7 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Paths.h"
-#include "engine/platform/Scratch.h"
+#include "support/Scratch.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/ShareSheet.h"
 #include "engine/render/Font.h"

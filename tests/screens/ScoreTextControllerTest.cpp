@@ -17,7 +17,6 @@ constexpr float DT = 1.0f / 60.0f;
 class ScoreTextControllerTest : public ::testing::Test {
 protected:
     void SetUp() override { engine::Log::SetEcho(false); }
-    void TearDown() override { engine::Log::SetEcho(true); }
 
     struct Popup {
         std::weak_ptr<engine::GameObject> handle;

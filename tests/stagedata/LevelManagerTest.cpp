@@ -8,7 +8,6 @@
 #include "engine/platform/Resources.h"
 #include "engine/platform/Settings.h"
 #include "stagedata/Consts.h"
-#include "stagedata/HtmlColor.h"
 #include "stagedata/LevelFile.h"
 #include "stagedata/LevelManager.h"
 #include "stagedata/Utils.h"
@@ -254,14 +253,6 @@ TEST(LevelColorTest, EachLevelHasItsOpaqueColor) {
         EXPECT_EQ(color.a, 1.0f);
     }
     EXPECT_EQ(LM::LevelBackgroundColor(5), Consts::DEFAULT_BG_COLOR);
-}
-
-TEST(LevelColorTest, HtmlColorParsing) {
-    EXPECT_EQ(ParseHtmlColor("#40A4EE"), engine::Color::FromBytes(0x40, 0xA4, 0xEE));
-    EXPECT_EQ(ParseHtmlColor("#ff000080"), engine::Color::FromBytes(255, 0, 0, 128));
-    EXPECT_EQ(ParseHtmlColor("#F80"), engine::Color::FromBytes(255, 136, 0));
-    for (const char* bad : {"", "40A4EE", "#", "#40A4E", "#40A4EG", "#40A4EE0", " #40A4EE"})
-        EXPECT_FALSE(ParseHtmlColor(bad).has_value()) << bad;
 }
 
 // ----- screenshots -----

@@ -1,6 +1,6 @@
 #pragma once
 // Each test gets its own scratch folder holding the asset folder, the persistent data folder and
-// the settings store; the log starts empty and stays quiet.
+// the settings store; the log stays quiet.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,8 +8,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
-#include "engine/platform/Scratch.h"
 #include "engine/platform/Settings.h"
+#include "support/Scratch.h"
 
 namespace cheesepot::test {
 
@@ -20,13 +20,6 @@ protected:
         engine::Paths::SetPersistentDataPath(m_scratch / "data");
         engine::Settings::UseFile(m_scratch / "data" / "settings.json");
         engine::Log::SetEcho(false);
-        engine::Log::Clear();
-    }
-    void TearDown() override {
-        engine::Settings::UseFile({});
-        engine::Paths::SetPersistentDataPath({});
-        engine::Paths::SetAssetPath({});
-        engine::Log::SetEcho(true);
     }
 
     void WriteLevelResource(std::string_view text) { m_scratch.Write("assets/Levels/LevelsData.json", text); }

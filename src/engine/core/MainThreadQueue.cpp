@@ -20,6 +20,11 @@ void MainThreadQueue::Drain() {
     for (auto& work : batch) work();
 }
 
+void MainThreadQueue::Clear() {
+    std::lock_guard lock(g_mutex);
+    g_work.clear();
+}
+
 size_t MainThreadQueue::Pending() {
     std::lock_guard lock(g_mutex);
     return g_work.size();

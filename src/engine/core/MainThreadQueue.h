@@ -12,6 +12,8 @@ public:
     // Runs everything posted so far, in posting order (the engine calls this once a frame).
     static void Drain();
     static size_t Pending();
+    // Drops everything posted and not yet run.
+    static void Clear();
 };
 
 }  // namespace engine

@@ -5,7 +5,7 @@
 namespace engine {
 
 std::mt19937_64& Random::Engine() {
-    static std::mt19937_64 generator(12345);
+    static std::mt19937_64 generator(DEFAULT_SEED);
     return generator;
 }
 

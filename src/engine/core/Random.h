@@ -17,6 +17,9 @@ public:
     static float Value();  // [0, 1]
     static Vec2 InsideUnitCircle();
     static std::mt19937_64& Engine();
+
+    // The seed the stream starts from until InitState is called.
+    static constexpr uint64_t DEFAULT_SEED = 12345;
 };
 
 }  // namespace engine

@@ -46,6 +46,8 @@ void Resources::Override(std::string_view resourcePath, const fs::path& file) {
     Overrides()[std::string(resourcePath)] = file;
 }
 
+void Resources::ClearOverrides() { Overrides().clear(); }
+
 std::optional<fs::path> Resources::Find(std::string_view resourcePath) {
     if (auto it = Overrides().find(resourcePath); it != Overrides().end())
         return IsFile(it->second) ? std::optional<fs::path>(it->second) : std::nullopt;

@@ -23,6 +23,8 @@ public:
     // Serves one resource path from a given file instead (a level file chosen on the command
     // line); an empty file removes the override.
     static void Override(std::string_view resourcePath, const std::filesystem::path& file);
+    // Removes every override.
+    static void ClearOverrides();
     static Result<std::string> LoadText(std::string_view resourcePath);
     static Result<Image> LoadImage(std::string_view resourcePath);
 

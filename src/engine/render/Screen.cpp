@@ -4,12 +4,12 @@
 
 namespace engine {
 namespace {
-float g_dpi = 96;
+float g_dpi = Screen::DEFAULT_DPI;
 }
 
 int Screen::Width() { return Graphics::Backend().Width(); }
 int Screen::Height() { return Graphics::Backend().Height(); }
 float Screen::Dpi() { return g_dpi; }
-void Screen::SetDpi(float dpi) { g_dpi = dpi > 0 ? dpi : 96; }
+void Screen::SetDpi(float dpi) { g_dpi = dpi > 0 ? dpi : DEFAULT_DPI; }
 
 }  // namespace engine

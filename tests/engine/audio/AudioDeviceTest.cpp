@@ -5,7 +5,7 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Scratch.h"
+#include "support/Scratch.h"
 
 using namespace engine;
 using engine::test::ScopedEnv;
@@ -17,7 +17,6 @@ TEST(AudioDeviceTest, WithoutADeviceTheSilentBackEndPlaysAfterOneWarning) {
     EXPECT_EQ(backend.Name(), "silent");
     EXPECT_EQ(Log::Count(LogLevel::Warning, "No audio device"), 1u);
     EXPECT_EQ(Log::Lines().size(), 1u);
-    Audio::Close();
 }
 
 TEST(AudioDeviceTest, MixerVoicesPauseResumeAndStop) {

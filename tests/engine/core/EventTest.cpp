@@ -5,8 +5,6 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
-#include "engine/core/Log.h"
-#include "engine/core/Text.h"
 
 using namespace engine;
 
@@ -58,34 +56,4 @@ TEST(EventTest, ConcurrentSubscribersAreAllKept) {
         });
     for (auto& t : threads) t.join();
     EXPECT_EQ(event.Count(), 800u);
-}
-
-TEST(LogTest, LinesAreReadable) {
-    Log::Clear();
-    Log::Info("hello");
-    Log::Warning("careful");
-    Log::Error("broken");
-    EXPECT_TRUE(Log::Contains(LogLevel::Info, "hello"));
-    EXPECT_FALSE(Log::Contains(LogLevel::Error, "hello"));
-    EXPECT_EQ(Log::Count(LogLevel::Error, "broken"), 1u);
-    EXPECT_EQ(Log::Lines().size(), 3u);
-}
-
-TEST(TextTest, ParseIntIsStrict) {
-    struct Case {
-        const char* text;
-        std::optional<int> value;
-    };
-    for (auto c : {Case{"12", 12}, Case{"-3", -3}, Case{"0", 0}, Case{"", std::nullopt}, Case{"1.0", std::nullopt},
-                   Case{" 1", std::nullopt}, Case{"abc", std::nullopt}, Case{"99999999999", std::nullopt},
-                   Case{"-", std::nullopt}}) {
-        EXPECT_EQ(ParseInt(c.text), c.value) << c.text;
-    }
-}
-
-TEST(TextTest, FormatFillsPlaceholders) {
-    EXPECT_EQ(Format("stage_{0}_level_{1}_cleared", 1, 0), "stage_1_level_0_cleared");
-    EXPECT_EQ(Format("{0}kcal", 120), "120kcal");
-    EXPECT_EQ(Format("{1}{0}{2}", "a", "b"), "ba{2}");
-    EXPECT_EQ(Split("a;;b", ';'), (std::vector<std::string>{"a", "", "b"}));
 }

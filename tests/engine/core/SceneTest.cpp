@@ -1,14 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/MainThreadQueue.h"
-#include "engine/core/Random.h"
 #include "engine/core/Singleton.h"
-#include "engine/core/Time.h"
 
 using namespace engine;
 
@@ -76,49 +71,4 @@ TEST(SceneTest, AsyncLoadReportsDone) {
     engine.Frame(0.016f);
     EXPECT_TRUE(progress->isDone);
     EXPECT_EQ(engine.ActiveScene().Name(), "Play");
-}
-
-TEST(TimeTest, FixedStepsFollowScaledTime) {
-    Engine engine;
-    struct Counter : BehaviourOf<Counter> {
-        int steps = 0;
-        void FixedUpdate(float) override { ++steps; }
-    };
-    auto* counter = CreateGameObject("c")->AddComponent<Counter>();
-    engine.RunFrames(10, 0.05f);  // 0.5 s of game time = 25 fixed steps of 0.02 s
-    EXPECT_EQ(counter->steps, 25);
-    Time::SetTimeScale(0);
-    engine.RunFrames(10, 0.05f);
-    EXPECT_EQ(counter->steps, 25);
-    EXPECT_NEAR(Time::RealtimeSinceStartup(), 1.0, 1e-6) << "the real-time clock keeps running";
-    EXPECT_NEAR(Time::GameTime(), 0.5, 1e-6);
-}
-
-TEST(TimeTest, LongFramesAreClamped) {
-    Engine engine;
-    engine.Frame(5.0f);
-    EXPECT_NEAR(Time::DeltaTime(), 1.0f / 3.0f, 1e-6);
-}
-
-TEST(MainThreadQueueTest, WorkPostedFromAnotherThreadRunsInTheNextFrame) {
-    Engine engine;
-    int value = 0;
-    std::thread([&] { MainThreadQueue::Post([&] { value = 7; }); }).join();
-    EXPECT_EQ(value, 0);
-    engine.Frame(0.016f);
-    EXPECT_EQ(value, 7);
-}
-
-TEST(RandomTest, TheSameSeedGivesTheSameStream) {
-    Random::InitState(42);
-    std::vector<float> a;
-    for (int i = 0; i < 5; ++i) a.push_back(Random::Range(0.0f, 10.0f));
-    Random::InitState(42);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(Random::Range(0.0f, 10.0f), a[i]);
-    for (int i = 0; i < 100; ++i) {
-        int v = Random::Range(3, 6);
-        EXPECT_GE(v, 3);
-        EXPECT_LT(v, 6);
-    }
-    EXPECT_EQ(Random::Range(5, 5), 5);
 }

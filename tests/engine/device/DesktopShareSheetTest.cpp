@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "../platform/Scratch.h"
+#include "support/Scratch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

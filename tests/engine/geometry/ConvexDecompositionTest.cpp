@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/geometry/PolygonSplit.h"
-#include "engine/geometry/Shapes.h"
+#include "Shapes.h"
 
 namespace engine {
 namespace {

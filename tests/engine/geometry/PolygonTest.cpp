@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "engine/geometry/Shapes.h"
+#include "Shapes.h"
 
 namespace engine {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/platform/Resources.h"
-#include "engine/platform/Scratch.h"
+#include "support/Scratch.h"
 
 namespace fs = std::filesystem;
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Scratch.h"
+#include "support/Scratch.h"
 
 namespace fs = std::filesystem;
 

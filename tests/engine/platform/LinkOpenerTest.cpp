@@ -8,22 +8,14 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
-#include "engine/platform/Scratch.h"
+#include "support/Scratch.h"
 
 namespace engine::test {
 namespace {
 
 class LinkOpenerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Log::SetEcho(false);
-        LinkOpener::ResetRecord();
-    }
-    void TearDown() override {
-        LinkOpener::WaitForOpeners();
-        LinkOpener::ResetRecord();
-        Log::SetEcho(true);
-    }
+    void SetUp() override { Log::SetEcho(false); }
     ScratchFolder m_scratch;
 };
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
-#include "engine/platform/Scratch.h"
+#include "support/Scratch.h"
 
 namespace fs = std::filesystem;
 
@@ -19,10 +19,6 @@ using test::ScratchFolder;
 
 class PathsTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        Paths::SetPersistentDataPath({});
-        Paths::SetAssetPath({});
-    }
     ScratchFolder m_scratch;
 };
 

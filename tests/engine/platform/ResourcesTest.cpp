@@ -5,7 +5,7 @@
 
 #include "engine/platform/Image.h"
 #include "engine/platform/Paths.h"
-#include "engine/platform/Scratch.h"
+#include "support/Scratch.h"
 
 namespace fs = std::filesystem;
 
@@ -28,7 +28,6 @@ protected:
         fs::create_directories(m_assets / "Sprites" / "folder.png");
         Paths::SetAssetPath(m_assets.Path());
     }
-    void TearDown() override { Paths::SetAssetPath({}); }
     ScratchFolder m_assets;
 };
 

@@ -17,7 +17,7 @@
 #include "engine/core/Text.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Resources.h"
-#include "engine/platform/Scratch.h"
+#include "support/Scratch.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -47,11 +47,6 @@ protected:
     void SetUp() override {
         Paths::SetPersistentDataPath(m_scratch.Path());
         UseFile(m_file);
-        Log::Clear();
-    }
-    void TearDown() override {
-        Settings::UseFile({});
-        Paths::SetPersistentDataPath({});
     }
     // Pointing the store at a file (again) drops what is in memory: the next call reads the disk.
     void UseFile(const fs::path& file) { Settings::UseFile(file); }

@@ -1,10 +1,10 @@
-#include "RenderTestSupport.h"
+#include "support/HeadlessTest.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 
 using namespace engine;
-using rendertest::HeadlessTest;
+using test_support::HeadlessTest;
 
 namespace {
 class CameraTest : public HeadlessTest {};

@@ -1,6 +1,5 @@
 #include <filesystem>
 
-#include "RenderTestSupport.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -8,10 +7,11 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
+#include "support/HeadlessTest.h"
 
 using namespace engine;
-using rendertest::HeadlessTest;
-using rendertest::Near;
+using test_support::HeadlessTest;
+using test_support::Near;
 
 namespace {
 const Color RED{1, 0, 0, 1}, BLUE{0, 0, 1, 1}, BLACK{0, 0, 0, 1};

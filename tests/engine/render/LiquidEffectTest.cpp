@@ -1,12 +1,12 @@
-#include "RenderTestSupport.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/LiquidEffect.h"
 #include "engine/render/SpriteRenderer.h"
+#include "support/HeadlessTest.h"
 
 using namespace engine;
-using rendertest::HeadlessTest;
-using rendertest::Near;
+using test_support::HeadlessTest;
+using test_support::Near;
 
 namespace {
 const Color BLUE_WALL{0.2f, 0.3f, 0.9f, 1};

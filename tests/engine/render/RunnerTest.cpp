@@ -1,25 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/render/Graphics.h"
 #include "engine/render/Window.h"
-#include "showcase/Showcase.h"
+#include "support/RunArgs.h"
 
 using namespace engine;
-using namespace showcase;
+using test_support::RunArgs;
 
 namespace {
-int RunArgs(std::vector<std::string> args, const std::function<void(Engine&)>& setup) {
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    return RunGame(static_cast<int>(argv.size()), argv.data(), setup);
-}
-
 TEST(RunnerTest, ArgumentsAreCheckedStrictly) {
     struct Case {
         std::vector<std::string> args;
@@ -48,40 +38,6 @@ TEST(RunnerTest, ArgumentsAreCheckedStrictly) {
     EXPECT_TRUE(parsed->headless);
     EXPECT_EQ(parsed->rest, (std::vector<std::string>{"--level", "2"})) << "unknown arguments are left for the game";
     EXPECT_EQ(RunArgs({"cheesepot", "--frames", "x"}, {}), 2);
-}
-
-TEST(RunnerTest, HeadlessRunDrawsTheShowcaseAndWritesTheScreenshot) {
-    Log::SetEcho(false);
-    auto file = std::filesystem::temp_directory_path() / ("cheesepot_runner_" + std::to_string(::getpid()) + ".png");
-    std::filesystem::remove(file);
-    int released = 0;
-    
-    int code = RunArgs({"cheesepot", "--headless", "--frames", "120", "--width", "270", "--height", "480", "--screenshot", file.string()},
-                   [&](Engine& e) {
-                       e.RegisterScene(SHOWCASE_SCENE, BuildShowcaseScene);
-                       e.LoadScene(SHOWCASE_SCENE);
-                       struct Watch : BehaviourOf<Watch> {
-                           int* released = nullptr;
-
-                           void LateUpdate(float) override {
-                               if (auto* p = Engine::Current().FindObjectOfType<ShowcasePour>()) *released = p->Released();
-                           }
-                       };
-                       auto* w = e.ActiveScene().CreateGameObject("watch")->AddComponent<Watch>();
-                       w->released = &released;
-
-                   });
-    Log::SetEcho(true);
-    EXPECT_EQ(code, 0);
-    EXPECT_GT(released, 50) << "the pour runs";
-    auto png = Image::ReadPng(file);
-    ASSERT_TRUE(png.Ok()) << png.ErrorText();
-    EXPECT_EQ(png->Width(), 270);
-    EXPECT_EQ(png->Height(), 480);
-    int cheese = 0;
-    for (const Pixel& p : png->Pixels()) cheese += (p.r > 240 && p.g > 190 && p.g < 215 && p.b < 80) ? 1 : 0;
-    EXPECT_GT(cheese, 500) << "the liquid is drawn";
-    std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -16,7 +16,6 @@ Vec2 Screen(Vec2 world) { return {270 + world.x * 96, 480 + world.y * 96}; }
 struct SwipeControllerTest : ::testing::Test {
     void SetUp() override {
         Graphics::UseHeadless(540, 960);
-        Input::Reset();
         auto* camera = CreateGameObject("Main Camera");
         camera->SetTag(Camera::MAIN_CAMERA_TAG);
         camera->AddComponent<Camera>();
@@ -25,7 +24,6 @@ struct SwipeControllerTest : ::testing::Test {
         block->AddComponent<Sliceable>()->SetOutline({{-1, -1}, {1, -1}, {1, 1}, {-1, 1}});
         engine.Frame(0.016f);
     }
-    void TearDown() override { Input::Reset(); }
 
     void Drag(Vec2 from, Vec2 to) {
         Input::InjectTouchBegan(0, Screen(from));

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <set>
 
-#include "engine/platform/Scratch.h"
+#include "support/Scratch.h"
 #include "engine/video/VideoDecoder.h"
 
 using namespace engine;

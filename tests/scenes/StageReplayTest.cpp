@@ -1,4 +1,4 @@
-// Every shipped stage is won with three stars by its recorded swipes (tests/play/solutions/).
+// Every shipped stage is won with three stars by its recorded swipes (tests/scenes/solutions/).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,8 +9,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
-#include "engine/platform/Scratch.h"
-#include "engine/platform/Settings.h"
 #include "scenes/StageRunner.h"
 #include "stagedata/LevelManager.h"
 
@@ -28,7 +26,7 @@ struct Solution {
 // Every solutions/*.json: [{"stage": G, "swipes": ["x1,y1,x2,y2@t", ...], "seconds": S}, ...]
 std::vector<Solution> LoadSolutions() {
     std::vector<Solution> all;
-    fs::path folder = SOURCE_ROOT / "tests" / "play" / "solutions";
+    fs::path folder = SOURCE_ROOT / "tests" / "scenes" / "solutions";
     if (!fs::is_directory(folder)) return all;
     std::vector<fs::path> files;
     for (auto& entry : fs::directory_iterator(folder))
@@ -54,16 +52,7 @@ protected:
     void SetUp() override {
         engine::Log::SetEcho(false);
         engine::Paths::SetAssetPath(SOURCE_ROOT / "assets");
-        engine::Paths::SetPersistentDataPath(m_scratch / "data");
-        engine::Settings::UseFile(m_scratch / "data" / "settings.json");
     }
-    void TearDown() override {
-        engine::Settings::UseFile({});
-        engine::Paths::SetPersistentDataPath({});
-        engine::Paths::SetAssetPath({});
-        engine::Log::SetEcho(true);
-    }
-    engine::test::ScratchFolder m_scratch;
 };
 
 cheesepot::StageRunOptions OptionsFor(const Solution& solution) {
@@ -94,7 +83,6 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(StageReplayTest);
 TEST(StageReplayCoverage, EveryShippedStageHasASolution) {
     engine::Paths::SetAssetPath(SOURCE_ROOT / "assets");
     int total = cheesepot::LevelManager::GetTotalStageCount();
-    engine::Paths::SetAssetPath({});
     auto solutions = LoadSolutions();
     std::vector<int> stages;
     for (auto& s : solutions) stages.push_back(s.stage);

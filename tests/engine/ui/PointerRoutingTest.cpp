@@ -1,10 +1,11 @@
-#include "UITestSupport.h"
+#include "UITest.h"
 #include "engine/core/Behaviour.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollRect.h"
 
 using namespace engine;
-using rendertest::UITest;
+using ui_test::UITest;
 
 namespace {
 class PointerRoutingTest : public UITest {
@@ -111,34 +112,6 @@ TEST_F(PointerRoutingTest, DraggingAButtonInsideAScrollViewScrollsInsteadOfClick
     Input::InjectTouchEnded(0, Screen({0, 110}) + Vec2{3, 3});
     Frame();
     EXPECT_EQ(clicks, (std::vector<std::string>{"cell"})) << "a small movement still clicks";
-}
-
-TEST_F(PointerRoutingTest, TouchesChangePhaseOncePerFrame) {
-    Input::InjectTap({10, 20});
-    Input::InjectKeyDown(Key::Escape);
-    Frame();
-    ASSERT_EQ(Input::TouchCount(), 1);
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
-    EXPECT_TRUE(Input::GetMouseButtonDown(0));
-    EXPECT_TRUE(Input::GetKeyDown(Key::Escape));
-    Frame();
-    ASSERT_EQ(Input::TouchCount(), 1);
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
-    EXPECT_FALSE(Input::GetKeyDown(Key::Escape));
-    EXPECT_TRUE(Input::GetKey(Key::Escape));
-    Input::InjectTouchBegan(1, {5, 5});
-    Input::InjectTouchMoved(1, {8, 9});
-    Input::InjectTouchMoved(1, {9, 12});
-    Frame();
-    EXPECT_EQ(Input::TouchCount(), 1) << "the ended touch is gone";
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
-    Frame();
-    Touch t = Input::GetTouch(0);
-    EXPECT_EQ(t.phase, TouchPhase::Moved);
-    EXPECT_EQ(t.position, (Vec2{9, 12}));
-    EXPECT_EQ(t.deltaPosition, (Vec2{4, 7})) << "moves in one frame add up";
-    Frame();
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
 }
 
 }  // namespace

@@ -1,15 +1,15 @@
 #pragma once
 // A headless 540 × 960 screen with a canvas of reference 1080 × 1920 (scale 0.5).
-#include "RenderTestSupport.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
+#include "support/HeadlessTest.h"
 
-namespace rendertest {
+namespace ui_test {
 
-class UITest : public HeadlessTest {
+class UITest : public test_support::HeadlessTest {
 protected:
     void SetUp() override {
         StartEngine(540, 960);
@@ -32,4 +32,4 @@ protected:
     engine::Canvas* m_canvas = nullptr;
 };
 
-}  // namespace rendertest
+}  // namespace ui_test

@@ -1,22 +1,18 @@
-#include "UITestSupport.h"
+#include "UITest.h"
 #include "engine/render/Font.h"
 #include "engine/ui/UIText.h"
 
 using namespace engine;
-using rendertest::UITest;
+using ui_test::UITest;
 
 namespace {
-class TextTest : public UITest {
+class UITextTest : public UITest {
 protected:
-    void TearDown() override {
-        Font::SetFontFile("");
-        UITest::TearDown();
-    }
     // Count of frame pixels close to the colour inside a screen box.
     int Count(Color c, int x0, int y0, int x1, int y1) {
         int n = 0;
         for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) n += rendertest::Near(At(x, y), c, 60) ? 1 : 0;
+            for (int x = x0; x < x1; ++x) n += test_support::Near(At(x, y), c, 60) ? 1 : 0;
         return n;
     }
     UIText* AddText(std::string text) {
@@ -30,7 +26,7 @@ protected:
     }
 };
 
-TEST_F(TextTest, JapaneseTextIsDrawnWithTheFoundFont) {
+TEST_F(UITextTest, JapaneseTextIsDrawnWithTheFoundFont) {
     ASSERT_FALSE(Font::FontFile().empty()) << "fontconfig finds a font with Japanese glyphs";
     AddCamera(Color{0, 0, 0, 1});
     UIText* text = AddText("ステージ クリア！\n次へ");
@@ -43,7 +39,7 @@ TEST_F(TextTest, JapaneseTextIsDrawnWithTheFoundFont) {
     EXPECT_GT(size.y, 2 * 80 * 0.9f) << "two lines";
 }
 
-TEST_F(TextTest, AlignmentPlacesTheTextInItsRectangle) {
+TEST_F(UITextTest, AlignmentPlacesTheTextInItsRectangle) {
     AddCamera(Color{0, 0, 0, 1});
     UIText* text = AddText("あ");
     text->alignment = TextAnchor::UpperLeft;
@@ -57,7 +53,7 @@ TEST_F(TextTest, AlignmentPlacesTheTextInItsRectangle) {
     EXPECT_GT(Count(Color{1, 1, 1, 1}, 390, 405, 470, 480), 20);
 }
 
-TEST_F(TextTest, MissingFontLogsOnceAndDrawsBoxes) {
+TEST_F(UITextTest, MissingFontLogsOnceAndDrawsBoxes) {
     Font::SetFontFile("/no/such/font.ttf");
     Log::Clear();
     AddCamera(Color{0, 0, 0, 1});

@@ -40,11 +40,7 @@ using engine::GameObject;
 
 class TemplatesTest : public ::testing::Test {
 protected:
-    TemplatesTest() {
-        engine::Log::SetEcho(false);
-        engine::Log::Clear();
-    }
-    ~TemplatesTest() override { engine::Log::SetEcho(true); }
+    TemplatesTest() { engine::Log::SetEcho(false); }
 
     static GameObject* Child(const Template& t, const char* path) {
         engine::Transform* found = t->transform().Find(path);

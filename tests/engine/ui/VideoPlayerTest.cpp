@@ -1,19 +1,18 @@
-#include "UITestSupport.h"
+#include "UITest.h"
 
 #include <algorithm>
 #include <fstream>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Resources.h"
-#include "engine/animation/Animator.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/VideoPlayer.h"
 
 using namespace engine;
-using rendertest::UITest;
+using ui_test::UITest;
 
 namespace {
-class AnimatorVideoTest : public UITest {
+class VideoPlayerTest : public UITest {
 protected:
     // A player of clip shown by a raw image on the same element.
     static VideoPlayer* ShownPlayer(RectTransform* rt, std::shared_ptr<const VideoClip> clip) {
@@ -24,41 +23,7 @@ protected:
     }
 };
 
-std::shared_ptr<AnimationClip> Grow(const char* name, float length) {
-    auto clip = std::make_shared<AnimationClip>();
-    clip->name = name;
-    clip->length = length;
-    clip->tracks.push_back({"", AnimatedProperty::LocalScale, {{0, 0, 0, 1}, {length, 1, 1, 1}}});
-    clip->tracks.push_back({"Star", AnimatedProperty::Active, {{0, 0}, {length / 2, 1}}});
-    return clip;
-}
-
-TEST_F(AnimatorVideoTest, AnimatorPlaysItsFirstClipWhenEnabledAndClipsByTrigger) {
-    RectTransform* rt = Element("Filled");
-    RectTransform* star = Element("Star", &rt->transform());
-    auto* anim = rt->gameObject()->AddComponent<Animator>();
-    anim->SetEnabled(false);
-    anim->clips = {Grow("Fill", 1.0f), Grow("Pop", 0.5f)};
-    anim->triggers["ScoreChanged"] = "Pop";
-    EXPECT_FLOAT_EQ(anim->FirstClipLength(), 1.0f);
-    anim->SetEnabled(true);
-    EXPECT_EQ(rt->transform().LocalScale().x, 0);
-    EXPECT_FALSE(star->gameObject()->ActiveSelf());
-    m_engine->RunFor(0.6, 0.05f);
-    EXPECT_NEAR(rt->transform().LocalScale().x, 0.6f, 0.06f);
-    EXPECT_TRUE(star->gameObject()->ActiveSelf());
-    std::vector<std::string> finished;
-    anim->onClipFinished.Add([&](const std::string& n) { finished.push_back(n); });
-    anim->SetTrigger("ScoreChanged");
-    EXPECT_EQ(anim->CurrentClip()->name, "Pop");
-    EXPECT_EQ(anim->TriggerCount("ScoreChanged"), 1);
-    m_engine->RunFor(1.0, 0.05f);
-    EXPECT_EQ(rt->transform().LocalScale().x, 1);
-    EXPECT_EQ(finished, (std::vector<std::string>{"Pop"}));
-    EXPECT_FALSE(anim->IsPlaying());
-}
-
-TEST_F(AnimatorVideoTest, VideoPlayerPreparesStepsAndPlaysIntoARawImage) {
+TEST_F(VideoPlayerTest, VideoPlayerPreparesStepsAndPlaysIntoARawImage) {
     auto clip = VideoClip::MakeDemo("intro", 16, 16, 6, Color{0, 0, 0, 1}, Color{1, 1, 1, 1});
     RectTransform* rt = Panel("Video", {320, 320}, {0, 0});
     auto* player = ShownPlayer(rt, clip);
@@ -90,7 +55,7 @@ TEST_F(AnimatorVideoTest, VideoPlayerPreparesStepsAndPlaysIntoARawImage) {
     EXPECT_EQ(player->Frame(), 2) << "played again from the start";
 }
 
-TEST_F(AnimatorVideoTest, ShippedClipPlaysFrameExactlyOnGameTimeAndLoops) {
+TEST_F(VideoPlayerTest, ShippedClipPlaysFrameExactlyOnGameTimeAndLoops) {
     RectTransform* rt = Panel("Video", {960, 540}, {0, 0});
     auto* player = ShownPlayer(rt, VideoClip::FromResource("Videos/result_pot"));
     player->isLooping = true;
@@ -127,7 +92,7 @@ TEST_F(AnimatorVideoTest, ShippedClipPlaysFrameExactlyOnGameTimeAndLoops) {
     EXPECT_EQ(prepared, 1);
 }
 
-TEST_F(AnimatorVideoTest, PreparationIsAnnouncedWhileTheHolderIsHiddenAndPlaybackWaitsForIt) {
+TEST_F(VideoPlayerTest, PreparationIsAnnouncedWhileTheHolderIsHiddenAndPlaybackWaitsForIt) {
     RectTransform* rt = Element("Video");
     auto* player = rt->gameObject()->AddComponent<VideoPlayer>();
     player->clip = VideoClip::FromResource("Videos/title_pot");
@@ -150,7 +115,7 @@ TEST_F(AnimatorVideoTest, PreparationIsAnnouncedWhileTheHolderIsHiddenAndPlaybac
     EXPECT_EQ(player->Frame(), 7);
 }
 
-TEST_F(AnimatorVideoTest, ClipThatIsMissingOrDoesNotDecodeLogsOneErrorAndShowsNothing) {
+TEST_F(VideoPlayerTest, ClipThatIsMissingOrDoesNotDecodeLogsOneErrorAndShowsNothing) {
     const auto garbage = std::filesystem::path(::testing::TempDir()) / "cheesepot-garbage-clip.webm";
     {
         std::ofstream out(garbage, std::ios::binary);
@@ -182,7 +147,7 @@ TEST_F(AnimatorVideoTest, ClipThatIsMissingOrDoesNotDecodeLogsOneErrorAndShowsNo
         EXPECT_FALSE(player->IsPlaying());
         EXPECT_FALSE(player->IsPrepared());
         EXPECT_TRUE(player->Texture()->Empty());
-        EXPECT_TRUE(rendertest::Near(At(270, 480), background)) << "the player's rectangle shows what lies behind it";
+        EXPECT_TRUE(test_support::Near(At(270, 480), background)) << "the player's rectangle shows what lies behind it";
         Destroy(rt->gameObject());
     }
     Resources::Override("Videos/garbage", {});

@@ -2,14 +2,12 @@
 
 #include "engine/core/Engine.h"
 #include "services/SceneManagerWithParameters.h"
-#include "menus/SplashScene.h"
 
 using namespace cheesepot;
 
 namespace {
 struct SceneNavigationTest : ::testing::Test {
     void SetUp() override {
-        SceneManagerWithParameters::ResetForTests();
         engine.RegisterScene("TopScene", [](engine::Scene& s) { s.CreateGameObject("title"); });
         engine.RegisterScene("GamePlayScene", [](engine::Scene& s) { s.CreateGameObject("stage"); });
     }
@@ -57,21 +55,4 @@ TEST_F(SceneNavigationTest, WholeNumbersAreWrittenAsIntegers) {
     EXPECT_EQ(SceneManagerWithParameters::IntegerText(3.0f), "3");
     EXPECT_EQ(SceneManagerWithParameters::IntegerText(0.0), "0");
     EXPECT_EQ(SceneManagerWithParameters::IntegerText(10.0f), "10");
-}
-
-TEST_F(SceneNavigationTest, SplashLoadsTheTitleAfterItsDelay) {
-    for (int delay : {0, 2}) {
-        engine.RegisterScene("Splash", [delay](engine::Scene& s) {
-            s.CreateGameObject("splash")->AddComponent<SplashScene>()->delaySecs = delay;
-        });
-        engine.LoadScene("Splash");
-        int frames = 0;
-        while (engine.ActiveScene().Name() != "TopScene" && frames < 1000) {
-            engine.Frame(0.1f);
-            ++frames;
-        }
-        // Start runs in the first frame; the title arrives at the end of the frame in which the
-        // wait is over (the next frame for a delay of 0).
-        EXPECT_EQ(frames, delay == 0 ? 2 : 21) << "delay " << delay;
-    }
 }

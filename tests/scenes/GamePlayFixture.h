@@ -16,10 +16,7 @@
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Paths.h"
 #include "engine/platform/Resources.h"
-#include "engine/platform/Scratch.h"
-#include "engine/platform/Settings.h"
 #include "engine/render/Font.h"
 #include "engine/render/Graphics.h"
 #include "engine/slicing/SwipeController.h"
@@ -28,6 +25,7 @@
 #include "scenes/Scenes.h"
 #include "stagedata/Consts.h"
 #include "stagedata/LevelManager.h"
+#include "support/Scratch.h"
 
 namespace cheesepot::test {
 
@@ -44,28 +42,15 @@ inline constexpr engine::Vec2 STAGE2_DROP_FROM{-0.8f, 1.9f}, STAGE2_DROP_TO{-0.6
 
 inline constexpr float FRAME = 1.0f / 60;
 
-// Folders, settings, level file and quiet output shared by every gameplay test.
+// The level file, no font and quiet output, shared by every gameplay test.
 class GamePlayEnvironment {
 public:
     GamePlayEnvironment() {
         engine::Log::SetEcho(false);
-        engine::Log::Clear();
-        engine::Paths::SetPersistentDataPath(m_scratch / "data");
-        engine::Settings::UseFile(m_scratch / "data" / "settings.json");
         // These tests read texts, not glyphs.
         engine::Font::SetFontFile((m_scratch / "no-font.ttf").string());
         m_levels = m_scratch.Write("Levels.json", TEST_LEVELS);
         engine::Resources::Override(LevelManager::LevelResourcePath, m_levels);
-        SceneManagerWithParameters::ResetForTests();
-    }
-    ~GamePlayEnvironment() {
-        SceneManagerWithParameters::ResetForTests();
-        engine::Resources::Override(LevelManager::LevelResourcePath, {});
-        engine::Font::SetFontFile({});
-        engine::Settings::UseFile({});
-        engine::Paths::SetPersistentDataPath({});
-        engine::Graphics::SetDrawingEnabled(true);
-        engine::Log::SetEcho(true);
     }
     const std::filesystem::path& LevelsFile() const { return m_levels; }
     const engine::test::ScratchFolder& Scratch() const { return m_scratch; }

@@ -1,34 +1,25 @@
 #pragma once
-// Shared set-up for the drawing tests: an engine with a headless screen of a given size.
+// An engine with a headless screen of a given size, for the drawing and UI tests.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
-#include "engine/input/Input.h"
-#include "engine/ui/EventSystem.h"
 
-namespace rendertest {
+namespace test_support {
 
 class HeadlessTest : public ::testing::Test {
 protected:
     void StartEngine(int width, int height) {
         engine::Graphics::UseHeadless(width, height);
-        engine::Input::Reset();
-        engine::EventSystem::Reset();
         engine::Log::SetEcho(false);
         m_engine = std::make_unique<engine::Engine>();
     }
     void SetUp() override { StartEngine(108, 192); }
-    void TearDown() override {
-        m_engine.reset();
-        engine::Input::Reset();
-        engine::EventSystem::Reset();
-        engine::Log::SetEcho(true);
-    }
     engine::Scene& scene() { return m_engine->ActiveScene(); }
     engine::Camera* AddCamera(engine::Color background = {0, 0, 0, 1}) {
         auto* o = scene().CreateGameObject("Main Camera");
@@ -49,4 +40,4 @@ inline bool Near(engine::Pixel p, engine::Color c, int tolerance = 3) {
     return d(p.r, c.R8()) && d(p.g, c.G8()) && d(p.b, c.B8());
 }
 
-}  // namespace rendertest
+}  // namespace test_support

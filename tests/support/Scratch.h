@@ -1,6 +1,5 @@
 #pragma once
-// Scratch folders and environment changes for the platform tests; nothing here touches the
-// user's real folders.
+// Scratch folders and environment changes for tests; nothing here touches the user's real folders.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 

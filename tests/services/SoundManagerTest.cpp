@@ -8,8 +8,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Paths.h"
-#include "engine/platform/Scratch.h"
 #include "engine/platform/Settings.h"
 #include "services/SoundManager.h"
 #include "services/SoundManagerSetup.h"
@@ -23,32 +21,9 @@ using engine::Settings;
 namespace {
 constexpr float DT = 0.05f;
 
-// Keeps the settings store of this binary in a scratch folder.
-class SettingsFolder : public ::testing::Environment {
-public:
-    void SetUp() override {
-        m_folder = std::make_unique<engine::test::ScratchFolder>();
-        Settings::UseFile(*m_folder / "settings.json");
-    }
-    void TearDown() override { m_folder.reset(); }
-
-private:
-    std::unique_ptr<engine::test::ScratchFolder> m_folder;
-};
-[[maybe_unused]] ::testing::Environment* const SETTINGS = ::testing::AddGlobalTestEnvironment(new SettingsFolder);
-
 struct SoundManagerTest : ::testing::Test {
     engine::Engine engine;
     engine::SilentAudioBackend& silent = engine::Audio::UseSilent();
-
-    SoundManagerTest() {
-        Settings::DeleteAll();
-        engine::Log::Clear();
-    }
-    ~SoundManagerTest() override {
-        SoundManager::MusicStatusChanged.Clear();
-        SoundManager::SoundStatusChanged.Clear();
-    }
 
     // A manager with every slot holding a 2-second clip named after it; started.
     SoundManager* Make(bool withSpecialSource = true) {

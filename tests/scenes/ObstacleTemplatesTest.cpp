@@ -8,12 +8,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Physics.h"
-#include "engine/platform/Paths.h"
-#include "engine/platform/Settings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/platform/Scratch.h"
 #include "objects/CheeseCloneObstacleController.h"
 #include "objects/ConveyorController.h"
 #include "objects/IngredientSpawner.h"
@@ -34,9 +31,6 @@ class ObstacleTemplatesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::SetEcho(false);
-        Log::Clear();
-        Paths::SetPersistentDataPath(m_scratch / "data");
-        Settings::UseFile(m_scratch / "data" / "settings.json");
         Graphics::UseHeadless(54, 96);
         GameObject* camera = eng.ActiveScene().CreateGameObject("Main Camera");
         camera->SetTag(Camera::MAIN_CAMERA_TAG);
@@ -45,12 +39,6 @@ protected:
         auto* managerObject = eng.ActiveScene().CreateGameObject("ObstacleManager");
         obstacles = managerObject->AddComponent<ObstacleManager>();
         obstacles->obstacles = MakeObstacleTemplates();
-    }
-    void TearDown() override {
-        Graphics::UseHeadless(Graphics::DEFAULT_WIDTH, Graphics::DEFAULT_HEIGHT);
-        Settings::UseFile({});
-        Paths::SetPersistentDataPath({});
-        Log::SetEcho(true);
     }
 
     // Builds a stage of obstacles only, through the stage builder.
@@ -87,7 +75,6 @@ protected:
     }
     int Drops() const { return static_cast<int>(eng.FindGameObjectsWithTag(Consts::METABALL_TAG).size()); }
 
-    engine::test::ScratchFolder m_scratch;
     Engine eng;
     ObstacleManager* obstacles = nullptr;
 };

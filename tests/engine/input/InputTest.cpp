@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+
+using namespace engine;
+
+namespace {
+// An engine whose scene starts each frame's input, as cameras and canvases do.
+class InputTest : public ::testing::Test {
+protected:
+    InputTest() { m_engine.ActiveScene().System<InputSystem>(); }
+    void Frame() { m_engine.Frame(1.0f / 60.0f); }
+    Engine m_engine;
+};
+
+TEST_F(InputTest, TouchesChangePhaseOncePerFrame) {
+    Input::InjectTap({10, 20});
+    Input::InjectKeyDown(Key::Escape);
+    Frame();
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_TRUE(Input::GetKeyDown(Key::Escape));
+    Frame();
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_FALSE(Input::GetKeyDown(Key::Escape));
+    EXPECT_TRUE(Input::GetKey(Key::Escape));
+    Input::InjectTouchBegan(1, {5, 5});
+    Input::InjectTouchMoved(1, {8, 9});
+    Input::InjectTouchMoved(1, {9, 12});
+    Frame();
+    EXPECT_EQ(Input::TouchCount(), 1) << "the ended touch is gone";
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    Frame();
+    Touch t = Input::GetTouch(0);
+    EXPECT_EQ(t.phase, TouchPhase::Moved);
+    EXPECT_EQ(t.position, (Vec2{9, 12}));
+    EXPECT_EQ(t.deltaPosition, (Vec2{4, 7})) << "moves in one frame add up";
+    Frame();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+}
+
+}  // namespace

@@ -1,0 +1,15 @@
+// The core's process-wide state: the log (kept lines, echo), work posted for the game thread and
+// the random stream.
+#include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/Random.h"
+#include "support/ServiceGuard.h"
+
+namespace {
+[[maybe_unused]] const bool REGISTERED = test_support::AddRestoreStep(0, [] {
+    engine::Log::Clear();
+    engine::Log::SetEcho(true, true);
+    engine::MainThreadQueue::Clear();
+    engine::Random::InitState(engine::Random::DEFAULT_SEED);
+});
+}  // namespace

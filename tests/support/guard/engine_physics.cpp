@@ -1,0 +1,8 @@
+// Physics' process-wide state: the layer collisions new worlds start with.
+#include "engine/physics/PhysicsWorld.h"
+#include "support/ServiceGuard.h"
+
+namespace {
+[[maybe_unused]] const bool REGISTERED =
+    test_support::AddRestoreStep(2, [] { engine::PhysicsWorld::ResetDefaultLayerCollisions(); });
+}  // namespace

@@ -1,0 +1,16 @@
+// Drawing's process-wide state: the back end (none: a headless one of the default size is made
+// on first use), the drawing switch and frame flags, the font and the display's density.
+#include "engine/render/Font.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Screen.h"
+#include "support/ServiceGuard.h"
+
+namespace {
+[[maybe_unused]] const bool REGISTERED = test_support::AddRestoreStep(3, [] {
+    engine::Graphics::SetBackend(nullptr);
+    engine::Graphics::SetDrawingEnabled(true);
+    engine::Graphics::EndFrame();
+    engine::Font::SetFontFile({});
+    engine::Screen::SetDpi(engine::Screen::DEFAULT_DPI);
+});
+}  // namespace

@@ -1,0 +1,8 @@
+// Slicing's process-wide state: the listeners of finished swipes.
+#include "engine/slicing/SwipeController.h"
+#include "support/ServiceGuard.h"
+
+namespace {
+[[maybe_unused]] const bool REGISTERED =
+    test_support::AddRestoreStep(4, [] { engine::SwipeController::Swiped.Clear(); });
+}  // namespace

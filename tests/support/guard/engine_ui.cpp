@@ -1,0 +1,7 @@
+// The UI's process-wide state: presses the event system follows.
+#include "engine/ui/EventSystem.h"
+#include "support/ServiceGuard.h"
+
+namespace {
+[[maybe_unused]] const bool REGISTERED = test_support::AddRestoreStep(4, [] { engine::EventSystem::Reset(); });
+}  // namespace
