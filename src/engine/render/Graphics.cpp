@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LiquidEffect.h"
+#include "engine/render/Painter.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TrailRenderer.h"
 

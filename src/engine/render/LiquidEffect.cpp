@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/Painter.h"
+
 namespace engine {
 
 void LiquidCanvas::Reset(int screenWidth, int screenHeight, const Affine2D& worldToScreen) {

@@ -8,11 +8,13 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Affine2D.h"
 #include "engine/core/Component.h"
-#include "engine/render/Painter.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
+
+class Painter;
 
 // The layer drops live on by default.
 constexpr int LIQUID_LAYER = 4;
