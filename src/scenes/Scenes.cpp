@@ -1,6 +1,8 @@
 #include "scenes/Scenes.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "menus/SplashScene.h"
 #include "scenes/GamePlayScene.h"
 

@@ -1,6 +1,9 @@
 #pragma once
 // The game's scenes: registers every scene builder with the engine.
-#include "engine/core/Engine.h"
+
+namespace engine {
+class Engine;
+}  // namespace engine
 
 namespace cheesepot {
 

@@ -21,6 +21,7 @@
 #include "engine/platform/Settings.h"
 #include "engine/render/LiquidEffect.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/slicing/Sliceable.h"
 #include "services/SoundManager.h"

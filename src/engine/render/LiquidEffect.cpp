@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/Painter.h"
+#include "engine/render/Sprite.h"
 
 namespace engine {
 

@@ -10,10 +10,11 @@
 
 #include "engine/core/Affine2D.h"
 #include "engine/core/Component.h"
-#include "engine/render/Sprite.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 
+class Material;
 class Painter;
 
 // The layer drops live on by default.

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Painter.h"
+#include "engine/render/Sprite.h"
 
 namespace engine {
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Affine2D.h"
+
 namespace engine {
 namespace {
 constexpr int SUBSAMPLES = 4;

@@ -5,11 +5,12 @@
 #include <span>
 #include <vector>
 
-#include "engine/core/Affine2D.h"
 #include "engine/core/Math.h"
 #include "engine/platform/Image.h"
 
 namespace engine {
+
+struct Affine2D;
 
 struct IntRect {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // [x0, x1) × [y0, y1)

@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/ui/EventSystem.h"
 
 namespace rendertest {

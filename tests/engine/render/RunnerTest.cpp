@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Image.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Window.h"
 #include "showcase/Showcase.h"
