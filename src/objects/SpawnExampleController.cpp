@@ -1,5 +1,6 @@
 #include "objects/SpawnExampleController.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "objects/Liquon_Spawner.h"
 

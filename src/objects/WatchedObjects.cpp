@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "objects/IngredientController.h"

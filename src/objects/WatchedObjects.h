@@ -7,10 +7,10 @@
 #include <memory>
 #include <optional>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 
 namespace engine {
+class GameObject;
 class Rigidbody2D;
 }
 

@@ -115,26 +115,23 @@ void Icon(engine::Scene& scene, engine::Button* button, const char* name, engine
           Vec2 at = {}) {
     ui::AddIcon(scene, &button->transform(), name, std::move(sprite), size, at);
 }
-}  // namespace
 
-void BackgroundColorSync::LateUpdate(float) {
-    auto* image = source.Get();
-    auto* camera = target.Get();
-    if (image && camera) camera->backgroundColor = image->color;
+// Runs an operation of the HUD behaviour on a click, while the behaviour lives.
+void CallOnClick(engine::Button* button, GamePlayUIManager* manager, void (GamePlayUIManager::*operation)()) {
+    ui::OnClick(button, [manager = engine::ComponentRef(manager), operation] {
+        if (GamePlayUIManager* live = manager.Get()) (live->*operation)();
+    });
 }
 
-GamePlayHud BuildGamePlayHud(engine::Scene& scene, engine::Camera* camera) {
-    GamePlayHud hud;
-    engine::Canvas* canvas = engine::UI::CreateCanvas(scene, GamePlayHudNames::CANVAS);
-    hud.canvas = canvas;
-    Transform* root = &canvas->transform();
+// Closes a popup on a click.
+void DismissOnClick(engine::Button* button, GamePlayUIManager* manager, engine::GameObject* popup) {
+    ui::OnClick(button, [manager = engine::ComponentRef(manager), popup = popup->Handle()] {
+        if (manager) manager->BtnDismissPressed(popup.lock().get());
+    });
+}
 
-    GamePlayUIManager* manager = scene.CreateGameObject(GamePlayHudNames::HUD)->AddComponent<GamePlayUIManager>();
-    hud.manager = manager;
-    manager->mainCamera = camera;
-    manager->mainCanvas = canvas;
-
-    // The background: the camera shows its colour behind the stage, so the image itself is not drawn.
+// The background: the camera shows its colour behind the stage, so the image itself is not drawn.
+void BuildStageBackground(engine::Scene& scene, Transform* root, GamePlayUIManager* manager, engine::Camera* camera) {
     RectTransform* bgRect = ui::Stretched(scene, "Bg", root);
     engine::UIImage* bg = ui::AddImage(*bgRect, nullptr, STAGE_BACKGROUND);
     bg->raycastTarget = false;
@@ -143,14 +140,19 @@ GamePlayHud BuildGamePlayHud(engine::Scene& scene, engine::Camera* camera) {
     auto* sync = scene.CreateGameObject("BackgroundColorSync")->AddComponent<BackgroundColorSync>();
     sync->source = bg;
     sync->target = camera;
+}
 
-    // ----- top bar -----
+// The home, help and pause buttons and the stage number between them.
+void BuildTopBar(engine::Scene& scene, Transform* root, GamePlayHud& hud) {
+    GamePlayUIManager* manager = hud.manager;
     hud.homeButton =
         ui::IconButton(scene, "BtnHome", root, TOP_LEFT, {110, -110}, ICON_BUTTON, ui::PANEL, ui::PANEL_STROKE);
     Icon(scene, hud.homeButton, "Icon", ui::HouseSprite(), {70, 64});
+    CallOnClick(hud.homeButton, manager, &GamePlayUIManager::BtnHomePressed);
     engine::Button* helpButton =
         ui::IconButton(scene, "BtnHelp", root, TOP_LEFT, {270, -110}, ICON_BUTTON, ui::PANEL, ui::PANEL_STROKE);
     ui::Label(scene, &helpButton->transform(), "Text", "?", 80, ui::TEXT);
+    CallOnClick(helpButton, manager, &GamePlayUIManager::ShowTutorialPopUp);
     hud.pauseButton =
         ui::IconButton(scene, "BtnPause", root, TOP_RIGHT, {-110, -110}, ICON_BUTTON, ui::PANEL, ui::PANEL_STROKE);
     Icon(scene, hud.pauseButton, "BarLeft", Sprite::RoundedBox({18, 60}, 6), {18, 60}, {-16, 0});
@@ -159,12 +161,14 @@ GamePlayHud BuildGamePlayHud(engine::Scene& scene, engine::Camera* camera) {
     RectTransform* stageBox = ui::Element(scene, "StageIndex", root, TOP, {0, -80}, {420, 84});
     ui::AddImage(*stageBox, Sprite::RoundedBox({420, 84}, 42), ui::PANEL, 5, ui::PANEL_STROKE)->raycastTarget = false;
     manager->txtStageIndex = ui::Label(scene, &stageBox->transform(), "TxtStageIndex", "", 46, ui::TEXT);
+}
 
-    // ----- score board -----
+// The score bar with its milestone stars, and the score text that pops when the score changes.
+void BuildScoreBoard(engine::Scene& scene, Transform* root, GamePlayHud& hud) {
     RectTransform* board = ui::Element(scene, "ScoreBoard", root, TOP, {0, -200}, BAR_SIZE);
     auto* scoreBoard = board->gameObject()->AddComponent<ScoreBoardController>();
     hud.scoreBoard = scoreBoard;
-    manager->scoreBoardController = scoreBoard;
+    hud.manager->scoreBoardController = scoreBoard;
     RectTransform* bar = ui::Stretched(scene, "ScoreProgress", &board->transform());
     ui::AddImage(*bar, Sprite::RoundedBox(BAR_SIZE, BAR_SIZE.y / 2), WHITE.WithAlpha(0.9f), 5, ui::PANEL_STROKE)
         ->raycastTarget = false;
@@ -195,83 +199,108 @@ GamePlayHud BuildGamePlayHud(engine::Scene& scene, engine::Camera* camera) {
     scoreBoard->scoreProgress = slider;
     scoreBoard->scoreMilestonesContainer = milestones->gameObject();
     scoreBoard->fillArea = fillArea->gameObject();
+}
 
-    // ----- inactivity countdown -----
+void BuildInactivityCountdown(engine::Scene& scene, Transform* root, GamePlayUIManager* manager) {
     RectTransform* countdown = ui::Element(scene, "InactiveCountDown", root, CENTER, {0, 200}, {340, 340});
     ui::AddImage(*countdown, Sprite::Circle(340), engine::Color{0, 0, 0, 0.3f})->raycastTarget = false;
     ui::Label(scene, &countdown->transform(), "Text", "", 240, WHITE);
     countdown->gameObject()->SetActive(false);
     manager->inactiveCountDown = countdown->gameObject();
+}
 
-    // ----- pop-up texts -----
-    // Light texts: they rise over the pots and the stage colours, which are all mid-toned.
+// Light texts: they rise over the pots and the stage colours, which are all mid-toned.
+void SetScorePopupTemplates(GamePlayUIManager* manager) {
     manager->scorePopupTemplate = PopupTextTemplate("ScorePopup", 80, WHITE);
     manager->bonusPopupTemplate = PopupTextTemplate("BonusPopup", 68, engine::Color::FromBytes(0xFF, 0xEB, 0x3B));
+}
 
-    // ----- popups -----
+// The stage's own hint and the how-to-play popup, each closed by its OK button.
+void BuildTutorialPopups(engine::Scene& scene, Transform* root, GamePlayUIManager* manager) {
     ui::Popup stageTutorial = ui::MakePopup(scene, "SpecificStageTutorialPopup", root, {860, 640}, "ヒント");
     manager->txtStageTutorial = BodyText(scene, stageTutorial, "", 300, 10);
     manager->specificStageTutorialPopup = stageTutorial.root;
-    ui::OnClick(PrimaryButton(scene, stageTutorial, "BtnOk", "OK", 100),
-                [manager = engine::ComponentRef(manager), popup = stageTutorial.root->Handle()] {
-                    if (manager) manager->BtnDismissPressed(popup.lock().get());
-                });
+    DismissOnClick(PrimaryButton(scene, stageTutorial, "BtnOk", "OK", 100), manager, stageTutorial.root);
 
     ui::Popup tutorial = ui::MakePopup(scene, "TutorialPopup", root, {900, 760}, "あそびかた");
     BodyText(scene, tutorial,
              "画面をスワイプしてチーズを切ろう！\nとけたチーズで具材を鍋へ落とすと\nカロリーがたまるよ", 380, 20);
     manager->tutorialPopup = tutorial.root;
-    ui::OnClick(PrimaryButton(scene, tutorial, "BtnOk", "OK", 100),
-                [manager = engine::ComponentRef(manager), popup = tutorial.root->Handle()] {
-                    if (manager) manager->BtnDismissPressed(popup.lock().get());
-                });
-    ui::OnClick(helpButton, [manager = engine::ComponentRef(manager)] {
-        if (manager) manager->ShowTutorialPopUp();
-    });
+    DismissOnClick(PrimaryButton(scene, tutorial, "BtnOk", "OK", 100), manager, tutorial.root);
+}
 
+void BuildPausePopup(engine::Scene& scene, Transform* root, GamePlayHud& hud) {
     ui::Popup paused = ui::MakePopup(scene, "PausedPopup", root, {760, 820}, "ポーズ");
-    manager->pausedPopup = paused.root;
+    hud.manager->pausedPopup = paused.root;
     hud.resumeButton = PrimaryButton(scene, paused, "BtnResume", "つづける", 470);
     hud.pauseRetryButton = SecondaryButton(scene, paused, "BtnRetry", "やりなおす", 290);
     hud.pauseHomeButton = SecondaryButton(scene, paused, "BtnHome", "ホーム", 110);
+}
 
+// Its skip button opens the rewarded-skip popup.
+void BuildGameOverPopup(engine::Scene& scene, Transform* root, GamePlayHud& hud) {
     ui::Popup gameOver = ui::MakePopup(scene, "GameOverPopup", root, {860, 960}, "ざんねん…");
     BodyText(scene, gameOver, "カロリーが足りなかった！", 140, 210);
-    manager->gameOverPopup = gameOver.root;
+    hud.manager->gameOverPopup = gameOver.root;
     hud.gameOverRetryButton = PrimaryButton(scene, gameOver, "BtnRetry", "もう一度", 470);
     hud.gameOverSkipButton = SecondaryButton(scene, gameOver, "BtnSkip", "スキップ", 290);
     hud.gameOverHomeButton = SecondaryButton(scene, gameOver, "BtnHome", "ホーム", 110);
-    ui::OnClick(hud.gameOverSkipButton, [manager = engine::ComponentRef(manager)] {
-        if (manager) manager->BtnSkipPressed();
-    });
+    CallOnClick(hud.gameOverSkipButton, hud.manager, &GamePlayUIManager::BtnSkipPressed);
+}
 
-    ui::Popup rewarded = ui::MakePopup(scene, "RewardedPopup", root, {860, 760}, "スキップ");
-    BodyText(scene, rewarded, "動画を見て\nこのステージをスキップしますか？", 220, 80);
-    manager->rewardedPopup = rewarded.root;
-    hud.watchAdButton = PrimaryButton(scene, rewarded, "BtnWatch", "見る", 270);
-    hud.closeRewardedButton = SecondaryButton(scene, rewarded, "BtnClose", "やめる", 100);
+struct Answer {
+    const char* name;
+    std::string text;
+};
 
-    ui::Popup enjoy = ui::MakePopup(scene, "EnjoyGamePopup", root, {860, 760}, "楽しんでる？");
-    BodyText(scene, enjoy, "ミルネラ鍋を楽しんでいますか？", 200, 80);
-    manager->enjoyGamePopup = enjoy.root;
-    ui::OnClick(PrimaryButton(scene, enjoy, "BtnFun", "たのしい！", 270), [manager = engine::ComponentRef(manager)] {
-        if (manager) manager->BtnGameFunPressed();
-    });
-    ui::OnClick(SecondaryButton(scene, enjoy, "BtnNotFun", "いまいち…", 100), [manager = engine::ComponentRef(manager)] {
-        if (manager) manager->BtnNotFunPressed();
-    });
+// A question over two answers, the first one the primary: the rewarded skip and the review prompt.
+struct QuestionPopup {
+    ui::Popup popup;
+    engine::Button* primary = nullptr;
+    engine::Button* secondary = nullptr;
+};
 
-    ui::Popup review = ui::MakePopup(scene, "RequestReviewPopup", root, {860, 760}, "ありがとう！");
-    BodyText(scene, review, "よかったらレビューで\n応援してください", 200, 80);
-    manager->requestReviewPopup = review.root;
-    ui::OnClick(PrimaryButton(scene, review, "BtnReview", "レビューする", 270), [manager = engine::ComponentRef(manager)] {
-        if (manager) manager->BtnReviewPressed();
-    });
-    ui::OnClick(SecondaryButton(scene, review, "BtnLater", "あとで", 100), [manager = engine::ComponentRef(manager)] {
-        if (manager) manager->BtnCloseReviewPopupPressed();
-    });
+QuestionPopup MakeQuestionPopup(engine::Scene& scene, Transform* root, const char* name, const std::string& title,
+                                const std::string& question, float questionHeight, const Answer& primary,
+                                const Answer& secondary) {
+    QuestionPopup made{ui::MakePopup(scene, name, root, {860, 760}, title)};
+    BodyText(scene, made.popup, question, questionHeight, 80);
+    made.primary = PrimaryButton(scene, made.popup, primary.name, primary.text, 270);
+    made.secondary = SecondaryButton(scene, made.popup, secondary.name, secondary.text, 100);
+    return made;
+}
 
-    // ----- opening panel, over everything while it plays -----
+// Watching is bound by the scene; closing only dismisses the popup.
+void BuildRewardedSkipPopup(engine::Scene& scene, Transform* root, GamePlayHud& hud) {
+    QuestionPopup rewarded = MakeQuestionPopup(scene, root, "RewardedPopup", "スキップ",
+                                               "動画を見て\nこのステージをスキップしますか？", 220,
+                                               {"BtnWatch", "見る"}, {"BtnClose", "やめる"});
+    hud.manager->rewardedPopup = rewarded.popup.root;
+    hud.watchAdButton = rewarded.primary;
+    hud.closeRewardedButton = rewarded.secondary;
+    DismissOnClick(hud.closeRewardedButton, hud.manager, rewarded.popup.root);
+}
+
+// Asks whether the player enjoys the game, then asks the ones who do for a review.
+void BuildReviewPopups(engine::Scene& scene, Transform* root, GamePlayUIManager* manager) {
+    QuestionPopup enjoy = MakeQuestionPopup(scene, root, "EnjoyGamePopup", "楽しんでる？",
+                                            "ミルネラ鍋を楽しんでいますか？", 200, {"BtnFun", "たのしい！"},
+                                            {"BtnNotFun", "いまいち…"});
+    manager->enjoyGamePopup = enjoy.popup.root;
+    CallOnClick(enjoy.primary, manager, &GamePlayUIManager::BtnGameFunPressed);
+    CallOnClick(enjoy.secondary, manager, &GamePlayUIManager::BtnNotFunPressed);
+
+    QuestionPopup review = MakeQuestionPopup(scene, root, "RequestReviewPopup", "ありがとう！",
+                                             "よかったらレビューで\n応援してください", 200,
+                                             {"BtnReview", "レビューする"}, {"BtnLater", "あとで"});
+    manager->requestReviewPopup = review.popup.root;
+    CallOnClick(review.primary, manager, &GamePlayUIManager::BtnReviewPressed);
+    CallOnClick(review.secondary, manager, &GamePlayUIManager::BtnCloseReviewPopupPressed);
+}
+
+// The opening panel, over everything while it plays: covers that part along a cut line, and the
+// stage's title, number and opening text.
+void BuildOpeningPanel(engine::Scene& scene, Transform* root, GamePlayUIManager* manager) {
     RectTransform* opening = ui::Stretched(scene, "OpenningUI", root);
     RectTransform* upper = ui::Stretched(scene, "UpperScreenCover", &opening->transform());
     upper->SetAnchors({0, 0.5f}, {1, 1});
@@ -292,14 +321,36 @@ GamePlayHud BuildGamePlayHud(engine::Scene& scene, engine::Camera* camera) {
     openingAnimator->clips.push_back(OpeningClip());
     openingAnimator->Play("Opening");  // it was enabled before it had its clip
     manager->openningUI = opening->gameObject();
+}
+}  // namespace
 
-    // ----- controls that only the HUD serves -----
-    ui::OnClick(hud.homeButton, [manager = engine::ComponentRef(manager)] {
-        if (manager) manager->BtnHomePressed();
-    });
-    ui::OnClick(hud.closeRewardedButton, [manager = engine::ComponentRef(manager), popup = rewarded.root->Handle()] {
-        if (manager) manager->BtnDismissPressed(popup.lock().get());
-    });
+void BackgroundColorSync::LateUpdate(float) {
+    auto* image = source.Get();
+    auto* camera = target.Get();
+    if (image && camera) camera->backgroundColor = image->color;
+}
+
+GamePlayHud BuildGamePlayHud(engine::Scene& scene, engine::Camera* camera) {
+    GamePlayHud hud;
+    hud.canvas = engine::UI::CreateCanvas(scene, GamePlayHudNames::CANVAS);
+    Transform* root = &hud.canvas->transform();
+
+    GamePlayUIManager* manager = scene.CreateGameObject(GamePlayHudNames::HUD)->AddComponent<GamePlayUIManager>();
+    hud.manager = manager;
+    manager->mainCamera = camera;
+    manager->mainCanvas = hud.canvas;
+
+    BuildStageBackground(scene, root, manager, camera);
+    BuildTopBar(scene, root, hud);
+    BuildScoreBoard(scene, root, hud);
+    BuildInactivityCountdown(scene, root, manager);
+    SetScorePopupTemplates(manager);
+    BuildTutorialPopups(scene, root, manager);
+    BuildPausePopup(scene, root, hud);
+    BuildGameOverPopup(scene, root, hud);
+    BuildRewardedSkipPopup(scene, root, hud);
+    BuildReviewPopups(scene, root, manager);
+    BuildOpeningPanel(scene, root, manager);
     return hud;
 }
 

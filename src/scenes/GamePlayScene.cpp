@@ -1,6 +1,7 @@
 #include "scenes/GamePlayScene.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LiquidEffect.h"
@@ -9,6 +10,7 @@
 #include "engine/slicing/SwipeController.h"
 #include "engine/ui/Button.h"
 #include "services/AdManagerSetup.h"
+#include "scenes/templates/ObstacleTemplates.h"
 #include "services/SoundManagerSetup.h"
 #include "engine/core/ComponentRef.h"
 #include "play/GameManager.h"

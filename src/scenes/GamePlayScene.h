@@ -2,10 +2,10 @@
 // The gameplay scene: camera with the liquid effect, swipe controller, sound manager, HUD, the
 // level manager, both catalogues and the stage controller with its templates. The stage itself is
 // built by the stage controller's set-up from the scene parameters.
-#include "engine/core/Scene.h"
 
 namespace engine {
 class PhysicsWorld;
+class Scene;
 }
 
 namespace cheesepot {

@@ -1,9 +1,12 @@
 #include "scenes/Scenes.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "menus/SplashScene.h"
 #include "scenes/GamePlayScene.h"
 #include "services/AdManagerSetup.h"
+#include "services/SceneManagerWithParameters.h"
 
 namespace cheesepot {
 namespace {

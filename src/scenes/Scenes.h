@@ -1,7 +1,9 @@
 #pragma once
 // The game's scenes: registers every scene builder with the engine.
-#include "engine/core/Engine.h"
-#include "services/SceneManagerWithParameters.h"
+
+namespace engine {
+class Engine;
+}  // namespace engine
 
 namespace cheesepot {
 

@@ -1,5 +1,6 @@
 #include "services/SoundManager.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Singleton.h"
 #include "engine/platform/Settings.h"

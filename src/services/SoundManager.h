@@ -9,9 +9,13 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
+
+namespace engine {
+class AudioSource;
+}  // namespace engine
 
 namespace cheesepot {
 

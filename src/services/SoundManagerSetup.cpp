@@ -1,6 +1,9 @@
 #include "services/SoundManagerSetup.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "services/SoundManager.h"
 
 namespace cheesepot {
 namespace {

@@ -2,10 +2,14 @@
 // The sound manager object as every scene holds it: the manager, its four sources and the
 // game's clips from "Sounds/". The first call of the run makes the live manager; in later
 // scenes the copy removes itself and the call gives null.
-#include "engine/core/Scene.h"
-#include "services/SoundManager.h"
+
+namespace engine {
+class Scene;
+}  // namespace engine
 
 namespace cheesepot {
+
+class SoundManager;
 
 struct SoundClipPaths {
     static constexpr const char* TITLE_MUSIC = "Sounds/music_title";

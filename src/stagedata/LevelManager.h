@@ -18,9 +18,15 @@
 #include "engine/core/Math.h"
 #include "engine/core/Result.h"
 #include "stagedata/LevelData.h"
-#include "stagedata/StageCatalogues.h"
+
+namespace engine {
+class GameObject;
+}  // namespace engine
 
 namespace cheesepot {
+
+class IngredientManager;
+class ObstacleManager;
 
 // A (level index, stage number) pair: x = level index, y = stage number.
 struct StageOfLevel {

@@ -9,6 +9,7 @@
 #include "stagedata/Consts.h"
 #include "stagedata/LevelFile.h"
 #include "stagedata/LevelManager.h"
+#include "stagedata/StageCatalogues.h"
 
 namespace cheesepot {
 namespace {

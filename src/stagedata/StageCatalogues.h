@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/GameObject.h"
 #include "stagedata/LevelData.h"
+
+namespace engine {
+class GameObject;
+}  // namespace engine
 
 namespace cheesepot {
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
+#include "engine/platform/Image.h"
 #include "engine/platform/Paths.h"
 #include "stagedata/Consts.h"
 #include "stagedata/LevelManager.h"

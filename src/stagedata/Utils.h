@@ -1,10 +1,10 @@
 #pragma once
 // Helpers shared by the game's objects and screens.
 #include "engine/core/Math.h"
-#include "engine/platform/Image.h"
 
 namespace engine {
 class GameObject;
+class Image;
 }
 
 namespace cheesepot {

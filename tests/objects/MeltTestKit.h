@@ -17,6 +17,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/LiquidEffect.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/slicing/Sliceable.h"
 #include "services/SoundManager.h"

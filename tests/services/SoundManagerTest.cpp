@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"

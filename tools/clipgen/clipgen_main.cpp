@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Affine2D.h"
 #include "engine/core/AppIdentity.h"
 #include "engine/platform/Paths.h"
 #include "engine/render/Painter.h"

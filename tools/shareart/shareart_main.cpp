@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Affine2D.h"
 #include "engine/core/Math.h"
 #include "engine/core/Text.h"
 #include "engine/platform/Image.h"

@@ -150,8 +150,6 @@ private:
     std::shared_ptr<Clock> m_clock;
     VirtualClock* m_virtualClock = nullptr;
     TimeState m_time;
-    double m_lastRealTime = 0;
-    bool m_firstFrame = true;
 
     std::map<std::string, std::function<void(Scene&)>> m_sceneBuilders;
     std::unique_ptr<Scene> m_activeScene;

@@ -1,8 +1,11 @@
 #pragma once
 // The rules that call the component hooks: activation, enabling, destruction.
-#include "engine/core/GameObject.h"
 
 namespace engine {
+
+class Component;
+class GameObject;
+class Scene;
 
 class Lifecycle {
 public:

@@ -13,18 +13,23 @@ std::optional<int> ParseInt(std::string_view text) {
     return value;
 }
 
-std::vector<std::string> Split(std::string_view text, char separator) {
-    std::vector<std::string> parts;
+std::vector<std::string_view> SplitViews(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
     size_t start = 0;
     while (true) {
         size_t at = text.find(separator, start);
         if (at == std::string_view::npos) {
-            parts.emplace_back(text.substr(start));
+            parts.push_back(text.substr(start));
             return parts;
         }
-        parts.emplace_back(text.substr(start, at - start));
+        parts.push_back(text.substr(start, at - start));
         start = at + 1;
     }
+}
+
+std::vector<std::string> Split(std::string_view text, char separator) {
+    std::vector<std::string_view> views = SplitViews(text, separator);
+    return {views.begin(), views.end()};
 }
 
 std::string_view Trim(std::string_view text) {

@@ -12,6 +12,9 @@ namespace engine {
 // Anything else, or a value outside int, is a failure: never a silent 0.
 std::optional<int> ParseInt(std::string_view text);
 
+// Splits at every separator, keeping empty parts: "a;;b" gives three, "" gives one. The views
+// look into text.
+std::vector<std::string_view> SplitViews(std::string_view text, char separator);
 std::vector<std::string> Split(std::string_view text, char separator);
 std::string_view Trim(std::string_view text);
 

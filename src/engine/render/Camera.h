@@ -3,9 +3,9 @@
 // height in world units; the view is centred on the camera's position and fills the screen.
 // Screen points are pixels from the lower-left corner; view (viewport) points are fractions of
 // the view, (0, 0) lower-left and (1, 1) upper-right.
+#include "engine/core/Affine2D.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/render/Painter.h"
 
 namespace engine {
 

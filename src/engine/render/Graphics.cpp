@@ -6,6 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LiquidEffect.h"
+#include "engine/render/Painter.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TrailRenderer.h"
 

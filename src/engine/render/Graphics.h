@@ -10,12 +10,14 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/RenderBackend.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 
-class Renderer;
 class Camera;
+class Painter;
+class RenderBackend;
+class Renderer;
 class TrailRenderer;
 
 // Something drawn over every camera in screen pixels (a UI canvas).

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/Painter.h"
+#include "engine/render/Sprite.h"
+
 namespace engine {
 
 void LiquidCanvas::Reset(int screenWidth, int screenHeight, const Affine2D& worldToScreen) {

@@ -8,11 +8,14 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Affine2D.h"
 #include "engine/core/Component.h"
-#include "engine/render/Painter.h"
-#include "engine/render/Sprite.h"
+#include "engine/core/Math.h"
 
 namespace engine {
+
+class Material;
+class Painter;
 
 // The layer drops live on by default.
 constexpr int LIQUID_LAYER = 4;

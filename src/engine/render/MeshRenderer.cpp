@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Painter.h"
+#include "engine/render/Sprite.h"
 
 namespace engine {
 

@@ -5,10 +5,12 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Sprite.h"
 
 namespace engine {
+
+class Material;
 
 struct MeshRendererSettings {
     std::vector<Vec2> polygon;

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/render/Painter.h"
+
 namespace engine {
 
 SoftwareBackend::SoftwareBackend(int width, int height) { Resize(width, height); }
+
+SoftwareBackend::~SoftwareBackend() = default;
 
 void SoftwareBackend::Resize(int width, int height) {
     width = std::clamp(width, 1, Image::MAX_SIDE);

@@ -4,9 +4,10 @@
 #include <memory>
 
 #include "engine/platform/Image.h"
-#include "engine/render/Painter.h"
 
 namespace engine {
+
+class Painter;
 
 class RenderBackend {
 public:
@@ -29,6 +30,7 @@ public:
 class SoftwareBackend : public RenderBackend {
 public:
     SoftwareBackend(int width, int height);
+    ~SoftwareBackend() override;
     int Width() const override { return m_frame.Width(); }
     int Height() const override { return m_frame.Height(); }
     void BeginFrame() override;

@@ -4,15 +4,16 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/core/Affine2D.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/render/Painter.h"
 
 namespace engine {
 
 class Camera;
 class Transform;
 class LiquidCanvas;
+class Painter;
 
 struct RenderContext {
     Painter& painter;

@@ -1,6 +1,7 @@
 #include "engine/render/Screen.h"
 
 #include "engine/render/Graphics.h"
+#include "engine/render/RenderBackend.h"
 
 namespace engine {
 namespace {

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/RenderBackend.h"
 
 namespace engine {
 namespace {

@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/platform/Image.h"
 
 namespace engine {
+
+class Image;
 
 enum class SpriteShape { Picture, Rectangle, RoundedRectangle, Circle, Polygon };
 

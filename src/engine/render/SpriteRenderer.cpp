@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/LiquidEffect.h"
+#include "engine/render/Painter.h"
 
 namespace engine {
 namespace {

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/LiquidEffect.h"
+#include "engine/render/Painter.h"
 
 namespace engine {
 

@@ -16,12 +16,13 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Behaviour.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/geometry/Polygon.h"
 
 namespace engine {
+
+class Behaviour;
 
 struct SliceLimit {
     bool enabled = false;

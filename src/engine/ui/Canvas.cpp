@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
+#include "engine/render/Painter.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"

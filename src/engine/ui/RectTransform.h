@@ -19,11 +19,11 @@
 #include "engine/core/Component.h"
 #include "engine/animation/AnimationTargets.h"
 #include "engine/core/Math.h"
-#include "engine/core/Transform.h"
 
 namespace engine {
 
 class Camera;
+class Transform;
 
 class RectTransform : public Component, public AnimatedAnchorTarget {
 public:

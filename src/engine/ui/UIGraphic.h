@@ -4,12 +4,13 @@
 #include <memory>
 
 #include "engine/animation/AnimationTargets.h"
+#include "engine/core/Affine2D.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/render/Painter.h"
 
 namespace engine {
 
+class Painter;
 class RectTransform;
 
 struct UIDrawContext {

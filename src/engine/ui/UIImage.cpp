@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/Painter.h"
+
 namespace engine {
 namespace {
 void DrawPicture(UIDrawContext& ctx, const Image& image, Rect source, Rect target, Color color) {

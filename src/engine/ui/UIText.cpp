@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/render/Font.h"
+#include "engine/render/Painter.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {

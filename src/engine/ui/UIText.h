@@ -4,7 +4,7 @@
 // width). The picture of the text is made again only when something it depends on changes.
 #include <string>
 
-#include "engine/render/Font.h"
+#include "engine/platform/Image.h"
 #include "engine/ui/UIGraphic.h"
 
 namespace engine {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/GameObject.h"
 #include "engine/render/LiquidEffect.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"

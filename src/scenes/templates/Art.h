@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
+class GameObject;
 class MeshRenderer;
 class SpriteRenderer;
 }  // namespace engine

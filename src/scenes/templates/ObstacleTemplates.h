@@ -9,11 +9,11 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "stagedata/StageCatalogues.h"
 
 namespace engine {
+class GameObject;
 class Material;
 }
 

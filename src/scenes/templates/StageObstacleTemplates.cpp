@@ -8,6 +8,7 @@
 #include "objects/HotPlateObstacleController.h"
 #include "objects/KnifeController.h"
 #include "scenes/templates/Art.h"
+#include "scenes/templates/ObstacleTemplates.h"
 #include "scenes/templates/PotTemplates.h"
 #include "stagedata/Consts.h"
 

@@ -2,6 +2,7 @@
 // on first use), the drawing switch and frame flags, the font and the display's density.
 #include "engine/render/Font.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/render/Screen.h"
 #include "support/ServiceGuard.h"
 

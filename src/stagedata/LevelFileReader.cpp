@@ -1,8 +1,8 @@
 #include "stagedata/LevelFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
@@ -12,70 +12,19 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
+#include "stagedata/LevelFileFields.h"
 
+// Reading the level file. Entries are read with nlohmann's event parser straight into the
+// records: no JSON tree is built, and floats are converted once, from their text, to the nearest
+// 32-bit value.
 namespace cheesepot {
 namespace {
 
+using level_file::Field;
+using level_file::FieldName;
 using nlohmann::json;
 
-// ----- reading -----
-// Entries are read with nlohmann's event parser straight into the records: no JSON tree is built,
-// and floats are converted once, from their text, to the nearest 32-bit value.
-
 enum class Kind { Level, CheeseSource, Pot, Ingredient, Obstacle, Vec2, Quat, List, Skip };
-
-enum class Field {
-    None,
-    Unknown,
-    LevelNumber,
-    ListCheeseSourceData,
-    ListPotTargetData,
-    ListObstacleData,
-    ListIngredientData,
-    ListHandTutorialData,
-    ScoreString,
-    BackgroundColor,
-    OpenningText,
-    TutorialText,
-    Id,
-    Position,
-    Rotation,
-    Scale,
-    RotateDirection,
-    RotatingSpeed,
-    X,
-    Y,
-    Z,
-    W,
-};
-
-constexpr std::string_view FieldName(Field f) {
-    switch (f) {
-        case Field::LevelNumber: return "levelNumber";
-        case Field::ListCheeseSourceData: return "listCheeseSourceData";
-        case Field::ListPotTargetData: return "listPotTargetData";
-        case Field::ListObstacleData: return "listObstacleData";
-        case Field::ListIngredientData: return "listIngredientData";
-        case Field::ListHandTutorialData: return "listHandTutorialData";
-        case Field::ScoreString: return "scoreString";
-        case Field::BackgroundColor: return "backgroundColor";
-        case Field::OpenningText: return "openningText";
-        case Field::TutorialText: return "tutorialText";
-        case Field::Id: return "id";
-        case Field::Position: return "position";
-        case Field::Rotation: return "rotation";
-        case Field::Scale: return "scale";
-        case Field::RotateDirection: return "rotateDirection";
-        case Field::RotatingSpeed: return "rotatingSpeed";
-        case Field::X: return "x";
-        case Field::Y: return "y";
-        case Field::Z: return "z";
-        case Field::W: return "w";
-        case Field::None:
-        case Field::Unknown: break;
-    }
-    return "";
-}
 
 // The fields each kind of object knows; any other key is skipped with its value.
 Field FieldOf(Kind kind, std::string_view key) {
@@ -404,129 +353,10 @@ private:
     std::string m_problem;
 };
 
-// ----- writing -----
-
-void WriteText(std::string& out, const std::string& text) {
-    // ';' separates entries, so inside a text it goes out as its JSON escape.
-    std::string quoted = json(text).dump(-1, ' ', false, json::error_handler_t::replace);
-    for (char c : quoted) {
-        if (c == LevelFile::ENTRY_SEPARATOR)
-            out += "\\u003b";
-        else
-            out += c;
-    }
-}
-
-void WriteOptionalText(std::string& out, const std::optional<std::string>& text) {
-    if (text)
-        WriteText(out, *text);
-    else
-        out += "null";
-}
-
-void WriteKey(std::string& out, std::string_view key, bool first = false) {
-    if (!first) out += ',';
-    out += '"';
-    out += key;
-    out += "\":";
-}
-
-void WriteFloat(std::string& out, float value) { out += LevelFile::FormatFloat(value); }
-
-void WriteVec2(std::string& out, engine::Vec2 v) {
-    WriteKey(out += '{', "x", true);
-    WriteFloat(out, v.x);
-    WriteKey(out, "y");
-    WriteFloat(out, v.y);
-    out += '}';
-}
-
-void WriteQuat(std::string& out, const engine::Quat& q) {
-    WriteKey(out += '{', "x", true);
-    WriteFloat(out, q.x);
-    WriteKey(out, "y");
-    WriteFloat(out, q.y);
-    WriteKey(out, "z");
-    WriteFloat(out, q.z);
-    WriteKey(out, "w");
-    WriteFloat(out, q.w);
-    out += '}';
-}
-
-template <class Placement>
-void WritePlacement(std::string& out, const Placement& p) {
-    WriteKey(out += '{', "id", true);
-    WriteOptionalText(out, p.id);
-    WriteKey(out, "position");
-    WriteVec2(out, p.position);
-    WriteKey(out, "scale");
-    WriteVec2(out, p.scale);
-    out += '}';
-}
-
-// The keys an ingredient and an obstacle share, in table order: id, position, rotation, scale.
-template <class Placed>
-void WritePlacedFields(std::string& out, const Placed& d) {
-    WriteKey(out += '{', "id", true);
-    WriteOptionalText(out, d.id);
-    WriteKey(out, "position");
-    WriteVec2(out, d.position);
-    WriteKey(out, "rotation");
-    WriteQuat(out, d.rotation);
-    WriteKey(out, "scale");
-    WriteVec2(out, d.scale);
-}
-
-void WriteIngredient(std::string& out, const IngredientData& d) {
-    WritePlacedFields(out, d);
-    out += '}';
-}
-
-void WriteObstacle(std::string& out, const ObstacleData& d) {
-    WritePlacedFields(out, d);
-    WriteKey(out, "rotateDirection");
-    out += std::to_string(static_cast<int>(d.rotateDirection));
-    WriteKey(out, "rotatingSpeed");
-    WriteFloat(out, d.rotatingSpeed);
-    out += '}';
-}
-
-template <class Item, class WriteItem>
-void WriteList(std::string& out, std::string_view key, const std::vector<Item>& items, WriteItem writeItem) {
-    WriteKey(out, key);
-    out += '[';
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (i > 0) out += ',';
-        writeItem(out, items[i]);
-    }
-    out += ']';
-}
-
-// True when text reads back to value both as a float and as a double narrowed to float.
-bool ReadsBackTo(std::string_view text, float value) {
-    const char* end = text.data() + text.size();
-    float asFloat = 0;
-    double asDouble = 0;
-    auto f = std::from_chars(text.data(), end, asFloat);
-    auto d = std::from_chars(text.data(), end, asDouble);
-    return f.ec == std::errc() && f.ptr == end && d.ec == std::errc() && d.ptr == end && asFloat == value &&
-           static_cast<float>(asDouble) == value;
-}
-
 }  // namespace
 
 std::vector<std::string_view> LevelFile::SplitEntries(std::string_view text) {
-    std::vector<std::string_view> entries;
-    size_t start = 0;
-    while (true) {
-        size_t at = text.find(ENTRY_SEPARATOR, start);
-        if (at == std::string_view::npos) {
-            entries.push_back(text.substr(start));
-            return entries;
-        }
-        entries.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
+    return engine::SplitViews(text, ENTRY_SEPARATOR);
 }
 
 int LevelFile::CountEntries(std::string_view text) {
@@ -582,60 +412,6 @@ std::optional<LevelData> LevelFile::FindStage(std::string_view text, int globalS
         start = at + 1;
     }
     return std::nullopt;
-}
-
-std::string LevelFile::FormatFloat(float value) {
-    if (!std::isfinite(value)) {
-        engine::Log::Warning(engine::Format("Level file: a number that JSON cannot hold ({0}) is written as 0", value));
-        return "0";
-    }
-    if (value == 0) return std::signbit(value) ? "-0.0" : "0";
-    char buffer[64];
-    auto shortest = std::to_chars(buffer, buffer + sizeof buffer, value);
-    std::string_view text(buffer, static_cast<size_t>(shortest.ptr - buffer));
-    if (ReadsBackTo(text, value)) return std::string(text);
-    // A reader that goes through a double can round the shortest text to the neighbouring float
-    // (it happens for a single magnitude); nine significant digits always read back.
-    for (int precision = 1; precision <= std::numeric_limits<float>::max_digits10; ++precision) {
-        auto longer = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision);
-        text = std::string_view(buffer, static_cast<size_t>(longer.ptr - buffer));
-        if (ReadsBackTo(text, value)) return std::string(text);
-    }
-    return std::string(text);
-}
-
-std::string LevelFile::WriteEntry(const LevelData& d) {
-    std::string out;
-    out.reserve(512);
-    WriteKey(out += '{', "levelNumber", true);
-    out += std::to_string(d.levelNumber);
-    WriteList(out, "listCheeseSourceData", d.listCheeseSourceData, WritePlacement<CheeseSourceData>);
-    WriteList(out, "listPotTargetData", d.listPotTargetData, WritePlacement<PotTargetData>);
-    WriteList(out, "listObstacleData", d.listObstacleData, WriteObstacle);
-    WriteList(out, "listIngredientData", d.listIngredientData, WriteIngredient);
-    WriteList(out, "listHandTutorialData", d.listHandTutorialData, WriteObstacle);
-    WriteKey(out, "scoreString");
-    WriteOptionalText(out, d.scoreString);
-    WriteKey(out, "backgroundColor");
-    WriteText(out, d.backgroundColor);
-    WriteKey(out, "openningText");
-    WriteText(out, d.openningText);
-    WriteKey(out, "tutorialText");
-    WriteOptionalText(out, d.tutorialText);
-    out += '}';
-    return out;
-}
-
-std::string LevelFile::WriteFile(const std::vector<LevelData>& records) {
-    std::string out;
-    for (size_t i = 0; i < records.size(); ++i) {
-        if (i > 0) {
-            out += ENTRY_SEPARATOR;
-            out += '\n';
-        }
-        out += WriteEntry(records[i]);
-    }
-    return out;
 }
 
 }  // namespace cheesepot
