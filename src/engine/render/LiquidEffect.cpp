@@ -226,7 +226,12 @@ void MetaballCameraEffect::Finish(Painter& painter) {
     Material& m = CutOutMaterial();
     Color fill = m.HasProperty(Material::COLOR) ? m.GetColor(Material::COLOR) : DefaultFill();
     Color stroke = m.HasProperty(Material::STROKE_COLOR) ? m.GetColor(Material::STROKE_COLOR) : DefaultStroke();
-    m_canvas.Composite(painter, fill, stroke, m.GetFloat("_Cutoff", DEFAULT_CUTOFF), m.GetFloat("_StrokeCutoff", DEFAULT_STROKE_CUTOFF));
+    const float cutoff = m.GetFloat("_Cutoff", DEFAULT_CUTOFF), strokeCutoff = m.GetFloat("_StrokeCutoff", DEFAULT_STROKE_CUTOFF);
+    if (m_canvas.Empty()) return;
+    // The canvas stays as it is until the next Begin, after the frame has been played.
+    painter.Deferred([this, fill, stroke, cutoff, strokeCutoff](Painter& part) {
+        m_canvas.Composite(part, fill, stroke, cutoff, strokeCutoff);
+    });
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // Software drawing into a picture: anti-aliased polygons and circles, pictures under an affine
 // map, thick lines. Coordinates are pixels with the origin at the lower-left corner, y up (the
 // picture's row 0 is at the bottom); pixel (x, y) covers [x, x+1) × [y, y+1).
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "engine/platform/Image.h"
 
 namespace engine {
+
+class FrameRecorder;
 
 // p' = (a·x + b·y + tx, c·x + d·y + ty)
 struct Affine2D {
@@ -36,7 +39,8 @@ class Painter {
 public:
     explicit Painter(Image& target);
 
-    Image& Target() { return m_target; }
+    // Writing to the picture directly is fine; the next recorded frame is then drawn whole.
+    Image& Target();
     int Width() const { return m_target.Width(); }
     int Height() const { return m_target.Height(); }
 
@@ -60,13 +64,25 @@ public:
 
     // Blends one pixel: colour with coverage in [0, 1].
     void BlendPixel(int x, int y, Color color, float coverage);
+    // Runs draw on a painter of this picture clipped to the current clip. While the frame is
+    // recorded (Graphics draws that way) it runs when the frame is played, once per band of rows,
+    // each time clipped to the band as well: draw must paint only inside the clip it is given and
+    // keep what it reads unchanged until then.
+    void Deferred(std::function<void(Painter&)> draw);
 
 private:
+    friend class FrameRecorder;
+
     void BlendRow(int y, int x0, int x1, const float* coverage, Color color);
 
     Image& m_target;
     IntRect m_clip;
-    std::vector<float> m_cover;   // coverage accumulator for one row
+    void Drawn();  // a call drew at once
+
+    FrameRecorder* m_recorder = nullptr;  // records the calls instead of drawing them
+    FrameRecorder* m_playedBy = nullptr;  // played the picture's last frame
+    std::vector<float> m_cover;   // coverage accumulator for one row (zero between calls)
+    std::vector<float> m_delta;   // coverage steps for one row (zero between calls)
     std::vector<float> m_crossX;  // scratch for scanline crossings
     std::vector<int> m_crossDir;
 };
