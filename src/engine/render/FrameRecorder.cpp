@@ -129,7 +129,7 @@ void FrameRecorder::Blend(const IntRect& clip, int x, int y, Color color, float 
     Add(c);
 }
 
-void FrameRecorder::Deferred(const IntRect& clip, std::function<void(Painter&)> draw) {
+void FrameRecorder::Deferred(const IntRect& clip, std::function<void(Painter&)> draw, std::vector<IntRect> reach) {
     if (!draw) return;
     List& list = m_lists[m_current];
     Command c;
@@ -137,9 +137,23 @@ void FrameRecorder::Deferred(const IntRect& clip, std::function<void(Painter&)> 
     c.clip = clip;
     c.bounds = clip;
     c.first = static_cast<uint32_t>(list.deferred.size());
+    if (!reach.empty()) {
+        IntRect box{reach[0].x1, reach[0].y1, reach[0].x0, reach[0].y0};
+        c.reachFirst = static_cast<uint32_t>(list.reach.size());
+        for (const IntRect& r : reach) {
+            const IntRect in = r.Intersect(clip);
+            if (in.Empty()) continue;
+            box = {std::min(box.x0, in.x0), std::min(box.y0, in.y0), std::max(box.x1, in.x1), std::max(box.y1, in.y1)};
+            list.reach.push_back(in);
+            ++c.reachCount;
+        }
+        if (c.reachCount == 0) return;
+        c.bounds = box;
+    }
     const size_t before = list.commands.size();
     Add(c);
     if (list.commands.size() > before) list.deferred.push_back(std::move(draw));
+    else list.reach.resize(c.reachFirst);
 }
 
 bool FrameRecorder::Same(const Command& a, const List& la, const Command& b, const List& lb) const {
@@ -169,6 +183,11 @@ void FrameRecorder::Mark(const IntRect& bounds) {
         std::fill_n(m_dirty.begin() + ty * m_tilesX + b.x0 / TILE, (b.x1 - 1) / TILE - b.x0 / TILE + 1, uint8_t{1});
 }
 
+void FrameRecorder::Mark(const Command& c, const List& list) {
+    if (c.reachCount == 0) return Mark(c.bounds);
+    for (uint32_t i = 0; i < c.reachCount; ++i) Mark(list.reach[c.reachFirst + i]);
+}
+
 void FrameRecorder::MarkChanges() {
     // In-order matching: equal calls pair up; after a mismatch a short look-ahead finds where the
     // lists meet again (a call added or gone), else both calls count as changed.
@@ -186,20 +205,20 @@ void FrameRecorder::MarkChanges() {
         bool met = false;
         for (size_t k = 1; k <= LOOK_AHEAD && !met; ++k) {
             if (i + k < a.size() && Same(a[i + k], now, b[j], before)) {
-                for (size_t m = i; m < i + k; ++m) Mark(a[m].bounds);
+                for (size_t m = i; m < i + k; ++m) Mark(a[m], now);
                 i += k, met = true;
             } else if (j + k < b.size() && Same(a[i], now, b[j + k], before)) {
-                for (size_t m = j; m < j + k; ++m) Mark(b[m].bounds);
+                for (size_t m = j; m < j + k; ++m) Mark(b[m], before);
                 j += k, met = true;
             }
         }
         if (!met) {
-            Mark(a[i++].bounds);
-            Mark(b[j++].bounds);
+            Mark(a[i++], now);
+            Mark(b[j++], before);
         }
     }
-    for (; i < a.size(); ++i) Mark(a[i].bounds);
-    for (; j < b.size(); ++j) Mark(b[j].bounds);
+    for (; i < a.size(); ++i) Mark(a[i], now);
+    for (; j < b.size(); ++j) Mark(b[j], before);
 }
 
 void FrameRecorder::Run(const Command& c, const List& list, Painter& p) const {

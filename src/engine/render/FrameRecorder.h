@@ -45,7 +45,7 @@ public:
     void Circle(const IntRect& clip, Vec2 center, float radius, Color color);
     void Picture(const IntRect& clip, const Image& image, Rect source, const Affine2D& toScreen, Color tint);
     void Blend(const IntRect& clip, int x, int y, Color color, float coverage);
-    void Deferred(const IntRect& clip, std::function<void(Painter&)> draw);
+    void Deferred(const IntRect& clip, std::function<void(Painter&)> draw, std::vector<IntRect> reach);
 
 private:
     enum class Op : uint8_t { Clear, Polygon, Circle, Picture, Pixel, Deferred };
@@ -54,11 +54,12 @@ private:
         IntRect clip;    // the painter's clip at the call
         IntRect bounds;  // the pixels it may touch, within the clip
         Color color;
-        uint32_t first = 0, count = 0;  // polygon points, or the deferred call's index
+        uint32_t first = 0, count = 0;  // polygon points, or the deferred call and its reach
         Vec2 center;                    // circle centre; pixel (x, y)
         float radius = 0;               // circle radius; pixel coverage
         const Image* image = nullptr;
         uint64_t imageHash = 0;
+        uint32_t reachFirst = 0, reachCount = 0;  // deferred call's rectangles (none: its bounds)
         Rect source;
         Affine2D map;
     };
@@ -66,10 +67,12 @@ private:
         std::vector<Command> commands;
         std::vector<Vec2> points;
         std::vector<std::function<void(Painter&)>> deferred;
+        std::vector<IntRect> reach;  // of deferred calls
         void Clear() {
             commands.clear();
             points.clear();
             deferred.clear();
+            reach.clear();
         }
     };
 
@@ -77,6 +80,7 @@ private:
     bool Same(const Command& a, const List& la, const Command& b, const List& lb) const;
     // Marks the tiles of every call not matched with one of the previous frame.
     void MarkChanges();
+    void Mark(const Command& command, const List& list);
     void Mark(const IntRect& bounds);
     void Run(const Command& command, const List& list, Painter& painter) const;
 

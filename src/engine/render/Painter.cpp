@@ -349,9 +349,9 @@ void Painter::DrawImage(const Image& image, Rect source, const Affine2D& toScree
     }
 }
 
-void Painter::Deferred(std::function<void(Painter&)> draw) {
+void Painter::Deferred(std::function<void(Painter&)> draw, std::vector<IntRect> reach) {
     if (!draw || m_clip.Empty()) return;
-    if (m_recorder) return m_recorder->Deferred(m_clip, std::move(draw));
+    if (m_recorder) return m_recorder->Deferred(m_clip, std::move(draw), std::move(reach));
     Drawn();
     Painter clipped(m_target);
     clipped.SetClip(m_clip);

@@ -65,10 +65,11 @@ public:
     // Blends one pixel: colour with coverage in [0, 1].
     void BlendPixel(int x, int y, Color color, float coverage);
     // Runs draw on a painter of this picture clipped to the current clip. While the frame is
-    // recorded (Graphics draws that way) it runs when the frame is played, once per band of rows,
-    // each time clipped to the band as well: draw must paint only inside the clip it is given and
-    // keep what it reads unchanged until then.
-    void Deferred(std::function<void(Painter&)> draw);
+    // recorded (Graphics draws that way) it runs when the frame is played, once per tile run, each
+    // time clipped to that run as well: draw must give every pixel the same value whatever clip it
+    // runs under, paint only inside the clip it is given, and keep what it reads unchanged until
+    // then. reach, when given, holds every pixel it may paint.
+    void Deferred(std::function<void(Painter&)> draw, std::vector<IntRect> reach = {});
 
 private:
     friend class FrameRecorder;
