@@ -1,104 +1,88 @@
-// Frame time with 600 cheese drops in play, without drawing: a drop spawner pours 600 drops
-// onto two shelves in a closed box; once all of them are in play, 600 frames of 1/60 s are timed
-// (physics and every behaviour). Reference, in the same run and in lockstep: raw Box2D stepping a
-// copy of the same bodies, shapes and welds.
+// Frame time with many cheese drops in play, without drawing: the stress stage (a drop spawner
+// pours its drops onto two shelves in a closed box) for 150 to 2,400 drops. Once all of them are in
+// play, frames of 1/60 s are timed (physics and every behaviour).
+//
+// Reference, in the same run and in lockstep: raw Box2D stepping a copy of our world taken when
+// timing starts (bodies, shapes, welds and the touching contacts with their impulses), as many
+// steps per frame as ours took, testing every breakable weld after each step as ours does and
+// dropping the welds ours broke in that frame. The aim: ours within 1.15 of raw Box2D at 600 drops.
 #include <cstdio>
-#include <functional>
+#include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <vector>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/physics/Physics.h"
 #include "engine/render/Graphics.h"
-#include "objects/Liquon_Spawner.h"
-#include "scenes/templates/CheeseTemplates.h"
-#include "scenes/templates/StageObstacleTemplates.h"
 #include "support/FrameTiming.h"
+#include "support/RawCopy.h"
+#include "support/StressStage.h"
 
 using namespace engine;
-using namespace cheesepot;
 using namespace bench_support;
 
 namespace {
-constexpr int ROUNDS = 3;
-constexpr int FRAMES = 600;
-constexpr int DROPS = 600;
-constexpr float FRAME = 1.0f / 60.0f;
-constexpr double TARGET_MS = 4.0;
+constexpr int COUNTS[] = {150, 300, 600, 1200, 2400};
+constexpr int HEADLINE = 600;  // the drop count of the BENCH line
+constexpr int HEADLINE_ROUNDS = 3, ROUNDS = 1;
+constexpr int HEADLINE_FRAMES = 600, FRAMES = 300;
+constexpr double TARGET_RATIO = 1.15;
 
-struct Stage {
-    Engine engine;
-    Liquon_Spawner* spawner = nullptr;
-
-    Stage() {
-        Scene& scene = engine.ActiveScene();
-        auto place = [&](const Template& t, Vec2 at, float angle = 0, Vec2 scale = {1, 1}) {
-            return scene.Instantiate(*t, Vec3{at.x, at.y, 0}, angle, nullptr, [&](GameObject& copy) {
-                copy.transform().SetLocalScale({scale.x, scale.y, 1});
-            });
-        };
-        auto box = [&](Vec2 at, Vec2 size) {
-            auto wall = GameObject::CreateTemplate("Wall");
-            wall->AddComponent<BoxCollider2D>()->size = size;
-            place(wall, at);
-        };
-        box({0, -4.9f}, {6, 0.3f});
-        box({-2.95f, 0}, {0.3f, 10});
-        box({2.95f, 0}, {0.3f, 10});
-        auto catalogue = MakeObstacleCatalogue({});
-        for (auto& t : catalogue)
-            if (t->Name() == StageObstacleNames::SHELF) {
-                place(t, {-1.0f, 1.0f}, -12, {1, 1});
-                place(t, {1.0f, -1.0f}, 12, {1, 1});
-            }
-        auto liquid = MakeCheeseLiquidMaterial();
-        spawner = place(MakeDropSpawnerTemplate(liquid), {-1.2f, 4.2f})->GetComponent<Liquon_Spawner>();
-        spawner->WaterDropsObjectsLimit = DROPS;
-        spawner->LifeTime = 60;
-        spawner->DelayBetweenParticles = 0.01f;
-        engine.Frame(FRAME);
-        spawner->Spawn();
-    }
-
-    int Drops() const { return static_cast<int>(engine.FindGameObjectsWithTag("Metaball_liquid").size()); }
-    PhysicsWorld& World() { return engine.ActiveScene().System<PhysicsWorld>(); }
+struct Round {
+    double oursP99 = 0, rawP99 = 0;
 };
+
+Round TimeRound(int drops, int frames, int round) {
+    auto stage = std::make_unique<StressStage>(drops, false);
+    stage->Fill(drops / 30.0 + 10);  // the spawner makes at most one drop a frame
+    b2World& world = stage->World().Native();
+    RawCopy ref(world);
+    const int weldsBefore = world.GetJointCount();
+    std::vector<double> ours, raw;
+    const float fixedDt = stage->engine.Time().fixedDeltaTime;
+    for (int f = 0; f < frames; ++f) {
+        const long long before = stage->World().StepCount();
+        auto t0 = WallClock::now();
+        stage->engine.Frame(StressStage::FRAME);
+        auto t1 = WallClock::now();
+        for (long long s = stage->World().StepCount() - before; s > 0; --s) ref.Step(fixedDt);
+        auto t2 = WallClock::now();
+        ref.FollowBreaks(world);
+        ours.push_back(Milliseconds(t1 - t0));
+        raw.push_back(Milliseconds(t2 - t1));
+    }
+    Round r{P99(ours), P99(raw)};
+    std::printf("  %d drops, round %d: %d bodies (awake: ours %d, raw %d), welds %d -> ours %d, raw %d, contacts ours %d, raw %d (%d copied warm); "
+                "frame median ours %.3f ms, raw %.3f ms; p99 ours %.3f ms, raw %.3f ms\n",
+                drops, round + 1, ref.Bodies(), RawCopy::CountAwake(world), ref.AwakeBodies(), weldsBefore,
+                world.GetJointCount(), ref.Welds(), world.GetContactCount(), ref.Contacts(), ref.WarmContacts(), Median(ours), Median(raw), r.oursP99, r.rawP99);
+    return r;
+}
 }  // namespace
 
-int main() {
+// Drop counts may be named on the command line (bench_drop_stress 600); all of COUNTS otherwise.
+int main(int argc, char** argv) {
     Log::SetEcho(false);
+    std::vector<int> counts(std::begin(COUNTS), std::end(COUNTS));
+    if (argc > 1) counts.clear();
+    for (int i = 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
     Graphics::UseHeadless(1, 1);
     Graphics::SetDrawingEnabled(false);
-    std::vector<double> oursP99, refP99;
-    for (int r = 0; r < ROUNDS; ++r) {
-        auto stage = std::make_unique<Stage>();
-        stage->engine.RunFor(20, FRAME, [&] { return stage->Drops() >= DROPS; });
-        stage->engine.RunFor(1, FRAME);
-        RawCopy ref(stage->World().Native());
+    double headlineOurs = 0, headlineRaw = 0;
+    for (int drops : counts) {
+        const bool headline = drops == HEADLINE;
         std::vector<double> ours, raw;
-        const float fixedDt = stage->engine.Time().fixedDeltaTime;
-        for (int f = 0; f < FRAMES; ++f) {
-            const long long before = stage->World().StepCount();
-            auto t0 = WallClock::now();
-            stage->engine.Frame(FRAME);
-            auto t1 = WallClock::now();
-            for (long long s = stage->World().StepCount() - before; s > 0; --s) ref.Step(fixedDt);
-            auto t2 = WallClock::now();
-            ours.push_back(Milliseconds(t1 - t0));
-            raw.push_back(Milliseconds(t2 - t1));
+        for (int r = 0; r < (headline ? HEADLINE_ROUNDS : ROUNDS); ++r) {
+            Round round = TimeRound(drops, headline ? HEADLINE_FRAMES : FRAMES, r);
+            ours.push_back(round.oursP99);
+            raw.push_back(round.rawP99);
         }
-        std::printf("frame median: ours %.3f ms, raw Box2D %.3f ms\n", Median(ours), Median(raw));
-        oursP99.push_back(P99(ours));
-        refP99.push_back(P99(raw));
-        std::printf("round %d: %d drops, %d bodies (awake: ours %d, raw %d), %d welds; frame p99 ours %.3f ms, raw Box2D "
-                    "%.3f ms\n",
-                    r + 1, stage->Drops(), ref.Bodies(), RawCopy::CountAwake(stage->World().Native()), ref.AwakeBodies(),
-                    ref.Welds(), oursP99.back(), refP99.back());
+        const double o = Median(ours), w = Median(raw);
+        std::printf("drops %4d: frame p99 ours %.3f ms, raw Box2D %.3f ms, ratio %.3f\n", drops, o, w, o / w);
+        if (headline) headlineOurs = o, headlineRaw = w;
     }
-    const double ours = Median(oursP99), raw = Median(refP99);
-    std::printf("raw Box2D step of the same bodies: frame p99 %.3f ms (ours / raw = %.2f); target <= %.1f ms\n", raw,
-                ours / raw, TARGET_MS);
-    std::printf("BENCH drop_stress ours=%.3fms ref=%.3fms ratio=%.3f\n", ours, raw, ours / raw);
+    if (headlineRaw <= 0) return 0;
+    std::printf("BENCH drop_stress ours=%.3fms ref=%.3fms ratio=%.3f (%d drops; target <= %.2f)\n", headlineOurs, headlineRaw,
+                headlineOurs / headlineRaw, HEADLINE, TARGET_RATIO);
     return 0;
 }

@@ -1,11 +1,13 @@
-// The liquid effect for 1,000 drops at 1080 × 1920 with the headless back end: a full frame with
-// the camera's liquid effect against the same frame without it (the drops drawn as plain discs),
-// in the same run, frames interleaved; medians of each. The cost of the effect alone is the frame
-// with it less the same frame without any drops.
-#include <benchmark/benchmark.h>
-
+// The liquid effect for 1,000 drops at 1080 × 1920 with the headless back end: frames of a pouring
+// scene (a pool at the bottom, puddles on three shelves, two falling streams) whose drops all move
+// a little every frame, so the liquid is made and drawn again each time.
+//
+// Reference, in the same run and frames interleaved: the physical floor of any frame, one
+// single-threaded clear and copy of a whole 1080 × 1920 picture. Medians of each; the aim is at
+// most three times the floor.
 #include <algorithm>
-#include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -17,34 +19,33 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/LiquidEffect.h"
 #include "engine/render/SpriteRenderer.h"
-
 #include "support/FrameTiming.h"
 
 using namespace engine;
+using namespace bench_support;
 
 namespace {
+constexpr int WIDTH = 1080, HEIGHT = 1920;
 constexpr int DROPS = 1000;
-constexpr int FRAMES = 60;
-
-using bench_support::Median;
-double Ms(bench_support::WallClock::time_point t0) { return bench_support::MillisecondsSince(t0); }
+constexpr int FRAMES = 120;
+constexpr double TARGET_RATIO = 3;
 }  // namespace
 
 int main() {
     Log::SetEcho(false);
-    Graphics::UseHeadless(1080, 1920);
+    Graphics::UseHeadless(WIDTH, HEIGHT);
     Engine engine;
     Scene& scene = engine.ActiveScene();
     GameObject* cam = scene.CreateGameObject("Main Camera");
     cam->transform().SetPosition({0, 0, -10});
     auto* camera = cam->AddComponent<Camera>();
     camera->backgroundColor = Color{0.98f, 0.95f, 0.88f, 1};
-    auto* effect = cam->AddComponent<MetaballCameraEffect>();
+    cam->AddComponent<MetaballCameraEffect>();
 
-    // Drops as a pouring scene holds them: a pool at the bottom, puddles on three shelves and
-    // streams falling between them (seeded, so every run draws the same frame).
     Random::InitState(7);
     auto sprite = Sprite::Circle(0.22f);
+    std::vector<GameObject*> drops;
+    std::vector<Vec2> homes;
     for (int i = 0; i < DROPS; ++i) {
         Vec2 p;
         float r = Random::Range(0.0f, 1.0f);
@@ -61,28 +62,35 @@ int main() {
         auto* sr = d->AddComponent<SpriteRenderer>();
         sr->sprite = sprite;
         sr->color = MetaballCameraEffect::DefaultFill();
+        drops.push_back(d);
+        homes.push_back(p);
     }
+    // Every drop sways on a small circle of its own.
+    auto move = [&](int frame) {
+        for (size_t i = 0; i < drops.size(); ++i) {
+            const float phase = 0.35f * static_cast<float>(frame) + 0.7f * static_cast<float>(i);
+            drops[i]->transform().SetPosition(homes[i] + Vec2{0.04f * std::cos(phase), 0.04f * std::sin(phase)});
+        }
+    };
 
+    // The floor's picture as 32-bit words, which the compiler clears and copies at full width.
+    std::vector<uint32_t> floorFrame(static_cast<size_t>(WIDTH) * HEIGHT), floorCopy(floorFrame.size());
     engine.Frame(1.0f / 60.0f);
-    std::vector<double> with, without, bare;
+    std::vector<double> ours, floor;
     for (int i = 0; i < FRAMES; ++i) {
-        effect->SetEnabled(true);
-        auto t0 = std::chrono::steady_clock::now();
+        move(i);
+        auto t0 = WallClock::now();
         engine.Frame(1.0f / 60.0f);
-        with.push_back(Ms(t0));
-        effect->SetEnabled(false);
-        t0 = std::chrono::steady_clock::now();
-        engine.Frame(1.0f / 60.0f);
-        without.push_back(Ms(t0));
-        camera->cullingMask = ~(1u << LIQUID_LAYER);  // the same frame with no drops at all
-        t0 = std::chrono::steady_clock::now();
-        engine.Frame(1.0f / 60.0f);
-        bare.push_back(Ms(t0));
-        camera->cullingMask = ~0u;
+        ours.push_back(MillisecondsSince(t0));
+        t0 = WallClock::now();
+        std::fill(floorFrame.begin(), floorFrame.end(), 0xFFE1F000u + static_cast<uint32_t>(i));
+        std::copy(floorFrame.begin(), floorFrame.end(), floorCopy.begin());
+        floor.push_back(MillisecondsSince(t0));
     }
-    double ours = Median(with), ref = Median(without), base = Median(bare);
-    std::printf("liquid effect alone: %.3f ms per frame (frame with effect %.3f ms, drops as discs %.3f ms, no drops %.3f ms)\n",
-                ours - base, ours, ref, base);
-    std::printf("BENCH liquid_effect ours=%.3fms ref=%.3fms ratio=%.3f\n", ours, ref, ours / ref);
+    const double o = Median(ours), f = Median(floor);
+    std::printf("frame with the liquid of %d moving drops: median %.3f ms, p99 %.3f ms; one clear and copy of the frame: "
+                "median %.3f ms (check %u)\n",
+                DROPS, o, P99(ours), f, floorCopy[12345] & 0xFFu);
+    std::printf("BENCH liquid_effect ours=%.3fms ref=%.3fms ratio=%.3f (target <= %.0f)\n", o, f, o / f, TARGET_RATIO);
     return 0;
 }

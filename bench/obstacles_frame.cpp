@@ -26,6 +26,7 @@
 #include "scenes/templates/ObstacleTemplates.h"
 #include "stagedata/StageCatalogues.h"
 #include "support/FrameTiming.h"
+#include "support/RawCopy.h"
 
 using namespace engine;
 using namespace cheesepot;

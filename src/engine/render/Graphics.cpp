@@ -5,6 +5,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawWorkers.h"
+#include "engine/render/FrameRecorder.h"
 #include "engine/render/LiquidEffect.h"
 #include "engine/render/Painter.h"
 #include "engine/render/RenderBackend.h"
@@ -24,6 +26,7 @@ struct State {
     bool trailsThisFrame = false;
     long long framesDrawn = 0;
     std::vector<Renderer*> scratch;
+    FrameRecorder recorder;
 };
 
 State& S() {
@@ -101,6 +104,8 @@ void Graphics::DrawFrame() {
     RenderBackend& backend = Backend();
     backend.BeginFrame();
     Painter& painter = backend.Paint();
+    // The scenes' drawing is recorded, then played in bands over the drawing threads.
+    s.recorder.Begin(painter);
 
     std::vector<Camera*> cameras;
     for (Camera* c : s.cameras)
@@ -143,6 +148,7 @@ void Graphics::DrawFrame() {
         o->DrawOverlay(painter);
     }
     painter.ResetClip();
+    s.recorder.Play(painter, DrawWorkers::Shared());
     s.drawnThisFrame = true;
     ++s.framesDrawn;
 }

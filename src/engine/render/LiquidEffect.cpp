@@ -5,21 +5,43 @@
 
 #include "engine/render/Painter.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/DrawWorkers.h"
 
 namespace engine {
+
+namespace {
+// Rows of the density picture per part of the parallel work.
+constexpr int BAND_ROWS = 16;
+
+int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// Calls rows(y0, y1) for bands of [y0, y1) over the draw workers.
+template <class F>
+void ForRowBands(int y0, int y1, F&& rows) {
+    if (y1 <= y0) return;
+    const int bands = (y1 - y0 + BAND_ROWS - 1) / BAND_ROWS;
+    DrawWorkers::Shared().ForEach(bands, [&](int band) {
+        const int a = y0 + band * BAND_ROWS;
+        rows(a, std::min(y1, a + BAND_ROWS));
+    });
+}
+}  // namespace
 
 void LiquidCanvas::Reset(int screenWidth, int screenHeight, const Affine2D& worldToScreen) {
     m_screenWidth = std::max(screenWidth, 1);
     m_screenHeight = std::max(screenHeight, 1);
     int w = (m_screenWidth + DOWNSAMPLE - 1) / DOWNSAMPLE, h = (m_screenHeight + DOWNSAMPLE - 1) / DOWNSAMPLE;
+    m_pending.clear();
     if (w != m_width || h != m_height) {
         m_width = w;
         m_height = h;
         m_values.assign(static_cast<size_t>(w) * h, 0.0f);
         m_scratch.assign(static_cast<size_t>(w) * h, 0.0f);
     } else if (!Empty()) {
-        for (int y = m_y0; y < m_y1; ++y)
-            std::fill(m_values.begin() + static_cast<size_t>(y) * w + m_x0, m_values.begin() + static_cast<size_t>(y) * w + m_x1, 0.0f);
+        ForRowBands(m_y0, m_y1, [&](int y0, int y1) {
+            for (int y = y0; y < y1; ++y)
+                std::fill(m_values.begin() + static_cast<ptrdiff_t>(y) * w + m_x0, m_values.begin() + static_cast<ptrdiff_t>(y) * w + m_x1, 0.0f);
+        });
     }
     m_x0 = m_y0 = 0;
     m_x1 = m_y1 = 0;
@@ -42,25 +64,36 @@ void LiquidCanvas::Splat(Vec2 worldCenter, float worldRadius, float strength) {
     } else {
         m_x0 = std::min(m_x0, x0), m_y0 = std::min(m_y0, y0), m_x1 = std::max(m_x1, x1), m_y1 = std::max(m_y1, y1);
     }
-    const float invR2 = 1.0f / (r * r);
-    for (int y = y0; y < y1; ++y) {
-        float dy = static_cast<float>(y) + 0.5f - c.y;
-        float dy2 = dy * dy * invR2;
-        if (dy2 >= 1) continue;
-        float* row = m_values.data() + static_cast<size_t>(y) * m_width;
-        for (int x = x0; x < x1; ++x) {
-            float dx = static_cast<float>(x) + 0.5f - c.x;
-            float d2 = dx * dx * invR2 + dy2;
-            if (d2 < 1) {
-                float f = 1 - d2;
-                row[x] += strength * f * f;
+    m_pending.push_back({c, r, strength, x0, y0, x1, y1});
+}
+
+void LiquidCanvas::Settle() const {
+    if (m_pending.empty()) return;
+    ForRowBands(m_y0, m_y1, [&](int by0, int by1) {
+        for (const Blob& b : m_pending) {
+            if (b.y1 <= by0 || b.y0 >= by1) continue;
+            const float invR2 = 1.0f / (b.radius * b.radius);
+            for (int y = std::max(b.y0, by0); y < std::min(b.y1, by1); ++y) {
+                float dy = static_cast<float>(y) + 0.5f - b.center.y;
+                float dy2 = dy * dy * invR2;
+                if (dy2 >= 1) continue;
+                float* row = m_values.data() + static_cast<size_t>(y) * m_width;
+                for (int x = b.x0; x < b.x1; ++x) {
+                    float dx = static_cast<float>(x) + 0.5f - b.center.x;
+                    float d2 = dx * dx * invR2 + dy2;
+                    if (d2 < 1) {
+                        float f = 1 - d2;
+                        row[x] += b.strength * f * f;
+                    }
+                }
             }
         }
-    }
+    });
+    m_pending.clear();
 }
 
 // One direction of a cone pass: out(x) = (in(x - o) + in(x + o)) / 2 with linear taps; outside
-// the picture is empty.
+// the picture is empty. Rows are independent, so bands of them run in parallel.
 void LiquidCanvas::BlurPass(float offset, bool horizontal) {
     const int i0 = static_cast<int>(std::floor(offset));
     const float fr = offset - static_cast<float>(i0);
@@ -75,38 +108,40 @@ void LiquidCanvas::BlurPass(float offset, bool horizontal) {
     const float* in = m_values.data();
     float* out = m_scratch.data();
     const int w = m_width;
-    if (horizontal) {
-        for (int y = y0; y < y1; ++y) {
-            const float* row = in + static_cast<size_t>(y) * w;
+    static const std::vector<float> zeros(16384, 0.0f);
+    ForRowBands(y0, y1, [&](int ya, int yb) {
+        for (int y = ya; y < yb; ++y) {
             float* dst = out + static_cast<size_t>(y) * w;
-            auto at = [&](int x) { return (x >= 0 && x < w) ? row[x] : 0.0f; };
-            // Interior without bounds tests.
-            int safe0 = std::max(x0, grow), safe1 = std::min(x1, w - grow);
-            for (int x = x0; x < std::min(safe0, x1); ++x)
-                dst[x] = wNear * (at(x + i0) + at(x - i0)) + wFar * (at(x + i0 + 1) + at(x - i0 - 1));
-            for (int x = safe0; x < safe1; ++x)
-                dst[x] = wNear * (row[x + i0] + row[x - i0]) + wFar * (row[x + i0 + 1] + row[x - i0 - 1]);
-            for (int x = std::max(safe1, safe0); x < x1; ++x)
-                dst[x] = wNear * (at(x + i0) + at(x - i0)) + wFar * (at(x + i0 + 1) + at(x - i0 - 1));
+            if (horizontal) {
+                const float* row = in + static_cast<size_t>(y) * w;
+                auto at = [&](int x) { return (x >= 0 && x < w) ? row[x] : 0.0f; };
+                // Interior without bounds tests.
+                int safe0 = std::max(x0, grow), safe1 = std::min(x1, w - grow);
+                for (int x = x0; x < std::min(safe0, x1); ++x)
+                    dst[x] = wNear * (at(x + i0) + at(x - i0)) + wFar * (at(x + i0 + 1) + at(x - i0 - 1));
+                for (int x = safe0; x < safe1; ++x)
+                    dst[x] = wNear * (row[x + i0] + row[x - i0]) + wFar * (row[x + i0 + 1] + row[x - i0 - 1]);
+                for (int x = std::max(safe1, safe0); x < x1; ++x)
+                    dst[x] = wNear * (at(x + i0) + at(x - i0)) + wFar * (at(x + i0 + 1) + at(x - i0 - 1));
+            } else {
+                auto rowAt = [&](int r) { return (r >= 0 && r < m_height) ? in + static_cast<size_t>(r) * w : zeros.data(); };
+                const float *a = rowAt(y + i0), *b = rowAt(y - i0), *c = rowAt(y + i0 + 1), *d = rowAt(y - i0 - 1);
+                for (int x = x0; x < x1; ++x) dst[x] = wNear * (a[x] + b[x]) + wFar * (c[x] + d[x]);
+            }
         }
-    } else {
-        static const std::vector<float> zeros(16384, 0.0f);
-        auto rowAt = [&](int y) { return (y >= 0 && y < m_height) ? in + static_cast<size_t>(y) * w : zeros.data(); };
-        for (int y = y0; y < y1; ++y) {
-            const float *a = rowAt(y + i0), *b = rowAt(y - i0), *c = rowAt(y + i0 + 1), *d = rowAt(y - i0 - 1);
-            float* dst = out + static_cast<size_t>(y) * w;
-            for (int x = x0; x < x1; ++x) dst[x] = wNear * (a[x] + b[x]) + wFar * (c[x] + d[x]);
+    });
+    ForRowBands(y0, y1, [&](int ya, int yb) {
+        for (int y = ya; y < yb; ++y) {
+            size_t row = static_cast<size_t>(y) * w;
+            std::copy(m_scratch.begin() + row + x0, m_scratch.begin() + row + x1, m_values.begin() + row + x0);
         }
-    }
+    });
     m_x0 = x0, m_x1 = x1, m_y0 = y0, m_y1 = y1;
-    for (int y = y0; y < y1; ++y) {
-        size_t row = static_cast<size_t>(y) * w;
-        std::copy(m_scratch.begin() + row + x0, m_scratch.begin() + row + x1, m_values.begin() + row + x0);
-    }
 }
 
 void LiquidCanvas::Blur(int iterations, float spread) {
     if (Empty()) return;
+    Settle();
     for (int i = 0; i < iterations; ++i) {
         float o = spread * static_cast<float>(i) + 0.5f;
         BlurPass(o, true);
@@ -114,10 +149,58 @@ void LiquidCanvas::Blur(int iterations, float spread) {
     }
 }
 
+std::vector<IntRect> LiquidCanvas::Reach(float cutoff, float strokeCutoff) const {
+    std::vector<IntRect> reach;
+    if (Empty()) return reach;
+    Settle();
+    const float low = std::min(strokeCutoff, cutoff) - EDGE_BAND;
+    const int half = DOWNSAMPLE / 2;
+    // Screen pixel x lies in cell floor((x - half) / DOWNSAMPLE), between buffer columns k and k + 1.
+    auto columns = [&](int p0, int p1, int size, int& b0, int& b1) {
+        b0 = std::clamp(FloorDiv(p0 - half, DOWNSAMPLE), 0, size - 1);
+        b1 = std::clamp(FloorDiv(p1 - 1 - half, DOWNSAMPLE) + 1, 0, size - 1);
+    };
+    // Only the tiles over the part that holds density (edge columns repeat outwards).
+    const int tx0 = 0, tx1 = (m_screenWidth + TILE - 1) / TILE;
+    const int ty0 = 0, ty1 = (m_screenHeight + TILE - 1) / TILE;
+    for (int ty = ty0; ty < ty1; ++ty) {
+        const int sy0 = ty * TILE, sy1 = std::min(m_screenHeight, sy0 + TILE);
+        int by0, by1;
+        columns(sy0, sy1, m_height, by0, by1);
+        if (by1 < m_y0 - 1 || by0 > m_y1) continue;
+        int runStart = -1;
+        for (int tx = tx0; tx <= tx1; ++tx) {
+            bool wet = false;
+            if (tx < tx1) {
+                const int sx0 = tx * TILE, sx1 = std::min(m_screenWidth, sx0 + TILE);
+                int bx0, bx1;
+                columns(sx0, sx1, m_width, bx0, bx1);
+                if (bx1 >= m_x0 - 1 && bx0 <= m_x1) {
+                    for (int y = std::max(by0, m_y0); y <= std::min(by1, m_y1 - 1) && !wet; ++y) {
+                        const float* row = m_values.data() + static_cast<size_t>(y) * m_width;
+                        for (int x = std::max(bx0, m_x0); x <= std::min(bx1, m_x1 - 1); ++x)
+                            if (row[x] > low) {
+                                wet = true;
+                                break;
+                            }
+                    }
+                }
+            }
+            if (wet && runStart < 0) runStart = tx;
+            if (!wet && runStart >= 0) {
+                reach.push_back({runStart * TILE, sy0, std::min(m_screenWidth, tx * TILE), sy1});
+                runStart = -1;
+            }
+        }
+    }
+    return reach;
+}
+
 void LiquidCanvas::Composite(Painter& painter, Color fill, Color stroke, float cutoff, float strokeCutoff) const {
     if (Empty()) return;
+    Settle();
     strokeCutoff = std::min(strokeCutoff, cutoff);
-    const float band = 0.03f;  // soft edge, in density
+    const float band = EDGE_BAND;
     const float low = strokeCutoff - band, high = cutoff + band;
     const IntRect clip = painter.Clip();
     Image& target = painter.Target();
@@ -162,8 +245,11 @@ void LiquidCanvas::Composite(Painter& painter, Color fill, Color stroke, float c
     // bilinear interpolation of its four corner values. Cells with every corner clear are
     // skipped; cells with every corner inside are filled at once.
     const int half = DOWNSAMPLE / 2;
-    const int k0 = std::max(-1, m_x0 - 2), k1 = std::min(m_width - 1, m_x1 + 1);
-    const int j0 = std::max(-1, m_y0 - 2), j1 = std::min(m_height - 1, m_y1 + 1);
+    // Only the cells that reach into the clip.
+    const int k0 = std::max({-1, m_x0 - 2, FloorDiv(clip.x0 - half, DOWNSAMPLE)});
+    const int k1 = std::min({m_width - 1, m_x1 + 1, FloorDiv(clip.x1 - 1 - half, DOWNSAMPLE)});
+    const int j0 = std::max({-1, m_y0 - 2, FloorDiv(clip.y0 - half, DOWNSAMPLE)});
+    const int j1 = std::min({m_height - 1, m_y1 + 1, FloorDiv(clip.y1 - 1 - half, DOWNSAMPLE)});
     auto value = [&](int x, int y) {
         x = std::clamp(x, 0, m_width - 1);
         y = std::clamp(y, 0, m_height - 1);
@@ -229,7 +315,13 @@ void MetaballCameraEffect::Finish(Painter& painter) {
     Material& m = CutOutMaterial();
     Color fill = m.HasProperty(Material::COLOR) ? m.GetColor(Material::COLOR) : DefaultFill();
     Color stroke = m.HasProperty(Material::STROKE_COLOR) ? m.GetColor(Material::STROKE_COLOR) : DefaultStroke();
-    m_canvas.Composite(painter, fill, stroke, m.GetFloat("_Cutoff", DEFAULT_CUTOFF), m.GetFloat("_StrokeCutoff", DEFAULT_STROKE_CUTOFF));
+    const float cutoff = m.GetFloat("_Cutoff", DEFAULT_CUTOFF), strokeCutoff = m.GetFloat("_StrokeCutoff", DEFAULT_STROKE_CUTOFF);
+    std::vector<IntRect> reach = m_canvas.Reach(cutoff, strokeCutoff);
+    if (reach.empty()) return;
+    // The canvas stays as it is until the next Begin, after the frame has been played.
+    painter.Deferred([this, fill, stroke, cutoff, strokeCutoff](Painter& part) {
+        m_canvas.Composite(part, fill, stroke, cutoff, strokeCutoff);
+    }, std::move(reach));
 }
 
 }  // namespace engine

@@ -16,6 +16,7 @@ namespace engine {
 
 class Material;
 class Painter;
+struct IntRect;
 
 // The layer drops live on by default.
 constexpr int LIQUID_LAYER = 4;
@@ -26,27 +27,48 @@ public:
     // A drop's density blob reaches this many times its radius; the cut-out then shows about the
     // drop's own size.
     static constexpr float SPLAT_SCALE = 1.8f;
+    // Screen tiles (pixels on a side) by which the composite knows where liquid is.
+    static constexpr int TILE = 32;
+    // The soft edge of the fill and of the outline, in density.
+    static constexpr float EDGE_BAND = 0.03f;
 
     // Empties the picture for a screen of that size and the camera's world-to-screen map.
     void Reset(int screenWidth, int screenHeight, const Affine2D& worldToScreen);
     // Adds a blob of density strength at a world point.
     void Splat(Vec2 worldCenter, float worldRadius, float strength = 1);
     void Blur(int iterations, float spread);
-    // Fills and outlines the liquid over the painter's picture.
+    // Fills and outlines the liquid over the painter's picture (within its clip).
     void Composite(Painter& painter, Color fill, Color stroke, float cutoff, float strokeCutoff) const;
+    // The screen rectangles the composite may paint with these cut-offs: runs of screen tiles
+    // where the density reaches the outline's soft edge.
+    std::vector<IntRect> Reach(float cutoff, float strokeCutoff) const;
 
     int Width() const { return m_width; }
     int Height() const { return m_height; }
-    float At(int x, int y) const { return m_values[static_cast<size_t>(y) * m_width + x]; }
+    float At(int x, int y) const {
+        Settle();
+        return m_values[static_cast<size_t>(y) * m_width + x];
+    }
     bool Empty() const { return m_x1 <= m_x0 || m_y1 <= m_y0; }
 
 private:
+    struct Blob {
+        Vec2 center;  // in buffer pixels
+        float radius, strength;
+        int x0, y0, x1, y1;
+    };
+    // Adds the pending blobs to the picture, in bands of rows over the draw workers; each pixel
+    // takes its blobs in the order they came, so the sums do not depend on the bands.
+    void Settle() const;
     void BlurPass(float offset, bool horizontal);
 
     int m_width = 0, m_height = 0, m_screenWidth = 0, m_screenHeight = 0;
     Affine2D m_worldToBuffer;
     float m_bufferPerWorld = 1;
-    std::vector<float> m_values, m_scratch;
+    // The picture is settled lazily (At is a query), so it and the pending blobs are mutable.
+    mutable std::vector<float> m_values;
+    std::vector<float> m_scratch;
+    mutable std::vector<Blob> m_pending;
     int m_x0 = 0, m_y0 = 0, m_x1 = 0, m_y1 = 0;  // the part that holds density
 };
 

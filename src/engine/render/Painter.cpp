@@ -1,5 +1,7 @@
 #include "engine/render/Painter.h"
 
+#include "engine/render/FrameRecorder.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -30,11 +32,24 @@ inline int Alpha256(float alpha) { return static_cast<int>(std::clamp(alpha, 0.0
 
 Painter::Painter(Image& target) : m_target(target) { ResetClip(); }
 
+Image& Painter::Target() {
+    Drawn();
+    return m_target;
+}
+
+void Painter::Drawn() {
+    if (!m_playedBy) return;
+    m_playedBy->Touched();
+    m_playedBy = nullptr;
+}
+
 void Painter::SetClip(const IntRect& clip) { m_clip = clip.Intersect({0, 0, Width(), Height()}); }
 
 void Painter::ResetClip() { m_clip = {0, 0, Width(), Height()}; }
 
 void Painter::Clear(Color color) {
+    if (m_recorder) return m_recorder->Clear(m_clip, color);
+    Drawn();
     Pixel p{color.R8(), color.G8(), color.B8(), color.A8()};
     if (m_clip.x0 == 0 && m_clip.y0 == 0 && m_clip.x1 == Width() && m_clip.y1 == Height()) {
         std::fill(m_target.Pixels().begin(), m_target.Pixels().end(), p);
@@ -48,6 +63,8 @@ void Painter::Clear(Color color) {
 
 void Painter::BlendPixel(int x, int y, Color color, float coverage) {
     if (x < m_clip.x0 || y < m_clip.y0 || x >= m_clip.x1 || y >= m_clip.y1) return;
+    if (m_recorder) return m_recorder->Blend(m_clip, x, y, color, coverage);
+    Drawn();
     int a = Alpha256(color.a * coverage);
     if (a <= 0) return;
     Blend(m_target.Pixels()[static_cast<size_t>(y) * Width() + x], color.R8(), color.G8(), color.B8(), a);
@@ -80,6 +97,8 @@ void Painter::FillPolygon(std::span<const Vec2> points, Color color) {
                           static_cast<int>(std::ceil(std::min(maxX, 1e6f))) + 1, static_cast<int>(std::ceil(std::min(maxY, 1e6f))) + 1}
                       .Intersect(m_clip);
     if (box.Empty()) return;
+    if (m_recorder) return m_recorder->Polygon(m_clip, points, color);
+    Drawn();
 
     struct Edge {
         float y0, y1, x0, slope;
@@ -96,26 +115,31 @@ void Painter::FillPolygon(std::span<const Vec2> points, Color color) {
     }
     std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.y0 < r.y0; });
 
-    const int w = Width();
-    m_cover.assign(static_cast<size_t>(w) + 2, 0.0f);
-    std::vector<float> delta(static_cast<size_t>(w) + 2, 0.0f);
-    const float clipX0 = static_cast<float>(box.x0), clipX1 = static_cast<float>(box.x1);
+    const size_t rowSize = static_cast<size_t>(Width()) + 2;
+    if (m_cover.size() < rowSize) m_cover.resize(rowSize, 0.0f);
+    if (m_delta.size() < rowSize) m_delta.resize(rowSize, 0.0f);
+    float* delta = m_delta.data();
+    // Spans are cut one pixel outside the box, which leaves every pixel inside as it would be
+    // without a clip: partial coverage lands on its own pixel, whole steps (exact in float) move
+    // to the box's edge. So a frame drawn in tiles matches one drawn whole.
+    const float lowX = static_cast<float>(box.x0) - 1, highX = static_cast<float>(box.x1) + 1;
 
     auto addSpan = [&](float xa, float xb, int& touchedMin, int& touchedMax) {
-        xa = std::max(xa, clipX0);
-        xb = std::min(xb, clipX1);
+        xa = std::max(xa, lowX);
+        xb = std::min(xb, highX);
         if (xb <= xa) return;
-        int ia = static_cast<int>(xa), ib = static_cast<int>(xb);
-        touchedMin = std::min(touchedMin, ia);
+        const int ia = static_cast<int>(std::floor(xa)), ib = static_cast<int>(std::floor(xb));
+        if (ib < box.x0 || ia >= box.x1) return;
+        touchedMin = std::min(touchedMin, std::max(ia, box.x0));
         touchedMax = std::max(touchedMax, std::min(ib + 1, box.x1));
         if (ia == ib) {
             m_cover[ia] += (xb - xa) * SUB_WEIGHT;
             return;
         }
-        m_cover[ia] += (static_cast<float>(ia + 1) - xa) * SUB_WEIGHT;
+        if (ia >= box.x0) m_cover[ia] += (static_cast<float>(ia + 1) - xa) * SUB_WEIGHT;
         if (ib > ia + 1) {
-            delta[ia + 1] += SUB_WEIGHT;
-            delta[ib] -= SUB_WEIGHT;
+            delta[std::max(ia + 1, box.x0)] += SUB_WEIGHT;
+            delta[std::min(ib, box.x1)] -= SUB_WEIGHT;
         }
         if (ib < box.x1) m_cover[ib] += (xb - static_cast<float>(ib)) * SUB_WEIGHT;
     };
@@ -169,6 +193,8 @@ void Painter::FillPolygon(std::span<const Vec2> points, Color color) {
 
 void Painter::FillCircle(Vec2 center, float radius, Color color) {
     if (!(radius > 0) || color.a <= 0 || !std::isfinite(center.x) || !std::isfinite(center.y)) return;
+    if (m_recorder) return m_recorder->Circle(m_clip, center, radius, color);
+    Drawn();
     const float outer = radius + 0.5f;
     int y0 = std::max(m_clip.y0, static_cast<int>(std::floor(center.y - outer)));
     int y1 = std::min(m_clip.y1, static_cast<int>(std::ceil(center.y + outer)) + 1);
@@ -225,6 +251,8 @@ void Painter::DrawImage(const Image& image, Rect source, const Affine2D& toScree
     source.width = std::min(source.width, static_cast<float>(image.Width()) - source.x);
     source.height = std::min(source.height, static_cast<float>(image.Height()) - source.y);
     if (source.width <= 0 || source.height <= 0) return;
+    if (m_recorder) return m_recorder->Picture(m_clip, image, source, toScreen, tint);
+    Drawn();
     Affine2D inv = toScreen.Inverse();
     if (inv.Determinant() == 0) return;
     Vec2 corners[4] = {toScreen.Apply(source.Min()), toScreen.Apply({source.x + source.width, source.y}),
@@ -273,9 +301,12 @@ void Painter::DrawImage(const Image& image, Rect source, const Affine2D& toScree
     const float tr = std::clamp(tint.r, 0.0f, 1.0f), tg = std::clamp(tint.g, 0.0f, 1.0f), tb = std::clamp(tint.b, 0.0f, 1.0f);
     const float ta = std::clamp(tint.a, 0.0f, 1.0f);
     for (int y = box.y0; y < box.y1; ++y) {
-        Vec2 p = inv.Apply({static_cast<float>(box.x0) + 0.5f, static_cast<float>(y) + 0.5f});
+        // Each pixel maps on its own (not by stepping along the row), so tiles match the whole.
+        const Vec2 rowStart = inv.Apply({0, static_cast<float>(y) + 0.5f});
         Pixel* row = m_target.Pixels().data() + static_cast<size_t>(y) * Width();
-        for (int x = box.x0; x < box.x1; ++x, p.x += inv.a, p.y += inv.c) {
+        for (int x = box.x0; x < box.x1; ++x) {
+            const float cx = static_cast<float>(x) + 0.5f;
+            const Vec2 p{rowStart.x + inv.a * cx, rowStart.y + inv.c * cx};
             if (p.x < u0 || p.y < v0 || p.x >= u1 || p.y >= v1) continue;
             float fx = p.x - 0.5f, fy = p.y - 0.5f;
             int ix = static_cast<int>(std::floor(fx)), iy = static_cast<int>(std::floor(fy));
@@ -298,6 +329,15 @@ void Painter::DrawImage(const Image& image, Rect source, const Affine2D& toScree
             if (a > 0) Blend(row[x], static_cast<int>(r * tr + 0.5f), static_cast<int>(g * tg + 0.5f), static_cast<int>(b * tb + 0.5f), a);
         }
     }
+}
+
+void Painter::Deferred(std::function<void(Painter&)> draw, std::vector<IntRect> reach) {
+    if (!draw || m_clip.Empty()) return;
+    if (m_recorder) return m_recorder->Deferred(m_clip, std::move(draw), std::move(reach));
+    Drawn();
+    Painter clipped(m_target);
+    clipped.SetClip(m_clip);
+    draw(clipped);
 }
 
 std::vector<Vec2> RoundedRectPoints(Rect rect, float radius, int segmentsPerCorner) {

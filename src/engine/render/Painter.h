@@ -2,6 +2,7 @@
 // Software drawing into a picture: anti-aliased polygons and circles, pictures under an affine
 // map, thick lines. Coordinates are pixels with the origin at the lower-left corner, y up (the
 // picture's row 0 is at the bottom); pixel (x, y) covers [x, x+1) × [y, y+1).
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -11,6 +12,7 @@
 namespace engine {
 
 struct Affine2D;
+class FrameRecorder;
 
 struct IntRect {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // [x0, x1) × [y0, y1)
@@ -24,7 +26,8 @@ class Painter {
 public:
     explicit Painter(Image& target);
 
-    Image& Target() { return m_target; }
+    // Writing to the picture directly is fine; the next recorded frame is then drawn whole.
+    Image& Target();
     int Width() const { return m_target.Width(); }
     int Height() const { return m_target.Height(); }
 
@@ -48,13 +51,26 @@ public:
 
     // Blends one pixel: colour with coverage in [0, 1].
     void BlendPixel(int x, int y, Color color, float coverage);
+    // Runs draw on a painter of this picture clipped to the current clip. While the frame is
+    // recorded (Graphics draws that way) it runs when the frame is played, once per tile run, each
+    // time clipped to that run as well: draw must give every pixel the same value whatever clip it
+    // runs under, paint only inside the clip it is given, and keep what it reads unchanged until
+    // then. reach, when given, holds every pixel it may paint.
+    void Deferred(std::function<void(Painter&)> draw, std::vector<IntRect> reach = {});
 
 private:
+    friend class FrameRecorder;
+
     void BlendRow(int y, int x0, int x1, const float* coverage, Color color);
 
     Image& m_target;
     IntRect m_clip;
-    std::vector<float> m_cover;   // coverage accumulator for one row
+    void Drawn();  // a call drew at once
+
+    FrameRecorder* m_recorder = nullptr;  // records the calls instead of drawing them
+    FrameRecorder* m_playedBy = nullptr;  // played the picture's last frame
+    std::vector<float> m_cover;   // coverage accumulator for one row (zero between calls)
+    std::vector<float> m_delta;   // coverage steps for one row (zero between calls)
     std::vector<float> m_crossX;  // scratch for scanline crossings
     std::vector<int> m_crossDir;
 };

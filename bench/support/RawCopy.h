@@ -1,0 +1,150 @@
+#pragma once
+// The raw Box2D reference of the physics benchmarks, stepped in lockstep with ours.
+#include <box2d/box2d.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "engine/physics/FixedJoint2D.h"
+
+namespace bench_support {
+
+// A raw Box2D copy of a world in the state it is in: bodies, fixtures, welds with their break
+// limits, and the touching contacts with their impulses (so the copy's first step warm-starts as
+// the original's does). Each step tests every breakable weld as our world does; FollowBreaks then
+// removes the welds that the original broke, so both step the same joints.
+class RawCopy {
+public:
+    explicit RawCopy(b2World& from) : m_world(from.GetGravity()) {
+        m_world.SetContinuousPhysics(from.GetContinuousPhysics());
+        std::map<b2Body*, b2Body*> copies;
+        std::map<const b2Fixture*, b2Fixture*> fixtures;
+        for (b2Body* b = from.GetBodyList(); b; b = b->GetNext()) {
+            b2BodyDef def;
+            def.type = b->GetType();
+            def.position = b->GetPosition();
+            def.angle = b->GetAngle();
+            def.linearVelocity = b->GetLinearVelocity();
+            def.angularVelocity = b->GetAngularVelocity();
+            def.linearDamping = b->GetLinearDamping();
+            def.angularDamping = b->GetAngularDamping();
+            def.gravityScale = b->GetGravityScale();
+            def.fixedRotation = b->IsFixedRotation();
+            def.bullet = b->IsBullet();
+            def.awake = b->IsAwake();
+            def.allowSleep = b->IsSleepingAllowed();
+            def.enabled = b->IsEnabled();
+            b2Body* copy = m_world.CreateBody(&def);
+            for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+                b2FixtureDef fd;
+                fd.shape = f->GetShape();
+                fd.friction = f->GetFriction();
+                fd.restitution = f->GetRestitution();
+                fd.density = f->GetDensity();
+                fd.isSensor = f->IsSensor();
+                fd.filter = f->GetFilterData();
+                fixtures[f] = copy->CreateFixture(&fd);
+            }
+            b2MassData mass;
+            b->GetMassData(&mass);
+            if (def.type == b2_dynamicBody) copy->SetMassData(&mass);
+            copies[b] = copy;
+        }
+        for (b2Joint* j = from.GetJointList(); j; j = j->GetNext()) {
+            if (j->GetType() != e_weldJoint) continue;
+            auto* weld = static_cast<b2WeldJoint*>(j);
+            b2WeldJointDef def;
+            def.bodyA = copies[weld->GetBodyA()];
+            def.bodyB = copies[weld->GetBodyB()];
+            def.localAnchorA = weld->GetLocalAnchorA();
+            def.localAnchorB = weld->GetLocalAnchorB();
+            def.referenceAngle = weld->GetReferenceAngle();
+            def.stiffness = weld->GetStiffness();
+            def.damping = weld->GetDamping();
+            def.collideConnected = weld->GetCollideConnected();
+            Weld w{j, m_world.CreateJoint(&def)};
+            if (auto* owner = reinterpret_cast<const engine::FixedJoint2D*>(j->GetUserData().pointer)) {
+                w.breakForce = owner->breakForce;
+                w.breakTorque = owner->breakTorque;
+            }
+            m_welds.push_back(w);
+        }
+        // A step of no time finds the contacts; then they take the original's manifolds.
+        m_world.Step(0, 6, 2);
+        std::map<std::pair<const b2Fixture*, const b2Fixture*>, b2Contact*> theirs;
+        for (b2Contact* c = from.GetContactList(); c; c = c->GetNext())
+            theirs[{fixtures[c->GetFixtureA()], fixtures[c->GetFixtureB()]}] = c;
+        for (b2Contact* c = m_world.GetContactList(); c; c = c->GetNext()) {
+            auto it = theirs.find({c->GetFixtureA(), c->GetFixtureB()});
+            if (it != theirs.end()) {
+                if (!it->second->IsTouching()) continue;
+                *c->GetManifold() = *it->second->GetManifold();
+                ++m_warmContacts;
+                continue;
+            }
+            // The same pair the other way round (shapes of one kind): the impulses by point, the
+            // friction impulse turned with the normal.
+            it = theirs.find({c->GetFixtureB(), c->GetFixtureA()});
+            if (it == theirs.end() || !it->second->IsTouching()) continue;
+            b2Manifold* mine = c->GetManifold();
+            const b2Manifold* other = it->second->GetManifold();
+            if (mine->pointCount != other->pointCount) continue;
+            for (int p = 0; p < mine->pointCount; ++p) {
+                mine->points[p].normalImpulse = other->points[p].normalImpulse;
+                mine->points[p].tangentImpulse = -other->points[p].tangentImpulse;
+            }
+            ++m_warmContacts;
+        }
+    }
+    // One step, then the break test of every breakable weld (as our world does after its step).
+    void Step(float dt) {
+        m_world.Step(dt, 6, 2);
+        const float invDt = 1.0f / dt;
+        for (Weld& w : m_welds) {
+            if (!w.copy) continue;
+            const bool byForce = std::isfinite(w.breakForce), byTorque = std::isfinite(w.breakTorque);
+            if ((byForce && w.copy->GetReactionForce(invDt).Length() > w.breakForce) ||
+                (byTorque && std::fabs(w.copy->GetReactionTorque(invDt)) > w.breakTorque))
+                ++m_overLimit;
+        }
+    }
+    // Removes the welds that the original no longer has.
+    void FollowBreaks(const b2World& original) {
+        std::set<const b2Joint*> alive;
+        for (const b2Joint* j = original.GetJointList(); j; j = j->GetNext()) alive.insert(j);
+        for (Weld& w : m_welds)
+            if (w.copy && !alive.count(w.original)) {
+                m_world.DestroyJoint(w.copy);
+                w.copy = nullptr;
+                ++m_broken;
+            }
+    }
+    int Bodies() const { return m_world.GetBodyCount(); }
+    int AwakeBodies() const { return CountAwake(m_world); }
+    static int CountAwake(const b2World& world) {
+        int awake = 0;
+        for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+            if (b->GetType() != b2_staticBody && b->IsAwake()) ++awake;
+        return awake;
+    }
+    int Welds() const { return m_world.GetJointCount(); }
+    int Contacts() const { return m_world.GetContactCount(); }
+    int Broken() const { return m_broken; }
+    int WarmContacts() const { return m_warmContacts; }
+
+private:
+    struct Weld {
+        const b2Joint* original = nullptr;
+        b2Joint* copy = nullptr;
+        float breakForce = INFINITY, breakTorque = INFINITY;
+    };
+    b2World m_world;
+    std::vector<Weld> m_welds;
+    int m_broken = 0;
+    int m_warmContacts = 0;
+    long long m_overLimit = 0;
+};
+
+}  // namespace bench_support
