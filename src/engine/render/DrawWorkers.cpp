@@ -1,8 +1,8 @@
 #include "engine/render/DrawWorkers.h"
 
 #include <algorithm>
-#include <cstdlib>
 
+#include "engine/core/AppIdentity.h"
 #include "engine/core/Text.h"
 
 namespace engine {
@@ -10,8 +10,8 @@ namespace {
 thread_local bool t_inPart = false;
 
 int SharedThreadCount() {
-    if (const char* env = std::getenv("CHEESEPOT_DRAW_THREADS"); env && *env)
-        if (auto n = ParseInt(env); n && *n >= 1) return std::min(*n, DrawWorkers::MAX_THREADS);
+    if (const auto env = App::Environment("DRAW_THREADS"); env && !env->empty())
+        if (auto n = ParseInt(*env); n && *n >= 1) return std::min(*n, DrawWorkers::MAX_THREADS);
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
     return std::clamp(cores, 1, DrawWorkers::MAX_THREADS);
 }

@@ -13,7 +13,7 @@ namespace engine {
 
 class DrawWorkers {
 public:
-    // The shared pool: one thread per core up to MAX_THREADS, or CHEESEPOT_DRAW_THREADS of them.
+    // The shared pool: one thread per core up to MAX_THREADS, or as many as the program's DRAW_THREADS environment setting says.
     static DrawWorkers& Shared();
     static constexpr int MAX_THREADS = 8;
 
