@@ -83,11 +83,12 @@ WebKitBackend::~WebKitBackend() {
         g_signal_handlers_disconnect_by_data(m_content, this);
     }
     if (m_view) g_signal_handlers_disconnect_by_data(m_view, this);
-    if (m_window) gtk_widget_destroy(m_window);
     if (m_content) g_object_unref(m_content);
-    // Lets GTK take the window off the screen now rather than at the next view's first frame.
-    for (int i = 0; i < MAX_EVENTS_PER_FRAME && m_window && g_main_context_iteration(nullptr, FALSE); ++i) {
-    }
+    if (!m_window) return;
+    GdkDisplay* display = gtk_widget_get_display(m_window);
+    gtk_widget_destroy(m_window);
+    // The window leaves the screen now, even when no other view pumps GTK's events again.
+    gdk_display_flush(display);
 }
 
 bool WebKitBackend::Init(WebViewCallbacks callbacks, const WebViewOptions& options) {
@@ -129,6 +130,8 @@ std::optional<std::string> WebKitBackend::Start(const WebViewOptions& options) {
     gtk_window_set_skip_pager_hint(GTK_WINDOW(m_window), TRUE);
     gtk_window_set_type_hint(GTK_WINDOW(m_window), GDK_WINDOW_TYPE_HINT_UTILITY);
     gtk_window_set_title(GTK_WINDOW(m_window), "web view");
+    // The game keeps the keyboard (the back key) until the page is clicked.
+    gtk_window_set_focus_on_map(GTK_WINDOW(m_window), FALSE);
     gtk_container_add(GTK_CONTAINER(m_window), view);
     gtk_widget_realize(m_window);
     return std::nullopt;
