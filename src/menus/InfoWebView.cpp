@@ -34,14 +34,6 @@ bool StaysInside(const fs::path& relative) {
     return true;
 }
 
-// The bytes of an asset: a file, or a file:// address. Other addresses (assets inside an app
-// package) would need a web request, which the desktop has no use for.
-engine::Result<std::vector<uint8_t>> ReadAsset(const std::string& source) {
-    if (source.find("://") == std::string::npos) return engine::ReadBinaryFile(source);
-    if (source.rfind(FILE_SCHEME, 0) == 0)
-        return engine::ReadBinaryFile(engine::ReplaceAll(source.substr(FILE_SCHEME.size()), "%20", " "));
-    return engine::Error{engine::Format("cannot fetch {0}", source)};
-}
 }  // namespace
 
 void InfoWebView::Init() { StartCoroutine(SetUp()); }
@@ -109,9 +101,10 @@ void InfoWebView::SetMargins() {
 
 engine::Status InfoWebView::CopyToDataFolder(const std::string& relativePath) const {
     if (!StaysInside(relativePath)) return engine::Error{engine::Format("not a path inside the assets: {0}", relativePath)};
-    const std::string source = (engine::Paths::AssetPath() / relativePath).string();
+    // The asset folder is a folder of files here (never inside an app package to be fetched from).
+    const fs::path source = engine::Paths::AssetPath() / relativePath;
     const fs::path destination = engine::Paths::PersistentDataPath() / relativePath;
-    auto bytes = ReadAsset(source);
+    auto bytes = engine::ReadBinaryFile(source);
     if (!bytes) return engine::Error{bytes.ErrorText()};
     std::error_code ec;
     fs::create_directories(destination.parent_path(), ec);
