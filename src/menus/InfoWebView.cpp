@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <memory>
 #include <string_view>
-#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -33,7 +32,6 @@ bool StaysInside(const fs::path& relative) {
         if (part == "..") return false;
     return true;
 }
-
 }  // namespace
 
 void InfoWebView::Init() { StartCoroutine(SetUp()); }
