@@ -40,6 +40,19 @@ std::string_view Trim(std::string_view text) {
     return text.substr(b, e - b + 1);
 }
 
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
+    if (from.empty()) return std::string(text);
+    std::string out;
+    out.reserve(text.size());
+    size_t start = 0;
+    for (size_t at = text.find(from); at != std::string_view::npos; at = text.find(from, start)) {
+        out.append(text.substr(start, at - start)).append(to);
+        start = at + from.size();
+    }
+    out.append(text.substr(start));
+    return out;
+}
+
 namespace detail {
 std::string FormatImpl(std::string_view format, const std::vector<std::string>& args) {
     std::string out;

@@ -17,6 +17,9 @@ std::optional<int> ParseInt(std::string_view text);
 std::vector<std::string_view> SplitViews(std::string_view text, char separator);
 std::vector<std::string> Split(std::string_view text, char separator);
 std::string_view Trim(std::string_view text);
+// Every occurrence of from (not empty) replaced by to, left to right, without rescanning what
+// was put in.
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
 
 namespace detail {
 template <class T>

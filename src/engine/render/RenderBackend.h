@@ -1,13 +1,23 @@
 #pragma once
 // Where frames are drawn and shown. Both back ends draw with the software painter into a frame
 // picture; the headless one keeps it in memory, the window one also shows it (SdlBackend.h).
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "engine/platform/Image.h"
 
 namespace engine {
 
 class Painter;
+
+// Where a shown frame lies on the desktop: the window's drawing area in desktop points, the
+// frame's pixels per point, and the windowing system's id of the window (0 when unknown).
+struct WindowPlacement {
+    int x = 0, y = 0, width = 0, height = 0;
+    float pixelsPerPoint = 1;
+    uint64_t nativeWindow = 0;
+};
 
 class RenderBackend {
 public:
@@ -24,6 +34,8 @@ public:
     virtual const Image& FrameImage() const = 0;
     // Shows the frame (nothing to do when headless).
     virtual void Present() = 0;
+    // The window showing the frames; none when headless.
+    virtual std::optional<WindowPlacement> Placement() const { return std::nullopt; }
 };
 
 // Draws into a picture of its own; the base of both back ends.

@@ -27,6 +27,7 @@ public:
     bool IsHeadless() const override { return false; }
     void BeginFrame() override;
     void Present() override;
+    std::optional<WindowPlacement> Placement() const override;
 
     // Feeds pending window events to the input and to the engine (quit).
     void PollEvents(Engine& engine);

@@ -26,3 +26,17 @@ TEST(TextTest, FormatFillsPlaceholders) {
     EXPECT_EQ(Format("{1}{0}{2}", "a", "b"), "ba{2}");
     EXPECT_EQ(Split("a;;b", ';'), (std::vector<std::string>{"a", "", "b"}));
 }
+
+TEST(TextTest, ReplaceAllReplacesEveryOccurrenceOnce) {
+    struct Case {
+        const char* text;
+        const char* from;
+        const char* to;
+        const char* expected;
+    };
+    for (auto c : {Case{"my page.html", " ", "%20", "my%20page.html"}, Case{"a  b", " ", "%20", "a%20%20b"},
+                   Case{"info/page.html", ".html", ".jpg", "info/page.jpg"}, Case{"aa", "a", "aa", "aaaa"},
+                   Case{"none", "x", "y", "none"}, Case{"abc", "", "z", "abc"}, Case{"", "a", "b", ""}}) {
+        EXPECT_EQ(ReplaceAll(c.text, c.from, c.to), c.expected) << c.text;
+    }
+}

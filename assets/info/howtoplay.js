@@ -1,0 +1,18 @@
+// The information page's tips: one shows under the guide, the button shows the next one.
+(function () {
+  var tips = [
+    "コツ：チーズの下に具材があるときは、とけたチーズで押し流そう。",
+    "コツ：ホットプレートで焼いた具材は1.5倍のカロリーになるよ。",
+    "コツ：大きな具材は切って、なべに入りやすくしよう。",
+    "コツ：一度に切るのは一本の線。切る向きをよく考えよう。"
+  ];
+  var text = document.getElementById("tip-text");
+  var button = document.getElementById("next-tip");
+  var shown = new Date().getDate() % tips.length;
+  function show() { text.textContent = tips[shown]; }
+  button.addEventListener("click", function () {
+    shown = (shown + 1) % tips.length;
+    show();
+  });
+  show();
+})();

@@ -1,0 +1,22 @@
+#include "scenes/InfoPanel.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIText.h"
+#include "scenes/UiKit.h"
+
+namespace cheesepot {
+
+InfoWebView* AttachInfoWebView(engine::GameObject* webView, engine::RectTransform* usableArea) {
+    if (!webView || !webView->scene()) return nullptr;
+    engine::UIText* message = ui::Label(*webView->scene(), &webView->transform(), "UnavailableMessage",
+                                        INFO_PAGE_UNAVAILABLE_TEXT, 48, ui::TEXT);
+    message->gameObject()->SetActive(false);
+    auto* info = webView->AddComponent<InfoWebView>();
+    info->Url = INFO_PAGE_URL;
+    info->parent = usableArea;
+    info->unavailableMessage = message->gameObject();
+    return info;
+}
+
+}  // namespace cheesepot

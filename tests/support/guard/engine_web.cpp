@@ -1,0 +1,7 @@
+// The web views' process-wide state: where new views get their native side.
+#include "engine/web/WebViewObject.h"
+#include "support/ServiceGuard.h"
+
+namespace {
+[[maybe_unused]] const bool REGISTERED = test_support::AddRestoreStep(4, [] { engine::WebViewObject::SetBackendFactory({}); });
+}  // namespace
