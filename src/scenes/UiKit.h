@@ -44,6 +44,9 @@ engine::UIImage* AddImage(engine::RectTransform& rect, engine::SpritePtr sprite,
 // A text over the whole of parent (its own element).
 engine::UIText* Label(engine::Scene& scene, engine::Transform* parent, const std::string& name, const std::string& text,
                       int fontSize, Color color, engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+// Every button of the game plays the button click (UIHelper) before its own actions.
+// A button on rect's object.
+engine::Button* ClickingButton(engine::RectTransform& rect);
 // A rounded button with a label, anchored like Element.
 engine::Button* TextButton(engine::Scene& scene, const std::string& name, engine::Transform* parent, Vec2 anchor,
                            Vec2 pos, Vec2 size, const std::string& text, Color fill, Color stroke);
