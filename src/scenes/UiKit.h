@@ -27,6 +27,7 @@ inline constexpr Color PANEL = Color::FromBytes(0xFF, 0xFB, 0xF0);
 inline constexpr Color PANEL_STROKE = Color::FromBytes(0xE0, 0x9B, 0x1A);
 inline constexpr Color TEXT = Color::FromBytes(0x4E, 0x34, 0x2E);
 inline constexpr Color DIM{0, 0, 0, 0.55f};
+inline constexpr Color WHITE_TINT{1, 1, 1, 1};  // pictures shown in their own colours
 inline constexpr Color PRIMARY = Color::FromBytes(0xFF, 0x8A, 0x3D);
 inline constexpr Color PRIMARY_STROKE = Color::FromBytes(0xD8, 0x5F, 0x1C);
 inline constexpr Color SECONDARY = Color::FromBytes(0x90, 0xA4, 0xAE);

@@ -182,8 +182,9 @@ engine::Image Logo() {
     return picture;
 }
 
-// A banner of the cross-promotion popup: a colour, a small pot and two lines.
-engine::Image Banner(Color colour, const std::string& title, const std::string& line) {
+// A banner of the cross-promotion popup: a colour, a small pot and its line (the cell shows the
+// title over it).
+engine::Image Banner(Color colour, const std::string& line) {
     constexpr int W = 840, H = 240;
     engine::Image picture(W, H);
     Painter p(picture);
@@ -196,8 +197,7 @@ engine::Image Banner(Color colour, const std::string& title, const std::string& 
                       WHITE.WithAlpha(0.12f));
     }
     DrawPot(p, {130, 44}, 0.5f);
-    DrawRimmedText(p, title, 48, {530, 150}, WHITE, Darker(colour, 0.6f), 5);
-    DrawRimmedText(p, line, 34, {530, 80}, INK, WHITE, 3);
+    DrawRimmedText(p, line, 36, {530, 70}, INK, WHITE, 3);
     return picture;
 }
 
@@ -231,9 +231,9 @@ int main(int argc, char** argv) {
         {"btn_h_social", Social},
         {"btn_h_more", More},
         {"btn_h_levels", Levels},
-        {"own_ad_site", [] { return Banner(SKY, "ミルネラ鍋 公式サイト", "遊び方やお知らせはこちら"); }},
-        {"own_ad_social", [] { return Banner(LEAF, "ミルネラ鍋 公式SNS", "新しいステージの情報をお届け"); }},
-        {"own_ad_review", [] { return Banner(ACCENT, "ミルネラ鍋を応援する", "ストアでレビューを書こう"); }},
+        {"own_ad_site", [] { return Banner(SKY, "遊び方やお知らせはこちら"); }},
+        {"own_ad_social", [] { return Banner(LEAF, "新しいステージの情報をお届け"); }},
+        {"own_ad_review", [] { return Banner(ACCENT, "ストアでレビューを書こう"); }},
     };
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
