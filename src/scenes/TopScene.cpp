@@ -145,7 +145,7 @@ struct TitleObjects {
 // Steam puffs that rise from the pot toward the button and fade, each at its own pace.
 GameObject* BuildSteam(engine::Scene& scene, Transform* parent) {
     GameObject* steam = scene.CreateGameObject("Smoke", parent);
-    steam->transform().SetPosition({POT_AT.x, POT_AT.y + 1.45f, 0});
+    steam->transform().SetPosition({POT_AT.x, POT_AT.y + 1.6f, 0});
     const float xs[] = {-0.7f, 0.1f, 0.75f};
     const float seconds[] = {2.1f, 2.6f, 2.35f};
     for (int i = 0; i < 3; ++i) {
@@ -157,9 +157,9 @@ GameObject* BuildSteam(engine::Scene& scene, Transform* parent) {
         clip->length = t;
         clip->loop = true;
         clip->tracks.push_back(Track("", AnimatedProperty::LocalPosition, {{0, x, 0}, {t, x + 0.2f, 1.3f}}));
-        clip->tracks.push_back(Track("", AnimatedProperty::LocalScale, {{0, 0.8f, 0.8f, 1}, {t, 2.1f, 2.1f, 1}}));
+        clip->tracks.push_back(Track("", AnimatedProperty::LocalScale, {{0, 0.5f, 0.5f, 1}, {t, 1.8f, 1.8f, 1}}));
         clip->tracks.push_back(
-            Track("", AnimatedProperty::Color, {{0, 1, 1, 1, 0}, {t * 0.2f, 1, 1, 1, 0.8f}, {t, 1, 1, 1, 0}}));
+            Track("", AnimatedProperty::Color, {{0, 1, 1, 1, 0}, {t * 0.25f, 1, 1, 1, 0.45f}, {t, 1, 1, 1, 0}}));
         puff->AddComponent<engine::Animator>()->clips.push_back(clip);
     }
     return steam;

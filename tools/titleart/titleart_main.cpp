@@ -169,10 +169,11 @@ engine::Image Logo() {
     constexpr int W = 1100, H = 560;
     engine::Image picture(W, H);
     Painter p(picture);
-    // Drips of cheese running from under the name.
-    for (auto [x, length] : {std::pair{260.0f, 110.0f}, {450.0f, 70.0f}, {690.0f, 120.0f}, {860.0f, 60.0f}}) {
-        Shape(p, engine::RoundedRectPoints({x - 22, 250 - length, 44, length + 60}, 22), CHEESE, 8, CHEESE_STROKE);
-        p.FillCircle({x, 250 - length}, 26, CHEESE);
+    // Drips of cheese running from under the name, each ending in a drop.
+    for (auto [x, length] : {std::pair{250.0f, 62.0f}, {455.0f, 40.0f}, {700.0f, 70.0f}, {870.0f, 34.0f}}) {
+        Shape(p, {{x - 20, 290}, {x + 20, 290}, {x + 9, 262 - length}, {x - 9, 262 - length}}, CHEESE, 0, {});
+        p.FillCircle({x, 262 - length}, 17, CHEESE);
+        p.FillCircle({x - 5, 266 - length}, 5, WHITE.WithAlpha(0.7f));
     }
     DrawRimmedText(p, "ミルネラ鍋", 196, {W / 2.0f, 340}, CHEESE, INK, 16);
     const Rect ribbon{220, 40, 660, 110};
