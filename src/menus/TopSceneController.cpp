@@ -105,9 +105,14 @@ bool TopSceneController::OnStartButtonSliceBegan(engine::SliceRecord& record) {
 void TopSceneController::OnStartButtonSliced(engine::SliceRecord& record) {
     m_cut = true;
     SetShown(smoke, false);
-    if (engine::GameObject* button = Live(btnStart)) engine::Destroy(button);
-    for (engine::GameObject* piece : record.pieces)
-        if (piece) engine::Destroy(piece);
+    // Hidden at once: they leave at the end of the frame, after it is drawn.
+    auto remove = [](engine::GameObject* object) {
+        if (!object) return;
+        object->SetActive(false);
+        engine::Destroy(object);
+    };
+    remove(Live(btnStart));
+    for (engine::GameObject* piece : record.pieces) remove(piece);
 
     engine::GameObject* half = Live(topHalfStartButton);
     if (half) half->SetActive(true);

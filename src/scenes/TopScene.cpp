@@ -174,7 +174,7 @@ TitleObjects BuildTitleObjects(engine::Scene& scene) {
     made.hotpot = scene.CreateGameObject(TopSceneNames::HOTPOT, root);
     made.hotpot->SetLayer(art::DECOR_LAYER);
     made.hotpot->transform().SetPosition({POT_AT.x, POT_AT.y, 0});
-    art::AddShape(*made.hotpot, Sprite::Load("Sprites/1_top/hotpot", POT_PIXELS_PER_UNIT), art::WHITE, 5, 0);
+    art::AddShape(*made.hotpot, Sprite::Load(TopSceneNames::HOTPOT_PICTURE, POT_PIXELS_PER_UNIT), art::WHITE, 5, 0);
     made.smoke = BuildSteam(scene, root);
 
     made.startButton = scene.CreateGameObject(TopSceneNames::START_BUTTON, root);
@@ -371,8 +371,10 @@ void BuildSplashScene(engine::Scene& scene) {
     CreateSoundManager(scene);
     CreateAdServices(scene);
     engine::Canvas* canvas = engine::UI::CreateCanvas(scene, "SplashCanvas");
-    RectTransform* logo = ui::Element(scene, "Logo", &canvas->transform(), CENTER, {0, 80}, {920, 468});
+    RectTransform* logo = ui::Element(scene, "Logo", &canvas->transform(), CENTER, {0, 260}, {920, 468});
     ui::AddImage(*logo, Sprite::Load(TopSceneNames::LOGO), ui::WHITE_TINT)->raycastTarget = false;
+    RectTransform* pot = ui::Element(scene, "Hotpot", &canvas->transform(), CENTER, {0, -300}, {560, 473});
+    ui::AddImage(*pot, Sprite::Load(TopSceneNames::HOTPOT_PICTURE), ui::WHITE_TINT)->raycastTarget = false;
     scene.CreateGameObject("Splash")->AddComponent<SplashScene>();
 }
 

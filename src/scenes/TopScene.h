@@ -43,6 +43,7 @@ struct TopSceneNames {
     static constexpr const char* VIDEO_CLIP = "Videos/title_pot";
     static constexpr const char* OWN_ADS = "OwnAds/OwnAds";
     static constexpr const char* LOGO = "Sprites/1_top/logo";
+    static constexpr const char* HOTPOT_PICTURE = "Sprites/1_top/hotpot";
 };
 
 struct TopScene {
@@ -68,7 +69,8 @@ struct TopScene {
 // Builds the title scene's content into scene.
 TopScene BuildTopScene(engine::Scene& scene);
 
-// The splash: the logo on the title's colours, the sound manager and the splash behaviour.
+// The splash: the logo and the pot on the title's colour, the sound manager, the ad services and
+// the splash behaviour.
 void BuildSplashScene(engine::Scene& scene);
 
 }  // namespace cheesepot

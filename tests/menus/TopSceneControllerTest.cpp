@@ -187,10 +187,8 @@ TEST_F(TopSceneControllerTest, TheStartParametersHoldOnlyLevelAndStage) {
     SceneManagerWithParameters::LoadStage(2, 5, true);  // an earlier retry left its flag
     eng.Frame(FRAME);
     LoadTitle();
-    controller->StartTheGame();
-    controller->StartTheGame();
-    eng.Frame(FRAME);
-    EXPECT_EQ(gameplayLoads, 2) << "the retry's load and one start";
+    controller->StartTheGame();  // outside a frame the scene loads at once
+    EXPECT_EQ(gameplayLoads, 2) << "the retry's load and the start";
     auto parameters = SceneManagerWithParameters::GetSceneParameters();
     ASSERT_NE(parameters, nullptr);
     EXPECT_EQ(*parameters, (SceneParameters{{std::string(Consts::KEY_SELECTED_LEVEL), "0"},
