@@ -1,5 +1,6 @@
 // The game: in a window, or headless with --headless (see engine/render/Window.h for the
-// runner's options). --stage G opens global stage G directly. At the end of a run it prints one
+// runner's options). It starts at the splash, which leads to the title; --stage G opens global
+// stage G directly. At the end of a run it prints one
 // JSON line on stdout: the active scene, the frames run and the progress store's largest cleared
 // stage and stars per global stage (stages with stars only).
 #include <iostream>
@@ -12,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Text.h"
 #include "engine/device/DesktopAdService.h"
+#include "engine/device/DesktopAppServices.h"
 #include "engine/device/DesktopShareSheet.h"
 #include "engine/render/Window.h"
 #include "services/SceneManagerWithParameters.h"
@@ -60,7 +62,7 @@ int main(int argc, char** argv) {
         std::cerr << "cheesepot: " << options.ErrorText() << "\n" << USAGE << "\n";
         return 2;
     }
-    int stage = 1;
+    int stage = 0;  // 0: the splash
     for (size_t i = 0; i < options->rest.size(); ++i) {
         const std::string& arg = options->rest[i];
         if (arg == "--help" || arg == "-h") {
@@ -89,6 +91,11 @@ int main(int argc, char** argv) {
     engine::DesktopShareSheet shareSheet;
     engine::AdService::Install(&ads);
     engine::ShareSheet::Install(&shareSheet);
+    // The app-services SDK's stand-in answers its dependency check the same way.
+    engine::DesktopAppServicesSettings servicesSettings;
+    servicesSettings.timing = options->headless ? engine::AppServicesTiming::Frames : engine::AppServicesTiming::WorkerThread;
+    engine::DesktopAppServices appServices(engine::DesktopAppServices::WithEnvironment(servicesSettings));
+    engine::AppServices::Install(&appServices);
 
     auto setup = [&](engine::Engine& engine) {
         if (options->headless) {
@@ -97,10 +104,15 @@ int main(int argc, char** argv) {
             engine::Audio::OpenDefault();
         }
         cheesepot::RegisterGameScenes(engine);
-        cheesepot::SceneManagerWithParameters::Load(cheesepot::GAMEPLAY_SCENE, StageParameters(stage));
+        if (stage > 0) {
+            cheesepot::SceneManagerWithParameters::Load(cheesepot::GAMEPLAY_SCENE, StageParameters(stage));
+        } else {
+            engine.LoadScene(cheesepot::SPLASH_SCENE);
+        }
     };
     engine::RunResult run = options->headless ? engine::RunHeadless(*options, setup) : engine::RunWindow(*options, setup);
     engine::Audio::Close();
+    engine::AppServices::Install(nullptr);
     if (run.ran) std::cout << RunReport(run) << std::endl;
     return run.code;
 }

@@ -13,6 +13,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
 #include "objects/StageScoring.h"
+#include "screens/StagePlayState.h"
 #include "stagedata/StageCatalogues.h"
 
 namespace engine {
@@ -45,8 +46,10 @@ struct GameManagerSettings {
 
 class GameManager : public engine::BehaviourOf<GameManager, GameManagerSettings>,
                     public StageTemplateSource,
-                    public StageScoring {
+                    public StageScoring,
+                    public StagePlayState {
 public:
+    bool IsStagePlaying() const override { return gameResult == GameResult::PLAYING; }
     static constexpr const char* DEFAULT_SCORE_STRING = "10,20,50";
     static constexpr int DEFAULT_LEVEL = 4;
     static constexpr int DEFAULT_STAGE = 2;

@@ -235,6 +235,8 @@ void BuildPausePopup(engine::Scene& scene, Transform* root, GamePlayHud& hud) {
     hud.resumeButton = PrimaryButton(scene, paused, "BtnResume", "つづける", 470);
     hud.pauseRetryButton = SecondaryButton(scene, paused, "BtnRetry", "やりなおす", 290);
     hud.pauseHomeButton = SecondaryButton(scene, paused, "BtnHome", "ホーム", 110);
+    hud.manager->pauseButton = hud.pauseButton;
+    hud.manager->resumeButton = hud.resumeButton;
 }
 
 // Its skip button opens the rewarded-skip popup.

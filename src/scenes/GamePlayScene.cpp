@@ -46,19 +46,6 @@ engine::Camera* BuildCamera(engine::Scene& scene, const std::shared_ptr<engine::
     return camera;
 }
 
-// The swipe controller, and the line that shows the cut being made.
-void BuildSwipe(engine::Scene& scene) {
-    engine::GameObject* object = scene.CreateGameObject(GamePlaySceneNames::SWIPE);
-    auto* swipe = object->AddComponent<engine::SwipeController>();
-    engine::GameObject* line = scene.CreateGameObject("Blade", &object->transform());
-    line->SetLayer(art::DECOR_LAYER);
-    auto* renderer = art::AddShape(*line, engine::Sprite::RoundedBox({1, 1}, 0.5f), art::WHITE, 60, 0);
-    renderer->SetEnabled(false);
-    auto* view = object->AddComponent<SwipeBladeView>();
-    view->swipe = swipe;
-    view->blade = renderer;
-}
-
 // Binds the controls whose actions belong to the stage controller.
 void BindStageControls(const GamePlayHud& hud, GameManager* game) {
     engine::ComponentRef<GameManager> gm(game);
@@ -118,7 +105,7 @@ void BuildGamePlayScene(engine::Scene& scene) {
     SetUpGamePlayLayers(scene.System<engine::PhysicsWorld>());
     auto liquid = MakeCheeseLiquidMaterial();
     engine::Camera* camera = BuildCamera(scene, liquid);
-    BuildSwipe(scene);
+    BuildSwipeWithBlade(scene, GamePlaySceneNames::SWIPE);
     CreateSoundManager(scene);
     CreateAdServices(scene);
 

@@ -4,8 +4,11 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/slicing/SwipeController.h"
+#include "scenes/templates/Art.h"
 
 namespace cheesepot {
 
@@ -40,6 +43,19 @@ void SwipeBladeView::Place(engine::Vec2 from, engine::Vec2 to, float alpha) {
     m_alpha = alpha;
     renderer->color = color.WithAlpha(color.a * alpha);
     renderer->SetEnabled(true);
+}
+
+engine::SwipeController* BuildSwipeWithBlade(engine::Scene& scene, const char* name) {
+    engine::GameObject* object = scene.CreateGameObject(name);
+    auto* swipe = object->AddComponent<engine::SwipeController>();
+    engine::GameObject* line = scene.CreateGameObject("Blade", &object->transform());
+    line->SetLayer(art::DECOR_LAYER);
+    auto* renderer = art::AddShape(*line, engine::Sprite::RoundedBox({1, 1}, 0.5f), art::WHITE, 60, 0);
+    renderer->SetEnabled(false);
+    auto* view = object->AddComponent<SwipeBladeView>();
+    view->swipe = swipe;
+    view->blade = renderer;
+    return swipe;
 }
 
 }  // namespace cheesepot

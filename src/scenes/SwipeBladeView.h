@@ -6,6 +6,7 @@
 #include "engine/core/ComponentRef.h"
 
 namespace engine {
+class Scene;
 class SpriteRenderer;
 class SwipeController;
 }  // namespace engine
@@ -35,5 +36,8 @@ private:
     void Place(engine::Vec2 from, engine::Vec2 to, float alpha);
     float m_alpha = 0;
 };
+
+// The swipe controller of a scene, with the line that shows the cut being made.
+engine::SwipeController* BuildSwipeWithBlade(engine::Scene& scene, const char* name);
 
 }  // namespace cheesepot

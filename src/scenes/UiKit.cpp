@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
+#include "services/UIHelper.h"
 
 namespace cheesepot::ui {
 
@@ -51,11 +52,18 @@ engine::UIText* Label(engine::Scene& scene, engine::Transform* parent, const std
     return label;
 }
 
+engine::Button* ClickingButton(engine::RectTransform& rect) {
+    auto* button = rect.gameObject()->AddComponent<engine::Button>();
+    auto* click = rect.gameObject()->AddComponent<UIHelper>();
+    button->onClick.Add(*click, [click] { click->PlayButtonSoundEffect(); });
+    return button;
+}
+
 engine::Button* TextButton(engine::Scene& scene, const std::string& name, engine::Transform* parent, Vec2 anchor,
                            Vec2 pos, Vec2 size, const std::string& text, Color fill, Color stroke) {
     engine::RectTransform* rect = Element(scene, name, parent, anchor, pos, size);
     AddImage(*rect, engine::Sprite::RoundedBox(size, size.y / 2), fill, 6, stroke);
-    auto* button = rect->gameObject()->AddComponent<engine::Button>();
+    auto* button = ClickingButton(*rect);
     Label(scene, &rect->transform(), "Text", text, static_cast<int>(size.y * 0.42f), Color{1, 1, 1, 1});
     return button;
 }
@@ -64,7 +72,7 @@ engine::Button* IconButton(engine::Scene& scene, const std::string& name, engine
                            Vec2 pos, float diameter, Color fill, Color stroke) {
     engine::RectTransform* rect = Element(scene, name, parent, anchor, pos, {diameter, diameter});
     AddImage(*rect, engine::Sprite::Circle(diameter), fill, 6, stroke);
-    return rect->gameObject()->AddComponent<engine::Button>();
+    return ClickingButton(*rect);
 }
 
 engine::UIImage* AddIcon(engine::Scene& scene, engine::Transform* parent, const std::string& name,

@@ -27,6 +27,7 @@ inline constexpr Color PANEL = Color::FromBytes(0xFF, 0xFB, 0xF0);
 inline constexpr Color PANEL_STROKE = Color::FromBytes(0xE0, 0x9B, 0x1A);
 inline constexpr Color TEXT = Color::FromBytes(0x4E, 0x34, 0x2E);
 inline constexpr Color DIM{0, 0, 0, 0.55f};
+inline constexpr Color WHITE_TINT{1, 1, 1, 1};  // pictures shown in their own colours
 inline constexpr Color PRIMARY = Color::FromBytes(0xFF, 0x8A, 0x3D);
 inline constexpr Color PRIMARY_STROKE = Color::FromBytes(0xD8, 0x5F, 0x1C);
 inline constexpr Color SECONDARY = Color::FromBytes(0x90, 0xA4, 0xAE);
@@ -44,6 +45,9 @@ engine::UIImage* AddImage(engine::RectTransform& rect, engine::SpritePtr sprite,
 // A text over the whole of parent (its own element).
 engine::UIText* Label(engine::Scene& scene, engine::Transform* parent, const std::string& name, const std::string& text,
                       int fontSize, Color color, engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+// Every button of the game plays the button click (UIHelper) before its own actions.
+// A button on rect's object.
+engine::Button* ClickingButton(engine::RectTransform& rect);
 // A rounded button with a label, anchored like Element.
 engine::Button* TextButton(engine::Scene& scene, const std::string& name, engine::Transform* parent, Vec2 anchor,
                            Vec2 pos, Vec2 size, const std::string& text, Color fill, Color stroke);

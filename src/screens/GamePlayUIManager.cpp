@@ -4,16 +4,19 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
+#include "engine/input/Input.h"
 #include "engine/platform/LinkOpener.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "services/SceneManagerWithParameters.h"
 #include "screens/ScoreBoardController.h"
+#include "screens/StagePlayState.h"
 #include "stagedata/Consts.h"
 #include "stagedata/HtmlColor.h"
 #include "stagedata/LevelManager.h"
@@ -168,6 +171,27 @@ void GamePlayUIManager::ShowEnjoyGamePopup() { SetShown(enjoyGamePopup, "enjoyGa
 // ----- buttons
 
 void GamePlayUIManager::BtnHomePressed() { SceneManagerWithParameters::Load(TOP_SCENE); }
+void GamePlayUIManager::Update(float) {
+    if (engine::Input::GetBackKeyDown()) OnBackKey();
+}
+
+bool GamePlayUIManager::AnyPopupShown() const {
+    for (engine::GameObject* popup : {rewardedPopup, tutorialPopup, gameOverPopup, specificStageTutorialPopup,
+                                      enjoyGamePopup, requestReviewPopup})
+        if (popup && popup->ActiveInHierarchy()) return true;
+    return false;
+}
+
+void GamePlayUIManager::OnBackKey() {
+    if (pausedPopup && pausedPopup->ActiveInHierarchy()) {
+        if (resumeButton) resumeButton->Click();
+        return;
+    }
+    const StagePlayState* stage = engine::Engine::Current().FindObjectOfType<StagePlayState>();
+    if (AnyPopupShown() || (stage && !stage->IsStagePlaying())) return;
+    if (pauseButton) pauseButton->Click();
+}
+
 void GamePlayUIManager::BtnPausePressed() { SetShown(pausedPopup, "pausedPopup", true); }
 void GamePlayUIManager::BtnSkipPressed() { SetShown(rewardedPopup, "rewardedPopup", true); }
 void GamePlayUIManager::BtnConfirmSkipPressed() { SetShown(rewardedPopup, "rewardedPopup", false); }

@@ -17,6 +17,7 @@
 #include "engine/core/Math.h"
 
 namespace engine {
+class Button;
 class Camera;
 class Canvas;
 class UIImage;
@@ -48,6 +49,10 @@ struct GamePlayUIManagerSettings {
     engine::GameObject* specificStageTutorialPopup = nullptr;
     engine::GameObject* enjoyGamePopup = nullptr;
     engine::GameObject* requestReviewPopup = nullptr;
+    // The back key presses these: pause while the stage is played and no popup is open, resume
+    // while the pause popup is open.
+    engine::Button* pauseButton = nullptr;
+    engine::Button* resumeButton = nullptr;
 };
 
 class GamePlayUIManager : public engine::BehaviourOf<GamePlayUIManager, GamePlayUIManagerSettings> {
@@ -98,11 +103,16 @@ public:
     void BtnReviewPressed();
     void BtnCloseReviewPopupPressed();
 
+    void Update(float dt) override;
+
     // The canvas-local point a pop-up for this world point is placed at; false without a camera
     // or a canvas.
     bool PopupPointFor(engine::Vec3 worldPosition, engine::Vec2& canvasPoint) const;
 
 private:
+    // The back key: the pause button, or the resume button while paused.
+    void OnBackKey();
+    bool AnyPopupShown() const;
     // Copies template under the canvas at the world point's place and gives it the text; the
     // copy, or null when a reference is missing.
     engine::GameObject* SpawnPopup(const std::shared_ptr<engine::GameObject>& popupTemplate, const char* templateName,

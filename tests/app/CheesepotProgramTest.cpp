@@ -110,8 +110,8 @@ TEST_F(CheesepotProgramTest, AScriptCutsTheCheeseOnStageOneTakesShotsAndQuits) {
            << "8 quit\n"
            << "9 shot " << (m_scratch / "never.png").string() << "\n";
     fs::path file = Script("cut.txt", script.str());
-    auto run = RunGame({"--headless", "--width", "270", "--height", "480", "--input", file.string(), "--data",
-                        (m_scratch / "profile").string()},
+    auto run = RunGame({"--headless", "--width", "270", "--height", "480", "--stage", "1", "--input", file.string(),
+                        "--data", (m_scratch / "profile").string()},
                        m_scratch.Path(), m_scratch / "default");
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_NE(run.err.find("Stage 1 cleared"), std::string::npos) << run.err;
@@ -131,6 +131,64 @@ TEST_F(CheesepotProgramTest, AScriptCutsTheCheeseOnStageOneTakesShotsAndQuits) {
     EXPECT_FALSE(fs::exists(m_scratch / "never.png")) << "nothing plays after quit";
     EXPECT_TRUE(fs::exists(m_scratch / "profile" / "levels.json")) << "the run used its --data folder";
     EXPECT_FALSE(fs::exists(m_scratch / "default")) << "and not the environment's";
+}
+
+// The title's start button in the reference frame: the camera centres 10 world units on the
+// screen's height, and the button lies 1.25 units above the middle.
+constexpr double START_BUTTON_Y = 960 - 1.25 * 192;
+
+TEST_F(CheesepotProgramTest, AFreshProfileGoesFromTheSplashThroughTheTitleCutToStageOne) {
+    std::ostringstream script;
+    script << "1 shot " << (m_scratch / "splash.png").string() << "\n"
+           << "3 swipe 20 " << START_BUTTON_Y << " 1060 " << START_BUTTON_Y + 40 << " 0.1\n"
+           << "8 quit\n";
+    fs::path file = Script("start.txt", script.str());
+    auto run = RunGame({"--headless", "--width", "270", "--height", "480", "--input", file.string(), "--data",
+                        (m_scratch / "profile").string()},
+                       m_scratch.Path(), m_scratch / "default");
+    ASSERT_EQ(run.code, 0) << run.err;
+    const size_t title = run.err.find("TopScene loaded");
+    const size_t start = run.err.find("Slice to start stage: (0, 1)");
+    const size_t stage = run.err.find("Selected stage: 1");
+    ASSERT_NE(title, std::string::npos) << run.err;
+    ASSERT_NE(start, std::string::npos) << run.err;
+    ASSERT_NE(stage, std::string::npos) << run.err;
+    EXPECT_LT(title, start);
+    EXPECT_LT(start, stage);
+    auto report = nlohmann::json::parse(run.out);
+    EXPECT_EQ(report.at("scene"), "GamePlayScene") << "stage 1 is being played";
+    EXPECT_EQ(report.at("largest_cleared_stage"), 0);
+    EXPECT_TRUE(engine::Image::ReadPng(m_scratch / "splash.png").Ok());
+}
+
+TEST_F(CheesepotProgramTest, TheSoundButtonsChoiceSurvivesARestart) {
+    const fs::path profile = m_scratch / "profile";
+    // The sound button sits in the title's top right corner.
+    fs::path press = Script("press.txt", "3 tap 970 110\n3.5 quit\n");
+    auto first = RunGame({"--headless", "--input", press.string(), "--data", profile.string()}, m_scratch.Path(),
+                         m_scratch / "default");
+    ASSERT_EQ(first.code, 0) << first.err;
+    auto settings = nlohmann::json::parse(std::ifstream(profile / "settings.json"));
+    EXPECT_EQ(settings.value("SoundPreference", -1), 0);
+    EXPECT_EQ(settings.value("MusicPreference", -1), 0);
+
+    // The next run starts with both off and the button showing it; pressing it again turns both on.
+    const fs::path shot = m_scratch / "title.png";
+    fs::path again = Script("again.txt", "3 shot " + shot.string() + "\n3.2 tap 970 110\n3.5 quit\n");
+    auto second = RunGame({"--headless", "--width", "540", "--height", "960", "--input", again.string(), "--data",
+                           profile.string()},
+                          m_scratch.Path(), m_scratch / "default");
+    ASSERT_EQ(second.code, 0) << second.err;
+    auto picture = engine::Image::ReadPng(shot);
+    ASSERT_TRUE(picture.Ok()) << picture.ErrorText();
+    // The off picture's red cross lies right of the button's middle, where the on picture shows its
+    // sound waves in dark ink.
+    const engine::Pixel cross = picture->GetPixel(485 + 12, picture->Height() - 1 - 50);  // rows from the bottom
+    EXPECT_GT(cross.r, 180) << "red: the off picture";
+    EXPECT_LT(cross.g, 120);
+    settings = nlohmann::json::parse(std::ifstream(profile / "settings.json"));
+    EXPECT_EQ(settings.value("SoundPreference", -1), 1);
+    EXPECT_EQ(settings.value("MusicPreference", -1), 1);
 }
 
 TEST_F(CheesepotProgramTest, ABadScriptExitsWithItsLineNumberBeforeAnythingRuns) {

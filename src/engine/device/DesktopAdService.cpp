@@ -2,11 +2,8 @@
 
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <functional>
 #include <mutex>
-#include <queue>
-#include <thread>
 #include <type_traits>
 
 #include "engine/core/AppIdentity.h"
@@ -17,6 +14,7 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Text.h"
 #include "engine/core/Time.h"
+#include "engine/device/DelayedDelivery.h"
 #include "engine/device/DeviceOverlay.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
@@ -27,72 +25,8 @@
 namespace engine {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// Hands work to the game thread once its time has come: a worker thread sleeps until the
-// earliest due job and posts it to the main-thread queue.
-class DelayedPoster {
-public:
-    DelayedPoster() : m_thread([this] { Run(); }) {}
-    ~DelayedPoster() {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stopping = true;
-        }
-        m_wake.notify_all();
-        m_thread.join();
-    }
-    void PostAfter(double seconds, std::function<void()> work) {
-        {
-            std::lock_guard lock(m_mutex);
-            const auto due = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-            m_jobs.push(Job{due, m_nextOrder++, std::move(work)});
-        }
-        m_wake.notify_all();
-    }
-
-private:
-    struct Job {
-        Clock::time_point due;
-        unsigned long long order;
-        std::function<void()> work;
-        bool operator>(const Job& other) const { return due != other.due ? due > other.due : order > other.order; }
-    };
-    void Run() {
-        std::unique_lock lock(m_mutex);
-        while (!m_stopping) {
-            if (m_jobs.empty()) {
-                m_wake.wait(lock);
-                continue;
-            }
-            // A copy: the queue may grow (and move its jobs) while the lock is given up.
-            const Clock::time_point due = m_jobs.top().due;
-            if (Clock::now() < due) {
-                m_wake.wait_until(lock, due);
-                continue;
-            }
-            auto work = m_jobs.top().work;
-            m_jobs.pop();
-            MainThreadQueue::Post(std::move(work));
-        }
-    }
-
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::priority_queue<Job, std::vector<Job>, std::greater<>> m_jobs;
-    unsigned long long m_nextOrder = 0;
-    bool m_stopping = false;
-    std::thread m_thread;  // last: starts once the rest is ready
-};
-
-// Runs work at the start of the frame that is frames frames after this one.
-void PostAfterFrames(int frames, std::function<void()> work) {
-    if (frames <= 1) {
-        MainThreadQueue::Post(std::move(work));
-        return;
-    }
-    MainThreadQueue::Post([frames, work = std::move(work)]() mutable { PostAfterFrames(frames - 1, std::move(work)); });
-}
+using device::DelayedPoster;
+using device::PostAfterFrames;
 
 struct LoadOutcome {
     bool loaded = true;

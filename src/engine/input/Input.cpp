@@ -171,6 +171,10 @@ Vec2 Input::MousePosition() {
     return S().mouse;
 }
 
+bool Input::PlatformHasBackKey() { return true; }
+
+bool Input::GetBackKeyDown() { return PlatformHasBackKey() && GetKeyDown(Key::Escape); }
+
 bool Input::GetKeyDown(Key key) {
     Refresh();
     return S().down[KeyIndex(key)];

@@ -47,6 +47,10 @@ public:
     static bool GetKeyDown(Key key);
     static bool GetKey(Key key);
     static bool GetKeyUp(Key key);
+    // The platform's back key: the phone's back button, Escape on the desktop (which counts as a
+    // platform with a back key). Both arrive as Key::Escape.
+    static bool PlatformHasBackKey();
+    static bool GetBackKeyDown();
 
     static void InjectTouchBegan(int fingerId, Vec2 screen);
     static void InjectTouchMoved(int fingerId, Vec2 screen);

@@ -14,6 +14,19 @@ protected:
     Engine m_engine;
 };
 
+// The desktop counts as a platform with a back key: Escape.
+TEST_F(InputTest, EscapeIsTheBackKey) {
+    EXPECT_TRUE(Input::PlatformHasBackKey());
+    Input::InjectKeyDown(Key::Escape);
+    Frame();
+    EXPECT_TRUE(Input::GetBackKeyDown());
+    Frame();
+    EXPECT_FALSE(Input::GetBackKeyDown()) << "only in the frame it went down";
+    Input::InjectKeyDown(Key::Space);
+    Frame();
+    EXPECT_FALSE(Input::GetBackKeyDown());
+}
+
 TEST_F(InputTest, TouchesChangePhaseOncePerFrame) {
     Input::InjectTap({10, 20});
     Input::InjectKeyDown(Key::Escape);

@@ -1,0 +1,58 @@
+#pragma once
+// The title screen's buttons and panels: the sound button (one button for sound effects and
+// music, its picture following the sound-effects setting), the social link, the information
+// panel with its web page, the quit confirmation (opened by the back key), the cross-promotion
+// popup and the tap-to-start prompt. Every reference is a setting that the title scene wires.
+#include <memory>
+
+#include "engine/core/Behaviour.h"
+
+namespace engine {
+class Button;
+class GameObject;
+}  // namespace engine
+
+namespace cheesepot {
+
+class WebViewPanel;
+
+struct TopSceneUIManagerSettings {
+    engine::Button* btnSoundToggle = nullptr;  // its picture is the UIImage of its object
+    engine::GameObject* panelInfo = nullptr;
+    engine::GameObject* webView = nullptr;  // carries the WebViewPanel, once there is one
+    engine::GameObject* panelConfirmQuit = nullptr;
+    engine::GameObject* ownAdsPopup = nullptr;
+    engine::GameObject* tapToStartBtn = nullptr;
+};
+
+class TopSceneUIManager : public engine::BehaviourOf<TopSceneUIManager, TopSceneUIManagerSettings> {
+public:
+    static constexpr const char* SOUND_ON_SPRITE = "Sprites/1_top/btn_h_sound";
+    static constexpr const char* SOUND_OFF_SPRITE = "Sprites/1_top/btn_h_sound_off";
+
+    void BtnSoundTogglePressed();
+    void SyncBtnSoundStatus(bool soundOn);
+    void BtnTwitterPressed();
+    void BtnInfoPressed();
+    void BtnCloseInfoPressed();
+    void ShowConfirmQuitPanel();
+    void HideConfirmQuitPanel();
+    void BtnCancelQuitPressed();
+    void BtnConfirmQuitPressed();
+    void ShowOwnAdsPopup();
+    void BtnDismissPressed(engine::GameObject* g);
+    // The screen transition wired to the same button does the move.
+    void BtnMoveToLevelsSelectionScreen();
+    void DisableTapToStartButton();
+
+    // The web page of the information panel, or null while there is none.
+    WebViewPanel* InfoWebView() const;
+
+    void Start() override;
+    void Update(float dt) override;
+
+protected:
+    void OnDisable() override;
+};
+
+}  // namespace cheesepot

@@ -1,0 +1,117 @@
+// The title scene as the game builds it: every button clicks, a swipe across the whole screen
+// starts stage 1 once, and the back key pauses and resumes a stage.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "menus/TopSceneController.h"
+#include "menus/TopSceneUIManager.h"
+#include "GamePlayFixture.h"
+#include "scenes/GamePlayScene.h"
+#include "scenes/TopScene.h"
+#include "screens/GamePlayUIManager.h"
+#include "services/SoundManager.h"
+
+namespace cheesepot::test {
+namespace {
+
+class TopSceneTest : public GamePlayTest {
+protected:
+    TopSceneTest() {
+        engine.RegisterScene(GAMEPLAY_SCENE, [this](engine::Scene& scene) {
+            ++gameplayLoads;
+            BuildGamePlayScene(scene);
+        });
+    }
+    void LoadTitle() {
+        engine.LoadScene(TOP_SCENE);
+        engine.Frame(FRAME);
+        engine.Frame(FRAME);
+    }
+    void PressBackKey() {
+        engine::Input::InjectKeyDown(engine::Key::Escape);
+        engine.Frame(FRAME);
+        engine::Input::InjectKeyUp(engine::Key::Escape);
+        engine.Frame(FRAME);
+    }
+    int gameplayLoads = 0;
+};
+
+// Every button of the title and of its popups plays the click before its own action.
+TEST_F(TopSceneTest, EveryButtonPlaysTheButtonSound) {
+    LoadTitle();
+    auto* ui = engine.FindObjectOfType<TopSceneUIManager>();
+    ASSERT_NE(ui, nullptr);
+    auto showEverything = [&] {
+        for (engine::GameObject* popup : {ui->panelInfo, ui->panelConfirmQuit, ui->ownAdsPopup}) popup->SetActive(true);
+    };
+    showEverything();
+    std::vector<engine::Button*> buttons = engine.FindObjectsOfType<engine::Button>();
+    ASSERT_GE(buttons.size(), 12u) << "the title's, the panels' and the cross-promotion cells'";
+    std::set<std::string> names;
+    for (engine::Button* button : buttons) {
+        const std::string name = button->gameObject()->Name();
+        names.insert(name);
+        if (name == "BtnConfirmQuit") continue;  // it ends the run
+        showEverything();
+        const int before = SoundManager::Instance->button->simultaneousPlayCount;
+        button->Click();
+        EXPECT_EQ(SoundManager::Instance->button->simultaneousPlayCount, before + 1) << name;
+        engine.RunFor(1.0);  // the click's place is free again
+    }
+    for (const char* name : {"BtnSound", "BtnInfo", "BtnTwitter", "BtnOwnAds", "BtnLevels", "TapToStartBtn",
+                             "BtnCloseInfo", "BtnCancelQuit", "BtnConfirmQuit", "BtnDismiss"})
+        EXPECT_TRUE(names.count(name)) << name;
+    EXPECT_EQ(engine.ActiveScene().Name(), TOP_SCENE) << "the levels button leaves the title to its transition";
+}
+
+// A swipe over the whole screen, and another right after it, cut the button once and start
+// stage 1 of level 0 once.
+TEST_F(TopSceneTest, AFastSwipeOverTheWholeScreenStartsStageOneOnce) {
+    LoadTitle();
+    EXPECT_EQ(SoundManager::Instance->MusicState(), SoundManager::PlayingState::Playing) << "the title music";
+    auto* swipe = engine.FindObjectOfType<engine::SwipeController>();
+    ASSERT_NE(swipe, nullptr);
+    EXPECT_TRUE(swipe->Swipe({-3, -5}, {3, 5}));
+    EXPECT_TRUE(swipe->Swipe({-3, 1.3f}, {3, 1.2f}));
+    engine.Frame(FRAME);
+    EXPECT_TRUE(swipe->Swipe({3, 5}, {-3, -5}));
+    engine.RunFor(4, FRAME, [&] { return engine.ActiveScene().Name() == GAMEPLAY_SCENE; });
+    ASSERT_EQ(engine.ActiveScene().Name(), GAMEPLAY_SCENE);
+    engine.Frame(FRAME);
+    engine.RunFor(1);
+    EXPECT_EQ(gameplayLoads, 1);
+    ASSERT_NE(Game(), nullptr);
+    EXPECT_EQ(Game()->gameResult, GameResult::PLAYING);
+    EXPECT_TRUE(engine::Log::Contains("Slice to start stage: (0, 1)"));
+}
+
+TEST_F(TopSceneTest, InAStageTheBackKeyPausesAndAgainResumes) {
+    Load(1);
+    auto* hud = engine.FindObjectOfType<GamePlayUIManager>();
+    ASSERT_NE(hud, nullptr);
+    hud->DisableTutorialPopup();
+    PressBackKey();
+    EXPECT_TRUE(hud->pausedPopup->ActiveSelf());
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0);
+    PressBackKey();
+    EXPECT_FALSE(hud->pausedPopup->ActiveSelf());
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1);
+    // Over another popup, or once the stage has its result, the key does nothing.
+    hud->ShowTutorialPopUp();
+    PressBackKey();
+    EXPECT_FALSE(hud->pausedPopup->ActiveSelf());
+    hud->BtnDismissPressed(hud->tutorialPopup);
+    Game()->gameResult = GameResult::CLEARED;
+    PressBackKey();
+    EXPECT_FALSE(hud->pausedPopup->ActiveSelf());
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1);
+}
+
+}  // namespace
+}  // namespace cheesepot::test
