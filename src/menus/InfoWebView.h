@@ -12,6 +12,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/ComponentRef.h"
 #include "engine/core/Result.h"
+#include "menus/WebViewPanel.h"
 
 namespace engine {
 class GameObject;
@@ -29,12 +30,12 @@ struct InfoWebViewSettings {
     engine::GameObject* unavailableMessage = nullptr;
 };
 
-class InfoWebView : public engine::BehaviourOf<InfoWebView, InfoWebViewSettings> {
+class InfoWebView : public engine::BehaviourOf<InfoWebView, InfoWebViewSettings>, public WebViewPanel {
 public:
     // Starts the set-up routine; the view exists when it returns.
-    void Init();
-    void ShowWebView();
-    void HideWebView();
+    void Init() override;
+    void ShowWebView() override;
+    void HideWebView() override;
 
     // Null until the first Init.
     engine::WebViewObject* WebView() const { return webViewObject.Get(); }

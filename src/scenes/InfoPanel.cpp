@@ -7,15 +7,18 @@
 
 namespace cheesepot {
 
-InfoWebView* AttachInfoWebView(engine::GameObject* webView, engine::RectTransform* usableArea) {
+InfoWebView* AttachInfoWebView(engine::GameObject* webView, engine::RectTransform* usableArea,
+                               engine::GameObject* fallback) {
     if (!webView || !webView->scene()) return nullptr;
-    engine::UIText* message = ui::Label(*webView->scene(), &webView->transform(), "UnavailableMessage",
-                                        INFO_PAGE_UNAVAILABLE_TEXT, 48, ui::TEXT);
-    message->gameObject()->SetActive(false);
+    if (!fallback)
+        fallback = ui::Label(*webView->scene(), &webView->transform(), "UnavailableMessage", INFO_PAGE_UNAVAILABLE_TEXT,
+                             48, ui::TEXT)
+                       ->gameObject();
+    fallback->SetActive(false);
     auto* info = webView->AddComponent<InfoWebView>();
     info->Url = INFO_PAGE_URL;
     info->parent = usableArea;
-    info->unavailableMessage = message->gameObject();
+    info->unavailableMessage = fallback;
     return info;
 }
 

@@ -23,6 +23,7 @@
 #include "menus/SplashScene.h"
 #include "menus/TopSceneController.h"
 #include "menus/TopSceneUIManager.h"
+#include "scenes/InfoPanel.h"
 #include "scenes/SwipeBladeView.h"
 #include "scenes/UiKit.h"
 #include "scenes/templates/Art.h"
@@ -263,12 +264,23 @@ constexpr const char* INFO_TEXT =
     "とけたチーズで具材を押し流し、\n鍋に入れてカロリーをためよう！\n\n"
     "星を集めると\n新しいレベルが開きます。";
 
-// The information panel: until the web page is there, its place shows a short text.
+// The information panel: the web page of how to play over the page's card; where no page can be
+// shown, the card shows a short text of its own instead.
 GameObject* BuildInfoPanel(engine::Scene& scene, Transform* canvas, TopScene& top) {
-    ui::Popup info = ui::MakePopup(scene, TopSceneNames::INFO_PANEL, canvas, {940, 1380}, "ミルネラ鍋について");
-    RectTransform* page = ui::Element(scene, TopSceneNames::WEB_VIEW, &info.panel->transform(), CENTER, {0, 30}, {820, 960});
-    ui::AddImage(*page, Sprite::RoundedBox({820, 960}, 36), ui::WHITE_TINT.WithAlpha(0.7f))->raycastTarget = false;
-    ui::Label(scene, &page->transform(), "Text", INFO_TEXT, 48, ui::TEXT);
+    constexpr Vec2 PANEL_SIZE{940, 1380}, PAGE_SIZE{820, 960}, PAGE_OFFSET{0, 30};
+    ui::Popup info = ui::MakePopup(scene, TopSceneNames::INFO_PANEL, canvas, PANEL_SIZE, "ミルネラ鍋について");
+    RectTransform* card = ui::Element(scene, "PageCard", &info.panel->transform(), CENTER, PAGE_OFFSET, PAGE_SIZE);
+    ui::AddImage(*card, Sprite::RoundedBox(PAGE_SIZE, 36), ui::WHITE_TINT.WithAlpha(0.7f))->raycastTarget = false;
+    engine::UIText* fallback = ui::Label(scene, &card->transform(), "Text", INFO_TEXT, 48, ui::TEXT);
+
+    // The native page covers the card: its anchors are the card's rectangle as fractions of the
+    // reference screen, under the popup's root, which covers the screen.
+    RectTransform* page = ui::Stretched(scene, TopSceneNames::WEB_VIEW, &info.root->transform());
+    const Vec2 screen = engine::CanvasSettings{}.referenceResolution;
+    const Vec2 center = screen * 0.5f + PAGE_OFFSET;
+    page->SetAnchors({(center.x - PAGE_SIZE.x / 2) / screen.x, (center.y - PAGE_SIZE.y / 2) / screen.y},
+                     {(center.x + PAGE_SIZE.x / 2) / screen.x, (center.y + PAGE_SIZE.y / 2) / screen.y});
+    AttachInfoWebView(page->gameObject(), nullptr, fallback->gameObject());
     top.webView = page->gameObject();
     top.closeInfoButton = PanelButton(scene, info, "BtnCloseInfo", "とじる", 100, true);
     return info.root;

@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "menus/InfoWebView.h"
 #include "menus/TopSceneController.h"
 #include "menus/TopSceneUIManager.h"
 #include "GamePlayFixture.h"
@@ -68,6 +69,25 @@ TEST_F(TopSceneTest, EveryButtonPlaysTheButtonSound) {
                              "BtnCloseInfo", "BtnCancelQuit", "BtnConfirmQuit", "BtnDismiss"})
         EXPECT_TRUE(names.count(name)) << name;
     EXPECT_EQ(engine.ActiveScene().Name(), TOP_SCENE) << "the levels button leaves the title to its transition";
+}
+
+// Without a web engine (headless) the information panel opens with its own text in the page's
+// place, and closes again.
+TEST_F(TopSceneTest, TheInformationPanelShowsItsOwnTextWhereNoPageCanShow) {
+    LoadTitle();
+    auto* ui = engine.FindObjectOfType<TopSceneUIManager>();
+    ASSERT_NE(ui, nullptr);
+    ASSERT_NE(ui->webView->GetComponent<InfoWebView>(), nullptr);
+    engine::Transform* card = ui->panelInfo->transform().Find("Panel/PageCard/Text");
+    ASSERT_NE(card, nullptr);
+    EXPECT_FALSE(card->gameObject().ActiveSelf()) << "hidden while a page may show";
+    ui->BtnInfoPressed();
+    engine.Frame(FRAME);
+    ASSERT_TRUE(ui->panelInfo->ActiveInHierarchy());
+    EXPECT_TRUE(card->gameObject().ActiveInHierarchy()) << "the panel's own text stands in for the page";
+    ui->BtnCloseInfoPressed();
+    engine.Frame(FRAME);
+    EXPECT_FALSE(ui->panelInfo->ActiveInHierarchy());
 }
 
 // A swipe over the whole screen, and another right after it, cut the button once and start
