@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "menus/ScreenshotRequest.h"
 
 namespace engine {
 class GameObject;
@@ -16,7 +17,7 @@ class UIText;
 
 namespace cheesepot {
 
-class ScreenshotRequest;
+
 
 struct LevelItemUIControllerSettings {
     engine::UIImage* levelStatus = nullptr;  // the level's picture; hidden while locked

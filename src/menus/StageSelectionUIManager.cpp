@@ -24,9 +24,18 @@
 namespace cheesepot {
 namespace {
 
+// The first object called name under root, depth first.
+engine::Transform* Descendant(const engine::Transform& root, std::string_view name) {
+    for (engine::Transform* child : root.Children()) {
+        if (child->gameObject().Name() == name) return child;
+        if (engine::Transform* found = Descendant(*child, name)) return found;
+    }
+    return nullptr;
+}
+
 template <class T>
-T* PartNamed(engine::Transform& root, const char* name) {
-    engine::Transform* found = root.Find(name);
+T* PartNamed(const engine::Transform& root, const char* name) {
+    engine::Transform* found = Descendant(root, name);
     return found ? found->gameObject().GetComponent<T>() : nullptr;
 }
 
@@ -61,7 +70,7 @@ void StageItemUIController::Awake() {
     for (engine::GameObject* star : stars) starsOwn = starsOwn && star && Within(&star->transform(), root);
     if (!starsOwn) {
         stars.clear();
-        if (engine::Transform* slots = root.Find(STARS))
+        if (engine::Transform* slots = Descendant(root, STARS))
             for (engine::Transform* slot : slots->Children()) stars.push_back(&slot->gameObject());
     }
 }

@@ -19,7 +19,7 @@ class UIText;
 
 namespace cheesepot {
 
-class ScreenshotRequest;
+
 
 struct SelectStageSprites {
     static constexpr std::string_view LOCK = "Sprites/3_selectstage/img_s_lock";
@@ -31,8 +31,8 @@ struct SelectStageSprites {
     static engine::SpritePtr Get(std::string_view resourcePath);
 };
 
-// The parts of a cell are found by these names under the cell when they are not given (a cell
-// made from a template finds its own copies).
+// The parts of a cell are found by these names among the cell's descendants when they are not
+// given or lie outside the cell (a cell made from a template finds its own copies).
 struct StageItemUIControllerSettings {
     static constexpr const char* STAGE_IMAGE = "StageImage";
     static constexpr const char* SCREENSHOT_IMAGE = "Screenshot";
