@@ -40,6 +40,8 @@ constexpr Vec2 BOTTOM{0.5f, 0};
 constexpr Vec2 CENTER{0.5f, 0.5f};
 constexpr Vec2 LEFT{0, 0.5f};
 
+constexpr const char* EMPTY_STAR = "Sprites/3_selectstage/img_s_star_off";
+
 constexpr Color WHITE{1, 1, 1, 1};
 constexpr Color CLEAR{0, 0, 0, 0};
 constexpr Color LEVEL_SKY = Color::FromBytes(0xFF, 0xE6, 0x94);
@@ -73,12 +75,7 @@ RectTransform* ScreenBox(engine::Scene& scene, const std::string& name, Transfor
     return ui::Element(scene, name, parent, TOP_LEFT, {(left + right) / 2, -(top + bottom) / 2}, {right - left, bottom - top});
 }
 
-engine::UIImage* Decor(RectTransform& rect, engine::SpritePtr sprite, Color color, float outline = 0,
-                       Color outlineColor = {0, 0, 0, 1}) {
-    engine::UIImage* image = ui::AddImage(rect, std::move(sprite), color, outline, outlineColor);
-    image->raycastTarget = false;
-    return image;
-}
+using ui::Decor;
 
 // A text with a soft shadow below it, over the whole of parent.
 engine::UIText* ShadowedLabel(engine::Scene& scene, Transform* parent, const std::string& name, const std::string& text,
@@ -229,48 +226,39 @@ LevelSelectionUIManager* BuildLevelScreen(engine::Scene& scene, RectTransform& s
 
 std::shared_ptr<engine::GameObject> StageCellTemplate() {
     auto cell = engine::GameObject::CreateTemplate("StageItem");
-    auto part = [](engine::GameObject& parent, const char* name, Vec2 anchor, Vec2 pos, Vec2 size) {
-        engine::GameObject* child = art::Child(parent, name);
-        auto* rect = child->AddComponent<RectTransform>();
+    auto part = [](engine::GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) {
+        auto* rect = art::Child(parent, name)->AddComponent<RectTransform>();
         rect->SetAnchors(anchor, anchor);
         rect->SetSizeDelta(size);
         rect->SetAnchoredPosition(pos);
-        return child;
-    };
-    auto image = [](engine::GameObject& object, engine::SpritePtr sprite, Color color, float outline = 0,
-                    Color outlineColor = {0, 0, 0, 1}) {
-        auto* picture = object.AddComponent<engine::UIImage>();
-        picture->sprite = std::move(sprite);
-        picture->color = color;
-        picture->outlineWidth = outline;
-        picture->outlineColor = outlineColor;
-        picture->raycastTarget = false;
-        return picture;
+        return rect;
     };
     auto* rect = cell->AddComponent<RectTransform>();
     rect->SetSizeDelta({CELL_WIDTH, CELL_HEIGHT});
-    image(*cell, Sprite::RoundedBox({CELL_WIDTH, CELL_HEIGHT}, 38), WHITE, 6, CELL_STROKE)->raycastTarget = true;
+    ui::AddImage(*rect, Sprite::RoundedBox({CELL_WIDTH, CELL_HEIGHT}, 38), WHITE, 6, CELL_STROKE);
     cell->AddComponent<engine::Button>();
 
     using Names = StageItemUIControllerSettings;
-    engine::GameObject* number = part(*cell, Names::STAGE_NUMBER, TOP, {0, -46}, {CELL_WIDTH - 20, 64});
-    auto* text = number->AddComponent<engine::UIText>();
+    RectTransform* number = part(*cell, Names::STAGE_NUMBER, TOP, {0, -46}, {CELL_WIDTH - 20, 64});
+    auto* text = number->gameObject()->AddComponent<engine::UIText>();
     text->fontSize = 46;
     text->color = art::INK;
     text->wrap = false;
 
-    engine::GameObject* picture = part(*cell, "Picture", TOP, {0, -82 - CELL_PICTURE / 2}, {CELL_PICTURE, CELL_PICTURE});
-    image(*picture, Sprite::RoundedBox({CELL_PICTURE, CELL_PICTURE}, 24), PICTURE_FILL, 4, CELL_STROKE);
-    engine::GameObject* stage = part(*picture, Names::STAGE_IMAGE, CENTER, {}, {CELL_PICTURE - 50, CELL_PICTURE - 50});
-    image(*stage, SelectStageSprites::Get(SelectStageSprites::UNLOCK), WHITE)->preserveAspect = true;
-    engine::GameObject* shot = part(*picture, Names::SCREENSHOT_IMAGE, CENTER, {}, {CELL_PICTURE - 12, CELL_PICTURE - 12});
-    image(*shot, nullptr, WHITE)->SetEnabled(false);
+    RectTransform* picture = part(*cell, "Picture", TOP, {0, -82 - CELL_PICTURE / 2}, {CELL_PICTURE, CELL_PICTURE});
+    Decor(*picture, Sprite::RoundedBox({CELL_PICTURE, CELL_PICTURE}, 24), PICTURE_FILL, 4, CELL_STROKE);
+    RectTransform* stage =
+        part(*picture->gameObject(), Names::STAGE_IMAGE, CENTER, {}, {CELL_PICTURE - 50, CELL_PICTURE - 50});
+    Decor(*stage, SelectStageSprites::Get(SelectStageSprites::UNLOCK), WHITE)->preserveAspect = true;
+    RectTransform* shot =
+        part(*picture->gameObject(), Names::SCREENSHOT_IMAGE, CENTER, {}, {CELL_PICTURE - 12, CELL_PICTURE - 12});
+    Decor(*shot, nullptr, WHITE)->SetEnabled(false);
 
-    engine::GameObject* stars = part(*cell, Names::STARS, BOTTOM, {0, 48}, {CELL_WIDTH - 40, 76});
+    RectTransform* stars = part(*cell, Names::STARS, BOTTOM, {0, 48}, {CELL_WIDTH - 40, 76});
     for (int i = 0; i < 3; ++i) {
         const float x = static_cast<float>(i - 1) * 80, y = i == 1 ? 8.0f : 0.0f;
-        engine::GameObject* slot = part(*stars, engine::Format("Star{0}", i + 1).c_str(), CENTER, {x, y}, {70, 70});
-        image(*slot, SelectStageSprites::Get("Sprites/3_selectstage/img_s_star_off"), WHITE);
+        RectTransform* slot = part(*stars->gameObject(), engine::Format("Star{0}", i + 1), CENTER, {x, y}, {70, 70});
+        Decor(*slot, SelectStageSprites::Get(EMPTY_STAR), WHITE);
     }
     cell->AddComponent<StageItemUIController>();
     return cell;
