@@ -7,7 +7,9 @@
 
 #include "SelectionFixture.h"
 #include "engine/platform/Settings.h"
+#include "engine/input/Input.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "screens/ScreenTransitionController.h"
@@ -129,6 +131,45 @@ TEST_F(SelectionSceneTest, DamagedScreenshotsShowTheOpenLockWithOneWarningEach) 
     EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning, "stage_1_screenshot.png"), 1u);
     EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning, "stage_2_screenshot.png"), 1u);
     EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error, ""), 0u);
+}
+
+// A touch at a point of the 1080 × 1920 reference screen measured from its top-left corner.
+void Tap(engine::Vec2 fromTopLeft) { engine::Input::InjectTap({fromTopLeft.x, 1920 - fromTopLeft.y}); }
+
+TEST_F(SelectionSceneTest, TouchesReachTheButtonsThroughTheScreensAndADragScrollsTheList) {
+    Open();
+    Tap({540, 960});  // the title's levels button
+    Frames(0.5f);
+    Tap({240, 442});  // over level 1's card, half way in: the blocking panel takes the touch
+    Frames(0.7f);
+    EXPECT_EQ(screens.levelScreen->AnchoredPosition().x, 0);
+    EXPECT_FALSE(screens.toStageScreen->performingScreenTransition);
+    EXPECT_EQ(screens.stageScreen->AnchoredPosition().x, -1080);
+    Tap({540, 442});
+    Frames(1.1f);
+    ASSERT_EQ(screens.stageScreen->AnchoredPosition().x, 0);
+
+    auto* scroll = screens.stageScreen->transform().Find(SelectionScreenNames::SCROLL_VIEW)->gameObject().GetComponent<engine::ScrollRect>();
+    EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 1, 1e-4f);
+    const engine::Vec2 from{540, 1920 - 1200.0f};
+    engine::Input::InjectTouchBegan(0, from);
+    Frame();
+    for (int i = 1; i <= 10; ++i) {
+        engine::Input::InjectTouchMoved(0, from + engine::Vec2{0, 30.0f * static_cast<float>(i)});
+        Frame();
+    }
+    engine::Input::InjectTouchEnded(0, from + engine::Vec2{0, 300});
+    Frames(1);
+    EXPECT_LT(scroll->VerticalNormalizedPosition(), 0.5f);
+    EXPECT_EQ(engine->ActiveScene().Name(), SELECTION_TEST_SCENE) << "a drag plays nothing";
+
+    scroll->SetVerticalNormalizedPosition(1);
+    Frame();
+    Tap({218, 526});  // stage 1's cell
+    Frame();
+    Frame();
+    EXPECT_EQ(engine->ActiveScene().Name(), GAMEPLAY_SCENE);
+    EXPECT_EQ(SceneManagerWithParameters::GetParam(std::string(Consts::KEY_SELECTED_STAGE)), "1");
 }
 
 // Not run with the suite: writes the screens as a player sees them, for looking at.
