@@ -98,22 +98,23 @@ TEST_F(ScreenTransitionTest, ForwardThenBackReturnsBothScreensAndObjects) {
 }
 
 TEST_F(ScreenTransitionTest, ASecondCallDuringATransitionChangesNothing) {
-    using Call = void (ScreenTransitionController::*)();
-    for (Call second : {&ScreenTransitionController::MakingEnterScreenTransition,
-                        &ScreenTransitionController::MakingGoBackScreenTransition}) {
-        m_engine.reset();
-        SetUp();
-        Begin();
-        transition->MakingEnterScreenTransition();
+    Begin();
+    // Forward, then both calls again; back, then both calls again.
+    for (bool forward : {true, false}) {
+        if (forward)
+            transition->MakingEnterScreenTransition();
+        else
+            transition->MakingGoBackScreenTransition();
         Run(0.25f);
         const float speed = transition->uiMovingSpeed, inTarget = transition->inScreenUiXDestination,
                     outTarget = transition->outScrenUiXDestination;
-        (transition->*second)();
+        transition->MakingEnterScreenTransition();
+        transition->MakingGoBackScreenTransition();
         EXPECT_EQ(transition->uiMovingSpeed, speed);
         EXPECT_EQ(transition->inScreenUiXDestination, inTarget);
         EXPECT_EQ(transition->outScrenUiXDestination, outTarget);
         Run(0.9f);
-        EXPECT_FLOAT_EQ(in->AnchoredPosition().x, 1080);
+        EXPECT_FLOAT_EQ(in->AnchoredPosition().x, forward ? 1080 : 0) << forward;
         EXPECT_FALSE(transition->performingScreenTransition);
     }
 }
