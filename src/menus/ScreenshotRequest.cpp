@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "stagedata/Utils.h"
 
@@ -17,6 +18,18 @@ std::shared_ptr<const engine::Image> ReadSquare(int levelIndex, int fromStage, i
     return nullptr;
 }
 
+// Reads whose request was dropped before they ended: kept until they end, so that dropping a
+// request never waits for its file (the program's end waits for what is left).
+std::vector<std::future<std::shared_ptr<const engine::Image>>>& Abandoned() {
+    static std::vector<std::future<std::shared_ptr<const engine::Image>>> reads;
+    return reads;
+}
+
+void ForgetEndedReads() {
+    auto& reads = Abandoned();
+    std::erase_if(reads, [](const auto& read) { return read.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+}
+
 }  // namespace
 
 std::unique_ptr<ScreenshotRequest> ScreenshotRequest::Stage(int levelIndex, int stageIndex) {
@@ -29,8 +42,13 @@ std::unique_ptr<ScreenshotRequest> ScreenshotRequest::HighestStage(int levelInde
         new ScreenshotRequest(std::async(std::launch::async, ReadSquare, levelIndex, fromStage, 1)));
 }
 
+ScreenshotRequest::ScreenshotRequest(std::future<std::shared_ptr<const engine::Image>> result)
+    : m_result(std::move(result)) {
+    ForgetEndedReads();
+}
+
 ScreenshotRequest::~ScreenshotRequest() {
-    if (m_result.valid()) m_result.wait();
+    if (!Ready()) Abandoned().push_back(std::move(m_result));
 }
 
 bool ScreenshotRequest::Ready() const {

@@ -2,7 +2,9 @@
 // A cleared-stage screenshot square (Utils::GetClearedStageScreenshot) read and decoded off the
 // game thread, so that opening a screen never waits for PNG files. The square is reduced by a
 // whole factor to at most MAX_SIDE pixels, which is all a cell or a level button shows. The
-// request's owner polls Ready(); dropping the request waits for its decode to end.
+// request's owner polls Ready(); dropping a request does not wait: an unfinished read ends on its
+// own, and the program's end waits for the reads still running. Requests are made and dropped on
+// the game thread.
 #include <future>
 #include <memory>
 
@@ -30,7 +32,7 @@ public:
     static engine::Image Reduced(const engine::Image& square, int maxSide);
 
 private:
-    explicit ScreenshotRequest(std::future<std::shared_ptr<const engine::Image>> result) : m_result(std::move(result)) {}
+    explicit ScreenshotRequest(std::future<std::shared_ptr<const engine::Image>> result);
     std::future<std::shared_ptr<const engine::Image>> m_result;
 };
 

@@ -129,6 +129,23 @@ TEST_F(SelectionScreenTest, CellPicturesAreTheLockTheOpenLockOrTheScreenshot) {
     EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error, ""), 0u);
 }
 
+TEST_F(SelectionScreenTest, CellsReplacedWhileReadingTheirScreenshotsLeaveOnlyTheNewLevel) {
+    Stars(0, 1, 10, 2);
+    for (int stage = 1; stage <= 10; ++stage) StoreScreenshot(stage);
+    LevelManager::MarkStageAsSolved(1, 1, 3);
+    StoreScreenshot(11, {9, 9, 9, 255});
+    Build();
+    levels->SelectLevel(0);
+    Frame();  // the reads of level 0 have started
+    levels->SelectLevel(1);
+    WaitForPictures();
+    const auto cells = Cells();
+    ASSERT_EQ(cells.size(), 10u);
+    EXPECT_EQ(cells[0]->txtStageNumber->Text(), "STAGE 11");
+    EXPECT_EQ(cells[0]->screenshotImage->sprite->Texture()->GetPixel(0, 0), (engine::Pixel{9, 9, 9, 255}));
+    EXPECT_FALSE(cells[1]->screenshotImage->Enabled());
+}
+
 TEST_F(SelectionScreenTest, ChoosingALockedStageShowsThePopupAndLoadsNothing) {
     bool loaded = false;
     engine.RegisterScene(GAMEPLAY_SCENE, [&](engine::Scene&) { loaded = true; });
