@@ -17,8 +17,6 @@ class UIText;
 
 namespace cheesepot {
 
-
-
 struct LevelItemUIControllerSettings {
     engine::UIImage* levelStatus = nullptr;  // the level's picture; hidden while locked
     engine::UIText* starCounter = nullptr;

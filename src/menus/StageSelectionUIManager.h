@@ -19,8 +19,6 @@ class UIText;
 
 namespace cheesepot {
 
-
-
 struct SelectStageSprites {
     static constexpr std::string_view LOCK = "Sprites/3_selectstage/img_s_lock";
     static constexpr std::string_view UNLOCK = "Sprites/3_selectstage/img_s_unlock";
