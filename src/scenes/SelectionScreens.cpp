@@ -178,11 +178,13 @@ engine::GameObject* LevelButton(engine::Scene& scene, Transform* grid, int level
     const float textWidth = size.x - textLeft - 150;
     RectTransform* title = ui::Element(scene, "Name", c, TOP_LEFT, {textLeft + textWidth / 2, -100}, {textWidth, 100});
     ShadowedLabel(scene, &title->transform(), "Text", sa::LevelName(levelIndex), 80, WHITE, engine::TextAnchor::MiddleLeft);
-    RectTransform* starIcon = ui::Element(scene, "StarIcon", c, TOP_LEFT, {textLeft + 34, -200}, {70, 70});
+    // The star counter on a darker pill.
+    RectTransform* pill = ui::Element(scene, "StarPill", c, TOP_LEFT, {textLeft + 150, -200}, {300, 84});
+    Decor(*pill, Sprite::RoundedBox({300, 84}, 42), art::INK.WithAlpha(0.2f));
+    RectTransform* starIcon = ui::Element(scene, "StarIcon", &pill->transform(), LEFT, {46, 2}, {68, 68});
     Decor(*starIcon, SelectStageSprites::Get(SelectStageSprites::STAR), WHITE);
-    RectTransform* counter = ui::Element(scene, "StarCounter", c, TOP_LEFT, {textLeft + 90 + 150, -200}, {300, 80});
-    engine::UIText* stars =
-        ShadowedLabel(scene, &counter->transform(), "Text", "0/30", 58, WHITE, engine::TextAnchor::MiddleLeft);
+    RectTransform* counter = ui::Element(scene, "StarCounter", &pill->transform(), LEFT, {90 + 100, 0}, {200, 84});
+    engine::UIText* stars = ui::Label(scene, &counter->transform(), "Text", "0/30", 56, WHITE, engine::TextAnchor::MiddleLeft);
 
     RectTransform* go = ui::Element(scene, "Go", c, {1, 0.5f}, {-90, 0}, {96, 96});
     Decor(*go, Sprite::Circle(96), WHITE.WithAlpha(0.28f));
