@@ -8,11 +8,10 @@
 #include "engine/render/Painter.h"
 #include "scenes/templates/Art.h"
 
-namespace cheesepot::painted {
+namespace cheesepot::art {
 
 using engine::Painter;
 using engine::Rect;
-using namespace cheesepot::art;  // the game's palette
 
 std::vector<Vec2> Transformed(std::vector<Vec2> points, Vec2 at, float degrees) {
     const float a = degrees * engine::PI / 180, c = std::cos(a), s = std::sin(a);
@@ -25,7 +24,15 @@ void Shape(Painter& p, const std::vector<Vec2>& points, Color fill, float outlin
     if (outline > 0) p.StrokePolygon(points, outline, stroke);
 }
 
-// A pot standing on its base point, a flame under it, bubbles in the broth.
+void Sunburst(Painter& p, Vec2 centre, Color ray, float reach) {
+    for (int i = 0; i < 16; ++i) {
+        const float a0 = static_cast<float>(i) * engine::PI / 8, a1 = a0 + engine::PI / 16;
+        const std::vector<Vec2> wedge = {centre, {centre.x + std::cos(a0) * reach, centre.y + std::sin(a0) * reach},
+                                         {centre.x + std::cos(a1) * reach, centre.y + std::sin(a1) * reach}};
+        p.FillPolygon(wedge, ray);
+    }
+}
+
 void DrawPot(Painter& p, Vec2 base, float scale) {
     auto r = [&](float x, float y, float w, float h) { return Rect{base.x + x * scale, base.y + y * scale, w * scale, h * scale}; };
     const float stroke = 7 * scale;
@@ -43,27 +50,29 @@ void DrawPot(Painter& p, Vec2 base, float scale) {
     Shape(p, engine::RoundedRectPoints(r(-135, 60, 26, 130), 13 * scale), WHITE.WithAlpha(0.35f), 0, {});
 }
 
-// A block of cheese with holes, tilted, and a drip of melted cheese falling from its lower corner
-// toward drip.
-void DrawCheese(Painter& p, Vec2 centre, float degrees, Vec2 drip) {
-    const std::vector<Vec2> block = Transformed(engine::RoundedRectPoints({-150, -95, 300, 190}, 26), centre, degrees);
-    const std::vector<Vec2> corner = Transformed({{-40, -95}}, centre, degrees);
+void DrawCheese(Painter& p, Vec2 centre, float degrees, Vec2 drip, float scale) {
+    auto scaled = [scale](std::vector<Vec2> points) {
+        for (Vec2& q : points) q = {q.x * scale, q.y * scale};
+        return points;
+    };
+    const std::vector<Vec2> block = Transformed(scaled(engine::RoundedRectPoints({-150, -95, 300, 190}, 26)), centre, degrees);
+    const std::vector<Vec2> corner = Transformed(scaled({{-40, -95}}), centre, degrees);
     // The drip: a tapering stream and two drops.
     const Vec2 from = corner[0];
-    const std::vector<Vec2> stream = {{from.x - 30, from.y + 20}, {drip.x - 16, drip.y + 36}, {drip.x + 16, drip.y + 36},
-                                      {from.x + 30, from.y + 20}};
-    Shape(p, stream, CHEESE, 6, CHEESE_STROKE);
-    p.FillCircle({drip.x, drip.y + 30}, 19, CHEESE);
-    p.FillCircle({drip.x + 2, drip.y - 10}, 13, CHEESE);
-    Shape(p, block, CHEESE, 8, CHEESE_STROKE);
+    const float s = scale;
+    const std::vector<Vec2> stream = {{from.x - 30 * s, from.y + 20 * s}, {drip.x - 16 * s, drip.y + 36 * s},
+                                      {drip.x + 16 * s, drip.y + 36 * s}, {from.x + 30 * s, from.y + 20 * s}};
+    Shape(p, stream, CHEESE, 6 * s, CHEESE_STROKE);
+    p.FillCircle({drip.x, drip.y + 30 * s}, 19 * s, CHEESE);
+    p.FillCircle({drip.x + 2 * s, drip.y - 10 * s}, 13 * s, CHEESE);
+    Shape(p, block, CHEESE, 8 * s, CHEESE_STROKE);
     for (Vec2 hole : {Vec2{-80, 30}, Vec2{20, -30}, Vec2{90, 45}, Vec2{-20, 55}, Vec2{110, -50}}) {
-        const Vec2 at = Transformed({hole}, centre, degrees)[0];
-        p.FillCircle(at, hole.y > 40 ? 14 : 22, CHEESE_HOLE);
+        const Vec2 at = Transformed(scaled({hole}), centre, degrees)[0];
+        p.FillCircle(at, (hole.y > 40 ? 14 : 22) * s, CHEESE_HOLE);
     }
 }
 
-// White text with a dark rim, its middle at centre.
-void DrawRimmedText(Painter& p, const std::string& text, int fontSize, Vec2 centre, Color fill, Color rim, float rimWidth) {
+void DrawTitle(Painter& p, const std::string& text, int fontSize, Vec2 centre, Color fill, Color rim, float rimWidth) {
     engine::TextLayout layout;
     layout.fontSize = fontSize;
     layout.alignment = engine::TextAlignment::Center;
@@ -78,4 +87,4 @@ void DrawRimmedText(Painter& p, const std::string& text, int fontSize, Vec2 cent
     p.DrawImage(glyphs, source, engine::Affine2D::Translation(corner), fill);
 }
 
-}  // namespace cheesepot::painted
+}  // namespace cheesepot::art

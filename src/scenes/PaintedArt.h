@@ -1,6 +1,6 @@
 #pragma once
-// The game's art painted into pictures (the share pictures, the title screen's pictures): the
-// pot, the cheese block and rimmed titles, in pixels of the target picture (y up).
+// Pictures painted with the software painter (pixels, origin lower-left, y up) in the game's
+// look: the pieces the share pictures and the selection screens' pictures are made of.
 #include <string>
 #include <vector>
 
@@ -10,22 +10,24 @@ namespace engine {
 class Painter;
 }  // namespace engine
 
-namespace cheesepot::painted {
+namespace cheesepot::art {
 
 using engine::Color;
 using engine::Vec2;
 
-// points turned by degrees about the origin, then moved to at.
-std::vector<Vec2> Transformed(std::vector<Vec2> points, Vec2 at, float degrees);
-// A filled polygon with an outline of the given width (none for 0).
+// A filled polygon with an outline (none when outline is 0).
 void Shape(engine::Painter& p, const std::vector<Vec2>& points, Color fill, float outline, Color stroke);
-// A pot standing on its base point, a flame under it, bubbles in the broth; 1.0 is 390 pixels wide.
+// Sixteen wedges of ray around centre.
+void Sunburst(engine::Painter& p, Vec2 centre, Color ray, float reach = 1600);
+// A pot standing on its base point, a flame under it, bubbles in the broth.
 void DrawPot(engine::Painter& p, Vec2 base, float scale);
 // A block of cheese with holes, tilted, and a drip of melted cheese falling from its lower corner
-// toward drip.
-void DrawCheese(engine::Painter& p, Vec2 centre, float degrees, Vec2 drip);
-// Text in fill with a rim of rimWidth pixels around it, its middle at centre.
-void DrawRimmedText(engine::Painter& p, const std::string& text, int fontSize, Vec2 centre, Color fill, Color rim,
-                    float rimWidth);
+// toward drip (both in pixels; the block is 300 × 190 pixels at scale 1).
+void DrawCheese(engine::Painter& p, Vec2 centre, float degrees, Vec2 drip, float scale = 1);
+// Text in fill with a rim of rimWidth pixels, its middle at centre.
+void DrawTitle(engine::Painter& p, const std::string& text, int fontSize, Vec2 centre, Color fill, Color rim,
+               float rimWidth);
+// Points turned by degrees about the origin, then moved to at.
+std::vector<Vec2> Transformed(std::vector<Vec2> points, Vec2 at, float degrees);
 
-}  // namespace cheesepot::painted
+}  // namespace cheesepot::art

@@ -92,12 +92,7 @@ engine::UIImage* PolygonIcon(engine::Scene& scene, Transform* parent, const std:
                        {(x0 + x1) / 2 * scale, (y0 + y1) / 2 * scale}, color);
 }
 
-engine::UIImage* Decor(RectTransform& rect, engine::SpritePtr sprite, Color color, float outline = 0,
-                       Color outlineColor = {0, 0, 0, 1}) {
-    engine::UIImage* image = ui::AddImage(rect, std::move(sprite), color, outline, outlineColor);
-    image->raycastTarget = false;
-    return image;
-}
+using ui::Decor;
 
 engine::UIImage* Circle(engine::Scene& scene, Transform* parent, const std::string& name, Vec2 anchor, Vec2 at,
                         float diameter, Color color) {

@@ -41,6 +41,13 @@ engine::UIImage* AddImage(engine::RectTransform& rect, engine::SpritePtr sprite,
     return image;
 }
 
+engine::UIImage* Decor(engine::RectTransform& rect, engine::SpritePtr sprite, Color color, float outline,
+                       Color outlineColor) {
+    engine::UIImage* image = AddImage(rect, std::move(sprite), color, outline, outlineColor);
+    image->raycastTarget = false;
+    return image;
+}
+
 engine::UIText* Label(engine::Scene& scene, engine::Transform* parent, const std::string& name, const std::string& text,
                       int fontSize, Color color, engine::TextAnchor alignment) {
     engine::RectTransform* rect = Stretched(scene, name, parent);

@@ -42,6 +42,9 @@ engine::RectTransform* Element(engine::Scene& scene, const std::string& name, en
 engine::RectTransform* Stretched(engine::Scene& scene, const std::string& name, engine::Transform* parent);
 engine::UIImage* AddImage(engine::RectTransform& rect, engine::SpritePtr sprite, Color color, float outline = 0,
                           Color outlineColor = {0, 0, 0, 1});
+// The same for an image that takes no touches (decoration).
+engine::UIImage* Decor(engine::RectTransform& rect, engine::SpritePtr sprite, Color color, float outline = 0,
+                       Color outlineColor = {0, 0, 0, 1});
 // A text over the whole of parent (its own element).
 engine::UIText* Label(engine::Scene& scene, engine::Transform* parent, const std::string& name, const std::string& text,
                       int fontSize, Color color, engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);

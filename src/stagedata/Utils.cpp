@@ -21,7 +21,7 @@ bool Utils::GetClearedStageScreenshot(int levelIndex, int stageIndex, engine::Im
 
     auto picture = engine::Image::ReadPng(path);
     if (!picture) {
-        engine::Log::Error(
+        engine::Log::Warning(
             engine::Format("Cleared-stage screenshot {0} unreadable: {1}", path.string(), picture.ErrorText()));
         return false;
     }

@@ -1,10 +1,12 @@
 #pragma once
 // Helpers shared by the game's objects and screens.
 #include "engine/core/Math.h"
+#include "engine/core/Routine.h"
 
 namespace engine {
 class GameObject;
 class Image;
+class ScrollRect;
 }
 
 namespace cheesepot {
@@ -17,7 +19,7 @@ struct Utils {
 
     // The square (side = width) of the stage's cleared-stage screenshot whose top edge lies
     // SCREENSHOT_TOP_MARGIN rows below the top of the picture, named after the file. False, with
-    // screenshot emptied, when there is no screenshot, it cannot be read (error line), or it is
+    // screenshot emptied, when there is no screenshot, it cannot be read (warning line), or it is
     // shorter than its width plus the margin (warning line).
     static bool GetClearedStageScreenshot(int levelIndex, int stageIndex, engine::Image& screenshot);
 
@@ -31,6 +33,10 @@ struct Utils {
     // keeps its place on the object. The x ratio of new to current scale moves all axes. A target
     // whose current x scale is 0 only takes the new scale, since no ratio exists.
     static void ScaleAround(engine::GameObject& target, engine::Vec3 pivot, engine::Vec3 newScale);
+
+    // A routine that scrolls the scroll view to the top of its content at the end of the frame
+    // (once the content is laid out). Without a scroll view it ends at once.
+    static engine::Routine ScrollToTop(engine::ScrollRect* scrollRect);
 };
 
 }  // namespace cheesepot

@@ -307,11 +307,12 @@ TEST_F(ScreenshotTest, MissingOrTooShortScreenshotGivesNothing) {
     EXPECT_EQ(RowFromTop(square.GetPixel(0, 0)), 239);
 }
 
-TEST_F(ScreenshotTest, DamagedScreenshotIsAnError) {
+TEST_F(ScreenshotTest, DamagedScreenshotGivesNothingWithAWarning) {
     m_scratch.Write("data/stage_4_screenshot.png", "not a png");
     engine::Image square;
     EXPECT_FALSE(Utils::GetClearedStageScreenshot(0, 4, square));
-    EXPECT_TRUE(Log::Contains(LogLevel::Error, "stage_4_screenshot.png unreadable"));
+    EXPECT_TRUE(Log::Contains(LogLevel::Warning, "stage_4_screenshot.png unreadable"));
+    EXPECT_EQ(Log::Count(LogLevel::Error, ""), 0u);
 }
 
 }  // namespace

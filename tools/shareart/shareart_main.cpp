@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Affine2D.h"
 #include "engine/core/Math.h"
 #include "engine/core/Text.h"
 #include "engine/platform/Image.h"
@@ -29,7 +30,6 @@ constexpr int WIDTH = 1200;
 constexpr int HEIGHT = 630;
 
 using namespace cheesepot::art;  // the game's palette
-using namespace cheesepot::painted;
 
 struct Variant {
     Color sky, ray;
@@ -45,15 +45,6 @@ const Variant VARIANTS[] = {
     {Color::FromBytes(0x5C, 0x6B, 0xC0), Color::FromBytes(0x73, 0x80, 0xCA), true, -8, "ステージクリア！"},
 };
 
-void Sunburst(Painter& p, Vec2 centre, Color ray) {
-    for (int i = 0; i < 16; ++i) {
-        const float a0 = static_cast<float>(i) * engine::PI / 8, a1 = a0 + engine::PI / 16;
-        const std::vector<Vec2> wedge = {centre, {centre.x + std::cos(a0) * 1600, centre.y + std::sin(a0) * 1600},
-                                         {centre.x + std::cos(a1) * 1600, centre.y + std::sin(a1) * 1600}};
-        p.FillPolygon(wedge, ray);
-    }
-}
-
 engine::Image DrawPicture(const Variant& v) {
     engine::Image picture(WIDTH, HEIGHT);
     Painter p(picture);
@@ -67,8 +58,8 @@ engine::Image DrawPicture(const Variant& v) {
     const float cheeseX = v.potOnLeft ? potX + 210 : potX - 210;
     DrawCheese(p, {cheeseX, 510}, v.cheeseTilt, {potX + (v.potOnLeft ? 60.0f : -60.0f), 345});
     const float textX = v.potOnLeft ? 840.0f : 360.0f;
-    DrawRimmedText(p, "cheesepot", 132, {textX, 330}, WHITE, INK, 9);
-    DrawRimmedText(p, v.caption, 40, {textX, 215}, INK, WHITE, 5);
+    DrawTitle(p, "cheesepot", 132, {textX, 330}, WHITE, INK, 9);
+    DrawTitle(p, v.caption, 40, {textX, 215}, INK, WHITE, 5);
     return picture;
 }
 

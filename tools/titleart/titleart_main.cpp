@@ -26,7 +26,6 @@ using engine::Painter;
 using engine::Rect;
 using engine::Vec2;
 using namespace cheesepot::art;  // the game's palette
-using namespace cheesepot::painted;
 
 constexpr Color SKY = Color::FromBytes(0x40, 0xAA, 0xC4);
 constexpr Color SKY_DARK = Color::FromBytes(0x2A, 0x7F, 0x96);
@@ -132,7 +131,7 @@ engine::Image Levels() {
     for (int row = 0; row < 2; ++row)
         for (int col = 0; col < 2; ++col)
             Shape(p, engine::RoundedRectPoints({92.0f + col * 44, 70.0f + row * 44, 36, 36}, 8), WHITE, 0, {});
-    DrawRimmedText(p, "ステージ", 84, {W / 2.0f + 50, H / 2.0f + 4}, WHITE, LEAF_DARK, 6);
+    DrawTitle(p, "ステージ", 84, {W / 2.0f + 50, H / 2.0f + 4}, WHITE, LEAF_DARK, 6);
     return picture;
 }
 
@@ -148,7 +147,7 @@ engine::Image StartButton(bool upperHalfOnly) {
     for (Vec2 hole : {Vec2{110, 270}, Vec2{620, 250}, Vec2{560, 100}, Vec2{150, 110}, Vec2{330, 300}})
         p.FillCircle(hole, hole.x < 200 || hole.x > 600 ? 26 : 16, CHEESE_HOLE);
     Shape(p, engine::RoundedRectPoints({block.x + 40, block.y + block.height - 44, block.width - 80, 22}, 11), WHITE.WithAlpha(0.45f), 0, {});
-    DrawRimmedText(p, "スタート", 120, {W / 2.0f, H / 2.0f + 6}, WHITE, POT_DARK, 10);
+    DrawTitle(p, "スタート", 120, {W / 2.0f, H / 2.0f + 6}, WHITE, POT_DARK, 10);
     if (upperHalfOnly)
         for (int y = 0; y < H / 2; ++y)
             for (int x = 0; x < W; ++x) picture.SetPixel(x, y, {});
@@ -175,11 +174,11 @@ engine::Image Logo() {
         p.FillCircle({x, 262 - length}, 17, CHEESE);
         p.FillCircle({x - 5, 266 - length}, 5, WHITE.WithAlpha(0.7f));
     }
-    DrawRimmedText(p, "ミルネラ鍋", 196, {W / 2.0f, 340}, CHEESE, INK, 16);
+    DrawTitle(p, "ミルネラ鍋", 196, {W / 2.0f, 340}, CHEESE, INK, 16);
     const Rect ribbon{220, 40, 660, 110};
     Shape(p, engine::RoundedRectPoints({ribbon.x, ribbon.y - 10, ribbon.width, ribbon.height}, 55), Color{0, 0, 0, 0.16f}, 0, {});
     Shape(p, engine::RoundedRectPoints(ribbon, 55), POT, 8, POT_DARK);
-    DrawRimmedText(p, "チーズを切って鍋に落とそう！", 50, {W / 2.0f, ribbon.y + ribbon.height / 2}, WHITE, POT_DARK, 3);
+    DrawTitle(p, "チーズを切って鍋に落とそう！", 50, {W / 2.0f, ribbon.y + ribbon.height / 2}, WHITE, POT_DARK, 3);
     return picture;
 }
 
@@ -198,7 +197,7 @@ engine::Image Banner(Color colour, const std::string& line) {
                       WHITE.WithAlpha(0.12f));
     }
     DrawPot(p, {130, 44}, 0.5f);
-    DrawRimmedText(p, line, 36, {530, 70}, INK, WHITE, 3);
+    DrawTitle(p, line, 36, {530, 70}, INK, WHITE, 3);
     return picture;
 }
 

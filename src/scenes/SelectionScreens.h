@@ -1,0 +1,53 @@
+#pragma once
+// The level and stage selection screens as the title scene holds them, side by side with the
+// title screen on one canvas, and the screen transitions between them:
+//   title  --levels button-->  level selection  --unlocked level-->  stage selection
+// with each screen's back button sliding the one before it back in. While a transition runs a
+// clear panel on a top-most canvas takes every touch.
+namespace engine {
+class Button;
+class Canvas;
+class RectTransform;
+class Scene;
+class Transform;
+}  // namespace engine
+
+namespace cheesepot {
+
+class LevelSelectionUIManager;
+class ScreenTransitionController;
+class StageSelectionUIManager;
+
+struct SelectionScreenNames {
+    static constexpr const char* LEVEL_SCREEN = "LevelSelectionScreen";
+    static constexpr const char* STAGE_SCREEN = "StageSelectionScreen";
+    static constexpr const char* LOCKED_LEVEL_POPUP = "LockedLevelPopup";
+    static constexpr const char* LOCKED_STAGE_POPUP = "LockedStagePopup";
+    static constexpr const char* SCROLL_VIEW = "StageScrollView";
+    static constexpr const char* TRANSITION_CANVAS = "TransitionCanvas";
+    static constexpr int TRANSITION_CANVAS_ORDER = 100;  // over every other canvas
+    // "Level1" … "Level5" under the level grid.
+    static constexpr const char* LEVEL_BUTTON_PREFIX = "Level";
+};
+
+struct SelectionScreens {
+    engine::RectTransform* levelScreen = nullptr;  // the level selection's UI container
+    engine::RectTransform* stageScreen = nullptr;  // the stage selection's UI container
+    LevelSelectionUIManager* levelSelection = nullptr;
+    StageSelectionUIManager* stageSelection = nullptr;
+    ScreenTransitionController* toStageScreen = nullptr;  // level selection <-> stage selection
+    ScreenTransitionController* toLevelScreen = nullptr;  // title <-> level selection (with a title)
+    engine::Button* levelBackButton = nullptr;
+    engine::Button* stageBackButton = nullptr;
+    engine::Canvas* transitionCanvas = nullptr;
+};
+
+// Builds both screens as children of canvasRoot (a screen-space canvas object) and wires them.
+// With titleScreen (the title's UI container on the same canvas), the level selection starts off
+// the screen, levelsButton (when given) slides it in over the title, and its back button slides
+// the title back. Without one the level selection is on display from the start.
+SelectionScreens BuildSelectionScreens(engine::Scene& scene, engine::Transform* canvasRoot,
+                                       engine::RectTransform* titleScreen = nullptr,
+                                       engine::Button* levelsButton = nullptr);
+
+}  // namespace cheesepot
