@@ -17,6 +17,7 @@
 #include "menus/ScreenshotRequest.h"
 #include "menus/SelectionLayouts.h"
 #include "services/SceneManagerWithParameters.h"
+#include "services/UIHelper.h"
 #include "stagedata/Consts.h"
 #include "stagedata/LevelManager.h"
 #include "stagedata/Utils.h"
@@ -166,8 +167,10 @@ void StageSelectionUIManager::FillCells() {
         d->SetStageNumberText();
         d->lockStatus(LevelManager::IsStageUnlocked(m_SelectedLevel, i) ? StageItemUIController::LockStatus::Unlocked
                                                                         : StageItemUIController::LockStatus::Locked);
-        if (auto* button = cell->GetComponent<engine::Button>())
+        if (auto* button = cell->GetComponent<engine::Button>()) {
+            if (auto* click = cell->GetComponent<UIHelper>()) button->onClick.Add(*click, [click] { click->PlayButtonSoundEffect(); });
             button->onClick.Add(*this, [this, stage = i] { SelectStage(stage); });
+        }
     }
     // The content's height follows the new cells.
     if (auto* expander = content->gameObject()->GetComponent<ScrollExpander>()) expander->NeedUpdate();

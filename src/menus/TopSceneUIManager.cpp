@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UIImage.h"
 #include "menus/WebViewPanel.h"
+#include "screens/ScreenTransitionController.h"
 #include "services/SoundManager.h"
 #include "stagedata/Consts.h"
 
@@ -38,7 +39,8 @@ void TopSceneUIManager::Start() {
 void TopSceneUIManager::OnDisable() { SoundManager::SoundStatusChanged.RemoveAll(*this); }
 
 void TopSceneUIManager::Update(float) {
-    if (engine::Input::GetBackKeyDown()) ShowConfirmQuitPanel();
+    if (!engine::Input::GetBackKeyDown()) return;
+    if (!titleScreen || ScreenTransitionController::IsOnDisplay(titleScreen)) ShowConfirmQuitPanel();
 }
 
 void TopSceneUIManager::BtnSoundTogglePressed() {

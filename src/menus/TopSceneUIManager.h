@@ -10,6 +10,7 @@
 namespace engine {
 class Button;
 class GameObject;
+class RectTransform;
 }  // namespace engine
 
 namespace cheesepot {
@@ -23,6 +24,9 @@ struct TopSceneUIManagerSettings {
     engine::GameObject* panelConfirmQuit = nullptr;
     engine::GameObject* ownAdsPopup = nullptr;
     engine::GameObject* tapToStartBtn = nullptr;
+    // The title's interface: the back key asks to quit only while it is on display (always when
+    // unset); on another screen of the scene that screen's own back key answers.
+    engine::RectTransform* titleScreen = nullptr;
 };
 
 class TopSceneUIManager : public engine::BehaviourOf<TopSceneUIManager, TopSceneUIManagerSettings> {

@@ -8,9 +8,6 @@
 
 namespace cheesepot {
 namespace {
-// Every scene holds the sound manager and the ad services, so they start with whichever scene
-// the game starts in. The title scene is the title screen; the other screens of the scene join
-// it here, over what BuildTopScene hands back.
 void BuildTitleScene(engine::Scene& scene) { BuildTopScene(scene); }
 }  // namespace
 

@@ -15,12 +15,14 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "menus/LevelSelectionUIManager.h"
+#include "menus/ScreenBackKey.h"
 #include "menus/SelectionLayouts.h"
 #include "menus/StageSelectionUIManager.h"
 #include "scenes/SelectionArt.h"
 #include "scenes/UiKit.h"
 #include "scenes/templates/Art.h"
 #include "screens/ScreenTransitionController.h"
+#include "services/UIHelper.h"
 #include "stagedata/LevelManager.h"
 
 namespace cheesepot {
@@ -157,7 +159,7 @@ engine::GameObject* LevelButton(engine::Scene& scene, Transform* grid, int level
     const Vec2 size{LEVEL_CARD_WIDTH, LEVEL_CARD_HEIGHT};
     RectTransform* card = ui::Element(scene, name, grid, TOP_LEFT, {}, size);
     ui::AddImage(*card, Sprite::RoundedBox(size, 48), colour, 8, ink);
-    card->gameObject()->AddComponent<engine::Button>();
+    ui::ClickingButton(*card);
     Transform* c = &card->transform();
     // A soft band of light along the card's top.
     RectTransform* shine = ui::Element(scene, "Shine", c, TOP, {0, -40}, {size.x - 60, 44});
@@ -239,6 +241,7 @@ std::shared_ptr<engine::GameObject> StageCellTemplate() {
     rect->SetSizeDelta({CELL_WIDTH, CELL_HEIGHT});
     ui::AddImage(*rect, Sprite::RoundedBox({CELL_WIDTH, CELL_HEIGHT}, 38), WHITE, 6, CELL_STROKE);
     cell->AddComponent<engine::Button>();
+    cell->AddComponent<UIHelper>();  // the stage screen binds its click with the cell's own action
 
     using Names = StageItemUIControllerSettings;
     RectTransform* number = part(*cell, Names::STAGE_NUMBER, TOP, {0, -46}, {CELL_WIDTH - 20, 64});
@@ -333,7 +336,8 @@ ScreenTransitionController* Transition(engine::Scene& scene, const char* name, e
 }  // namespace
 
 SelectionScreens BuildSelectionScreens(engine::Scene& scene, engine::Transform* canvasRoot,
-                                       engine::RectTransform* titleScreen, engine::Button* levelsButton) {
+                                       engine::RectTransform* titleScreen, engine::Button* levelsButton,
+                                       engine::GameObject* titleObjects) {
     SelectionScreens out;
     engine::Canvas* canvas = canvasRoot ? canvasRoot->gameObject().GetComponentInParent<engine::Canvas>() : nullptr;
     out.transitionCanvas = engine::UI::CreateCanvas(scene, SelectionScreenNames::TRANSITION_CANVAS,
@@ -355,8 +359,14 @@ SelectionScreens BuildSelectionScreens(engine::Scene& scene, engine::Transform* 
     if (titleScreen) {
         out.toLevelScreen =
             Transition(scene, "ToLevelScreenTransition", canvas, out.transitionCanvas, titleScreen, out.levelScreen);
+        out.toLevelScreen->inScreenObjectsContainer = titleObjects;
         OnClickWith(levelsButton, out.toLevelScreen, [](ScreenTransitionController& t) { t.MakingEnterScreenTransition(); });
         OnClickWith(out.levelBackButton, out.toLevelScreen, [](ScreenTransitionController& t) { t.MakingGoBackScreenTransition(); });
+    }
+    for (auto [screen, back] : {std::pair{out.levelScreen, out.levelBackButton}, std::pair{out.stageScreen, out.stageBackButton}}) {
+        auto* key = screen->gameObject()->AddComponent<ScreenBackKey>();
+        key->screen = screen;
+        key->backButton = back;
     }
     return out;
 }

@@ -7,6 +7,7 @@
 namespace engine {
 class Button;
 class Canvas;
+class GameObject;
 class RectTransform;
 class Scene;
 class Transform;
@@ -43,11 +44,13 @@ struct SelectionScreens {
 };
 
 // Builds both screens as children of canvasRoot (a screen-space canvas object) and wires them.
-// With titleScreen (the title's UI container on the same canvas), the level selection starts off
-// the screen, levelsButton (when given) slides it in over the title, and its back button slides
-// the title back. Without one the level selection is on display from the start.
+// With titleScreen (the title's UI container on the same canvas, and titleObjects its world
+// objects), the level selection starts off the screen, levelsButton (when given) slides it in
+// over the title, and its back button slides the title back. Without one the level selection is
+// on display from the start. On each selection screen the back key presses its back button.
 SelectionScreens BuildSelectionScreens(engine::Scene& scene, engine::Transform* canvasRoot,
                                        engine::RectTransform* titleScreen = nullptr,
-                                       engine::Button* levelsButton = nullptr);
+                                       engine::Button* levelsButton = nullptr,
+                                       engine::GameObject* titleObjects = nullptr);
 
 }  // namespace cheesepot

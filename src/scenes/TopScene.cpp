@@ -351,6 +351,8 @@ TopScene BuildTopScene(engine::Scene& scene) {
     Transform* canvas = &top.canvas->transform();
     TitleInterface title = BuildTitleInterface(scene, canvas, top);
     top.titleScreenUi = title.root;
+    top.selection = BuildSelectionScreens(scene, canvas, title.root->GetComponent<engine::RectTransform>(), top.levelsButton,
+                                          objects.root);
     GameObject* info = BuildInfoPanel(scene, canvas, top);
     GameObject* quit = BuildQuitPanel(scene, canvas, top);
     GameObject* ownAds = BuildOwnAdsPopup(scene, canvas, top);
@@ -362,6 +364,7 @@ TopScene BuildTopScene(engine::Scene& scene) {
     top.ui->panelConfirmQuit = quit;
     top.ui->ownAdsPopup = ownAds;
     top.ui->tapToStartBtn = top.startPrompt->gameObject();
+    top.ui->titleScreen = title.root->GetComponent<engine::RectTransform>();
     BindTitleButtons(top, ownAds);
 
     top.controller = scene.CreateGameObject(TopSceneNames::CONTROLLER)->AddComponent<TopSceneController>();

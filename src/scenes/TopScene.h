@@ -6,9 +6,10 @@
 // the hand hint, the hot pot and its steam), with the information, quit and cross-promotion
 // popups over it.
 //
-// What other screens of the scene plug in: the selection screens slide the title's two roots
-// (titleScreenUi, titleScreenObjects) with a screen transition wired to levelsButton; the
-// information web view goes on webView and implements WebViewPanel.
+// Beside it, the level and stage selection screens: a screen transition wired to levelsButton
+// slides the title's two roots (titleScreenUi, titleScreenObjects) out and the level selection
+// in. The information web view is on webView.
+#include "scenes/SelectionScreens.h"
 
 namespace engine {
 class Button;
@@ -64,9 +65,11 @@ struct TopScene {
     engine::Button* confirmQuitButton = nullptr;
     engine::Button* cancelQuitButton = nullptr;
     engine::Button* closeOwnAdsButton = nullptr;
+    SelectionScreens selection;
 };
 
-// Builds the title scene's content into scene.
+// Builds the title scene's content into scene: the title screen and, beside it, the level and
+// stage selection screens (the levels button slides them in).
 TopScene BuildTopScene(engine::Scene& scene);
 
 // The splash: the logo and the pot on the title's colour, the sound manager, the ad services and

@@ -32,6 +32,11 @@ void StepObjects(engine::GameObject* container, float destinationX, float maxDel
 
 }  // namespace
 
+bool ScreenTransitionController::IsOnDisplay(const engine::RectTransform* screen) {
+    constexpr float AT_REST = 0.5f;  // canvas units
+    return screen && screen->gameObject()->ActiveInHierarchy() && std::fabs(screen->AnchoredPosition().x) < AT_REST;
+}
+
 float ScreenTransitionController::ScreenWidth() const {
     if (!mainCanvas) return 0;
     if (mainCanvas->IsRoot()) mainCanvas->FitToScreen();

@@ -39,6 +39,9 @@ public:
     void MakingEnterScreenTransition();
     void MakingGoBackScreenTransition();
 
+    // Whether a screen's UI container is the one on display: active and at rest in the middle.
+    static bool IsOnDisplay(const engine::RectTransform* screen);
+
     float uiMovingSpeed = 1;        // canvas units per second
     float gameObjsMovingSpeed = 1;  // world units per second
     float inScreenUiXDestination = 0;

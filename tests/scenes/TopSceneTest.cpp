@@ -9,12 +9,15 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "menus/InfoWebView.h"
 #include "menus/TopSceneController.h"
 #include "menus/TopSceneUIManager.h"
 #include "GamePlayFixture.h"
 #include "scenes/GamePlayScene.h"
+#include "scenes/SelectionScreens.h"
 #include "scenes/TopScene.h"
+#include "screens/ScreenTransitionController.h"
 #include "screens/GamePlayUIManager.h"
 #include "services/SoundManager.h"
 
@@ -65,10 +68,22 @@ TEST_F(TopSceneTest, EveryButtonPlaysTheButtonSound) {
         EXPECT_EQ(SoundManager::Instance->button->simultaneousPlayCount, before + 1) << name;
         engine.RunFor(1.0);  // the click's place is free again
     }
+    EXPECT_EQ(engine.ActiveScene().Name(), TOP_SCENE) << "the title's and the levels' buttons change screens, not scenes";
+    // The stage cells exist once a level has been chosen.
+    int cells = 0;
+    for (engine::Button* button : engine.FindObjectsOfType<engine::Button>()) {
+        if (names.count(button->gameObject()->Name())) continue;
+        ++cells;
+        const int before = SoundManager::Instance->button->simultaneousPlayCount;
+        button->Click();
+        EXPECT_EQ(SoundManager::Instance->button->simultaneousPlayCount, before + 1) << button->gameObject()->Name();
+        engine.RunFor(1.0);
+        if (engine.ActiveScene().Name() != TOP_SCENE) break;  // an open stage's cell loads it
+    }
+    EXPECT_GT(cells, 0) << "the level buttons fill the stage screen";
     for (const char* name : {"BtnSound", "BtnInfo", "BtnTwitter", "BtnOwnAds", "BtnLevels", "TapToStartBtn",
-                             "BtnCloseInfo", "BtnCancelQuit", "BtnConfirmQuit", "BtnDismiss"})
+                             "BtnCloseInfo", "BtnCancelQuit", "BtnConfirmQuit", "BtnDismiss", "Level1"})
         EXPECT_TRUE(names.count(name)) << name;
-    EXPECT_EQ(engine.ActiveScene().Name(), TOP_SCENE) << "the levels button leaves the title to its transition";
 }
 
 // Without a web engine (headless) the information panel opens with its own text in the page's
@@ -109,6 +124,40 @@ TEST_F(TopSceneTest, AFastSwipeOverTheWholeScreenStartsStageOneOnce) {
     ASSERT_NE(Game(), nullptr);
     EXPECT_EQ(Game()->gameResult, GameResult::PLAYING);
     EXPECT_TRUE(engine::Log::Contains("Slice to start stage: (0, 1)"));
+}
+
+// The back key goes back one screen on a selection screen, and asks to quit only on the title.
+TEST_F(TopSceneTest, OnTheSelectionScreensTheBackKeyGoesBackOneScreen) {
+    LoadTitle();
+    auto* ui = engine.FindObjectOfType<TopSceneUIManager>();
+    ASSERT_NE(ui, nullptr);
+    auto screen = [&](const char* name) {
+        engine::GameObject* found = engine.Find(name);
+        return found ? found->GetComponent<engine::RectTransform>() : nullptr;
+    };
+    engine::RectTransform* title = ui->titleScreen;
+    engine::RectTransform* levels = screen(SelectionScreenNames::LEVEL_SCREEN);
+    engine::RectTransform* stages = screen(SelectionScreenNames::STAGE_SCREEN);
+    ASSERT_TRUE(title && levels && stages);
+    auto onDisplay = [](engine::RectTransform* r) { return ScreenTransitionController::IsOnDisplay(r); };
+
+    engine.Find("BtnLevels")->GetComponent<engine::Button>()->Click();
+    engine.RunFor(1.5);
+    ASSERT_TRUE(onDisplay(levels));
+    engine.Find("Level1")->GetComponent<engine::Button>()->Click();
+    engine.RunFor(1.5);
+    ASSERT_TRUE(onDisplay(stages));
+
+    PressBackKey();
+    engine.RunFor(1.5);
+    EXPECT_TRUE(onDisplay(levels)) << "stages -> levels";
+    PressBackKey();
+    engine.RunFor(1.5);
+    EXPECT_TRUE(onDisplay(title)) << "levels -> title";
+    EXPECT_FALSE(ui->panelConfirmQuit->ActiveSelf()) << "no quit question on the way back";
+    PressBackKey();
+    EXPECT_TRUE(ui->panelConfirmQuit->ActiveSelf());
+    EXPECT_EQ(engine.ActiveScene().Name(), TOP_SCENE);
 }
 
 TEST_F(TopSceneTest, InAStageTheBackKeyPausesAndAgainResumes) {
