@@ -294,14 +294,6 @@ struct Spot {
     float x, y, d;
 };
 
-void Spots(engine::Scene& scene, Transform* parent, const char* name, Vec2 anchor, std::initializer_list<Spot> spots,
-           engine::Color color) {
-    for (const Spot& spot : spots) {
-        RectTransform* rect = ui::Element(scene, name, parent, anchor, {spot.x, spot.y}, {spot.d, spot.d});
-        ui::AddImage(*rect, Sprite::Circle(spot.d), color)->raycastTarget = false;
-    }
-}
-
 // One of the opening's texts on its plate: the plate and the text share the element, so that they
 // grow and shrink together.
 engine::UIText* PlatedText(engine::Scene& scene, Transform* parent, const std::string& name, Vec2 at, Vec2 size,
@@ -334,8 +326,7 @@ void BuildOpeningPanel(engine::Scene& scene, Transform* root, GamePlayHud& hud) 
     for (int row = 0; row < 9; ++row)
         for (int col = 0; col < 7; ++col) {
             const float x = -540 + static_cast<float>(col) * 180 + static_cast<float>(row % 2) * 90;
-            Spots(scene, &under->transform(), "Dot", TOP, {{x, -110 - static_cast<float>(row) * 150, 44}},
-                  OPENING_DOT);
+            ui::Disc(scene, "Dot", &under->transform(), TOP, {x, -110 - static_cast<float>(row) * 150}, 44, OPENING_DOT);
         }
 
     RectTransform* upper = ui::Stretched(scene, "UpperScreenCover", o);
@@ -344,10 +335,9 @@ void BuildOpeningPanel(engine::Scene& scene, Transform* root, GamePlayHud& hud) 
     upper->SetAnchoredPosition({0, 0});
     engine::UIImage* upperImage = ui::AddImage(*upper, nullptr, ui::CHEESE);
     Transform* u = &upper->transform();
-    Spots(scene, u, "Hole", BOTTOM,
-          {{-430, 110, 120}, {-330, 760, 90}, {470, 130, 80}, {400, 700, 130}, {-480, 420, 60}, {500, 430, 56},
-           {-180, 880, 50}, {240, 900, 70}},
-          art::CHEESE_HOLE);
+    constexpr Spot HOLES[] = {{-430, 110, 120}, {-330, 760, 90}, {470, 130, 80}, {400, 700, 130},
+                              {-480, 420, 60},  {500, 430, 56},  {-180, 880, 50}, {240, 900, 70}};
+    for (const Spot& h : HOLES) ui::Disc(scene, "Hole", u, BOTTOM, {h.x, h.y}, h.d, art::CHEESE_HOLE);
     // The rind along the cut.
     RectTransform* rind = ui::Element(scene, "Rind", u, BOTTOM, {0, 7}, {1400, 14});
     ui::AddImage(*rind, nullptr, ui::CHEESE_STROKE)->raycastTarget = false;
