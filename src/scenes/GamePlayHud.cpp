@@ -362,19 +362,19 @@ void BuildOpeningPanel(engine::Scene& scene, Transform* root, GamePlayHud& hud) 
     edge->SetOffsetMax({0, -(OPENING_CUT_GLOW - OPENING_CUT_CORE) / 2});
     ui::AddImage(*edge, Sprite::RoundedBox({1080, OPENING_CUT_CORE}, OPENING_CUT_CORE / 2), WHITE)->raycastTarget =
         false;
-    // The knife leads the cut, its point at the line's left end.
-    RectTransform* knife = ui::Element(scene, "Knife", &cut->transform(), {0, 0.5f}, {0, 0}, {1, 1});
+    // The knife leads the cut, its point at the line's left end (its outline kept within the line).
+    RectTransform* knife = ui::Element(scene, "Knife", &cut->transform(), {0, 0.5f}, {8, 0}, {1, 1});
     Transform* k = &knife->transform();
     RectTransform* blade = ui::Element(scene, "Blade", k, CENTER, {150, 14}, {300, 90});
-    ui::AddImage(*blade, Sprite::Polygon({{-150, -16}, {150, -45}, {150, 45}, {-60, 45}}), KNIFE_BLADE, 6,
-                 art::STEEL_DARK)
+    ui::AddImage(*blade,
+                 Sprite::Polygon({{-150, 36}, {150, 45}, {150, -45}, {40, -42}, {-60, -27}, {-118, 2}}),
+                 KNIFE_BLADE, 6, art::STEEL_DARK)
         ->raycastTarget = false;
-    RectTransform* handle = ui::Element(scene, "Handle", k, CENTER, {385, 14}, {170, 66});
+    RectTransform* bolster = ui::Element(scene, "Bolster", k, CENTER, {310, 14}, {26, 100});
+    ui::AddImage(*bolster, Sprite::RoundedBox({26, 100}, 10), art::STEEL, 5, art::STEEL_DARK)->raycastTarget = false;
+    RectTransform* handle = ui::Element(scene, "Handle", k, CENTER, {405, 14}, {170, 66});
     ui::AddImage(*handle, Sprite::RoundedBox({170, 66}, 24), art::WOOD, 6, art::WOOD_DARK)->raycastTarget = false;
-    for (float x : {350.0f, 420.0f}) {
-        RectTransform* rivet = ui::Element(scene, "Rivet", k, CENTER, {x, 14}, {16, 16});
-        ui::AddImage(*rivet, Sprite::Circle(16), art::STEEL)->raycastTarget = false;
-    }
+    for (float x : {370.0f, 440.0f}) ui::Disc(scene, "Rivet", k, CENTER, {x, 14}, 16, art::STEEL);
 
     auto* controller = opening->gameObject()->AddComponent<OpenningAnimationController>();
     controller->mainCanvas = hud.canvas;
