@@ -307,67 +307,57 @@ engine::UIText* PlatedText(engine::Scene& scene, Transform* parent, const std::s
     return text;
 }
 
-// The opening, over everything while it plays, taking every touch: a cheese cover above the seam
-// at the screen's middle and a cloth cover below it (the picture the next-stage animation ends
-// on), the stage title, number and opening text, and the cut line that slides in along the seam
-// before the covers part.
-void BuildOpeningPanel(engine::Scene& scene, Transform* root, GamePlayHud& hud) {
-    RectTransform* opening = ui::Stretched(scene, "OpenningUI", root);
-    ui::AddImage(*opening, nullptr, WHITE.WithAlpha(0));
-    Transform* o = &opening->transform();
-
-    // The lower cover reaches a little above the seam, under the upper one.
-    RectTransform* under = ui::Stretched(scene, "UnderScreenCover", o);
+// The lower cover, a dotted cloth that reaches a little above the seam at the screen's middle.
+engine::UIImage* BuildUnderScreenCover(engine::Scene& scene, Transform* opening) {
+    RectTransform* under = ui::Stretched(scene, "UnderScreenCover", opening);
     under->SetAnchors({0, 0}, {1, 0.5f});
     under->SetPivot({0.5f, 0});
     under->SetSizeDelta({0, OPENING_COVER_OVERLAP});
     under->SetAnchoredPosition({0, 0});
-    engine::UIImage* underImage = ui::AddImage(*under, nullptr, art::CREAM);
+    engine::UIImage* image = ui::AddImage(*under, nullptr, art::CREAM);
     for (int row = 0; row < 9; ++row)
         for (int col = 0; col < 7; ++col) {
             const float x = -540 + static_cast<float>(col) * 180 + static_cast<float>(row % 2) * 90;
             ui::Disc(scene, "Dot", &under->transform(), TOP, {x, -110 - static_cast<float>(row) * 150}, 44, OPENING_DOT);
         }
+    return image;
+}
 
-    RectTransform* upper = ui::Stretched(scene, "UpperScreenCover", o);
+// The upper cover, cheese down to the seam, its rind along the cut.
+engine::UIImage* BuildUpperScreenCover(engine::Scene& scene, Transform* opening) {
+    RectTransform* upper = ui::Stretched(scene, "UpperScreenCover", opening);
     upper->SetAnchors({0, 0.5f}, {1, 1});
     upper->SetPivot({0.5f, 1});
     upper->SetAnchoredPosition({0, 0});
-    engine::UIImage* upperImage = ui::AddImage(*upper, nullptr, ui::CHEESE);
+    engine::UIImage* image = ui::AddImage(*upper, nullptr, ui::CHEESE);
     Transform* u = &upper->transform();
     constexpr Spot HOLES[] = {{-430, 110, 120}, {-330, 760, 90}, {470, 130, 80}, {400, 700, 130},
                               {-480, 420, 60},  {500, 430, 56},  {-180, 880, 50}, {240, 900, 70}};
     for (const Spot& h : HOLES) ui::Disc(scene, "Hole", u, BOTTOM, {h.x, h.y}, h.d, art::CHEESE_HOLE);
-    // The rind along the cut.
     RectTransform* rind = ui::Element(scene, "Rind", u, BOTTOM, {0, 7}, {1400, 14});
     ui::AddImage(*rind, nullptr, ui::CHEESE_STROKE)->raycastTarget = false;
+    return image;
+}
 
-    engine::UIText* title = PlatedText(scene, o, "StageTitle", {0, 660}, {600, 144}, Sprite::RoundedBox({600, 144}, 72),
-                                       art::POT, WHITE, 90, WHITE);
-    title->SetText("STAGE");
-    engine::UIText* number = PlatedText(scene, o, "StageNumber", {0, 340}, {360, 360}, Sprite::Circle(360), ui::PANEL,
-                                        ui::CHEESE_STROKE, 210, art::POT_DARK);
-    engine::UIText* intro = PlatedText(scene, o, "StageIntro", {0, -360}, {920, 400},
-                                       Sprite::RoundedBox({920, 400}, 64), ui::PANEL, ui::PANEL_STROKE, 76, ui::TEXT);
-
-    // The cut: a bright line in a soft glow, as wide as the screen.
-    RectTransform* cut = ui::Stretched(scene, "CutLine", o);
+// The cut: a bright line in a soft glow as wide as the screen, anchored on the seam, led by a
+// kitchen knife whose point is at the line's left end (its outline kept within the line).
+engine::UIImage* BuildCutLine(engine::Scene& scene, Transform* opening) {
+    RectTransform* cut = ui::Stretched(scene, "CutLine", opening);
     cut->SetAnchors({0, 0.5f}, {1, 0.5f});
     cut->SetSizeDelta({0, OPENING_CUT_GLOW});
-    engine::UIImage* cutImage = ui::AddImage(*cut, Sprite::RoundedBox({1080, OPENING_CUT_GLOW}, OPENING_CUT_GLOW / 2),
-                                             WHITE.WithAlpha(0.45f));
-    cutImage->raycastTarget = false;
+    engine::UIImage* glow = ui::AddImage(*cut, Sprite::RoundedBox({1080, OPENING_CUT_GLOW}, OPENING_CUT_GLOW / 2),
+                                         WHITE.WithAlpha(0.45f));
+    glow->raycastTarget = false;
     RectTransform* edge = ui::Stretched(scene, "Edge", &cut->transform());
     edge->SetOffsetMin({0, (OPENING_CUT_GLOW - OPENING_CUT_CORE) / 2});
     edge->SetOffsetMax({0, -(OPENING_CUT_GLOW - OPENING_CUT_CORE) / 2});
     ui::AddImage(*edge, Sprite::RoundedBox({1080, OPENING_CUT_CORE}, OPENING_CUT_CORE / 2), WHITE)->raycastTarget =
         false;
-    // The knife leads the cut, its point at the line's left end (its outline kept within the line).
+
     RectTransform* knife = ui::Element(scene, "Knife", &cut->transform(), {0, 0.5f}, {8, 0}, {1, 1});
     Transform* k = &knife->transform();
     RectTransform* blade = ui::Element(scene, "Blade", k, CENTER, {150, 14}, {300, 90});
-    ui::AddImage(*blade,
-                 Sprite::Polygon({{-150, 36}, {150, 45}, {150, -45}, {40, -42}, {-60, -27}, {-118, 2}}),
+    ui::AddImage(*blade, Sprite::Polygon({{-150, 36}, {150, 45}, {150, -45}, {40, -42}, {-60, -27}, {-118, 2}}),
                  KNIFE_BLADE, 6, art::STEEL_DARK)
         ->raycastTarget = false;
     RectTransform* bolster = ui::Element(scene, "Bolster", k, CENTER, {310, 14}, {26, 100});
@@ -375,12 +365,32 @@ void BuildOpeningPanel(engine::Scene& scene, Transform* root, GamePlayHud& hud) 
     RectTransform* handle = ui::Element(scene, "Handle", k, CENTER, {405, 14}, {170, 66});
     ui::AddImage(*handle, Sprite::RoundedBox({170, 66}, 24), art::WOOD, 6, art::WOOD_DARK)->raycastTarget = false;
     for (float x : {370.0f, 440.0f}) ui::Disc(scene, "Rivet", k, CENTER, {x, 14}, 16, art::STEEL);
+    return glow;
+}
+
+// The opening, over everything while it plays and taking every touch: the two covers (the
+// picture the next-stage animation ends on), the stage title, number and opening text on their
+// plates, and the cut line, which waits off the screen until the texts are gone.
+void BuildOpeningPanel(engine::Scene& scene, Transform* root, GamePlayHud& hud) {
+    RectTransform* opening = ui::Stretched(scene, "OpenningUI", root);
+    ui::AddImage(*opening, nullptr, WHITE.WithAlpha(0));
+    Transform* o = &opening->transform();
+    engine::UIImage* under = BuildUnderScreenCover(scene, o);
+    engine::UIImage* upper = BuildUpperScreenCover(scene, o);
+    engine::UIText* title = PlatedText(scene, o, "StageTitle", {0, 660}, {600, 144}, Sprite::RoundedBox({600, 144}, 72),
+                                       art::POT, WHITE, 90, WHITE);
+    title->SetText("STAGE");
+    engine::UIText* number = PlatedText(scene, o, "StageNumber", {0, 340}, {360, 360}, Sprite::Circle(360), ui::PANEL,
+                                        ui::CHEESE_STROKE, 210, art::POT_DARK);
+    engine::UIText* intro = PlatedText(scene, o, "StageIntro", {0, -360}, {920, 400},
+                                       Sprite::RoundedBox({920, 400}, 64), ui::PANEL, ui::PANEL_STROKE, 76, ui::TEXT);
+    engine::UIImage* cutLine = BuildCutLine(scene, o);
 
     auto* controller = opening->gameObject()->AddComponent<OpenningAnimationController>();
     controller->mainCanvas = hud.canvas;
-    controller->upperScreenCover = upperImage;
-    controller->underScreenCover = underImage;
-    controller->cutLine = cutImage;
+    controller->upperScreenCover = upper;
+    controller->underScreenCover = under;
+    controller->cutLine = cutLine;
     controller->stageTitle = title;
     controller->stageNumber = number;
     controller->stageIntro = intro;
