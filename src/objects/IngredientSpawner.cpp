@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "objects/ViewPoint.h"
 
 namespace cheesepot {
@@ -21,6 +22,9 @@ void IngredientSpawner::Start() {
 
 void IngredientSpawner::Update(float) {
     if (!shouldSpawn || mTimeHelper.ElapsedMilliseconds() < delayBetweenEachSpawn * 1000.0) return;
+    // Batches made while the world stands still would hang on each other; the next one comes when
+    // it moves.
+    if (const engine::PhysicsWorld* world = engine::PhysicsWorld::Of(*this); world && !world->AutoSimulation()) return;
     SpawnBatch();
     mTimeHelper.Restart();
 }

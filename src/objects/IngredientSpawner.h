@@ -3,7 +3,8 @@
 // places, a batch every delayBetweenEachSpawn real seconds once told to start. A batch makes
 // ceil(spawnPerTime / 2) ingredients, named "Ingredient 0", "Ingredient 2", ...; making stops by
 // itself in the first batch that finds the total reached. The places are taken from two ranges
-// of 10 whole units that start at the top-left corner of the view.
+// of 10 whole units that start at the top-left corner of the view. No batch is made while the
+// physics world stands still.
 #include "engine/core/Behaviour.h"
 #include "objects/Stopwatch.h"
 #include "stagedata/StageCatalogues.h"

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TrailRenderer.h"
@@ -183,6 +184,11 @@ engine::Routine Liquon_Spawner::SpawnAllParticles(engine::Vec2 initVel, int coun
     return Release(initVel, count, delay, waitBetweenDropSpawn, false);
 }
 
+bool Liquon_Spawner::WorldStandsStill() const {
+    const engine::PhysicsWorld* world = engine::PhysicsWorld::Of(*this);
+    return world && !world->AutoSimulation();
+}
+
 void Liquon_Spawner::ReleaseDrop(MetaballParticleClass& drop, engine::Vec2 velocity) {
     drop.LifeTime = LifeTime;
     engine::GameObject& object = *drop.gameObject();
@@ -210,6 +216,13 @@ engine::Routine Liquon_Spawner::Release(engine::Vec2 v, int count, float delay, 
         for (size_t i = 0; i < WaterDropsObjects.size(); ++i) {
             if (_breakLoop || restoreCount != m_restoreCount) co_return;
             MetaballParticleClass* drop = WaterDropsObjects[i].get();
+            if (drop->IsDestroyed() || drop->Active()) continue;
+            // A drop let go into a world that stands still would hang at the spawner, and every
+            // later one on it; they wait until the world moves.
+            while (WorldStandsStill()) {
+                co_await engine::NextFrame();
+                if (_breakLoop || restoreCount != m_restoreCount) co_return;
+            }
             if (drop->IsDestroyed() || drop->Active()) continue;
             if (v == engine::Vec2{}) v = initSpeed;
             if (DynamicChanges) v = initSpeed;

@@ -2,7 +2,8 @@
 // The drop spawner: keeps a pool of drop objects under a root object "_metaBalls" of its own
 // (so drops outlive the spawner) and releases them one by one from its position, each with a
 // velocity, a size, a life time and the liquid's colours. The pool is filled once at set-up
-// (and topped up by Restore); releasing only moves, switches on and pushes existing drops.
+// (and topped up by Restore); releasing only moves, switches on and pushes existing drops. While
+// the physics world stands still the releases wait.
 #include <memory>
 #include <vector>
 
@@ -97,6 +98,8 @@ private:
     // Both release routines; a loop repeats its sweeps while Dynamic holds.
     engine::Routine Release(engine::Vec2 initVel, int count, float delay, bool waitBetweenDropSpawn, bool repeat);
     void ReleaseDrop(MetaballParticleClass& drop, engine::Vec2 velocity);
+    // Whether the physics world is held (it does not simulate by itself).
+    bool WorldStandsStill() const;
 
     bool _dynamic = true;
     bool _breakLoop = false;

@@ -14,7 +14,9 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "scenes/UiKit.h"
+#include "scenes/templates/Art.h"
 #include "screens/GamePlayUIManager.h"
+#include "screens/OpenningAnimationController.h"
 #include "screens/ScoreBoardController.h"
 #include "screens/ScoreTextController.h"
 
@@ -41,6 +43,13 @@ constexpr engine::Color STAGE_BACKGROUND = engine::Color::FromBytes(0xFF, 0xF6, 
 constexpr float ICON_BUTTON = 136;
 constexpr Vec2 WIDE_BUTTON{460, 124};
 constexpr Vec2 BAR_SIZE{760, 60};
+// The opening: how far the lower cover reaches under the upper one, and the cut line's glow and
+// bright core (canvas units).
+constexpr float OPENING_COVER_OVERLAP = 40;
+constexpr float OPENING_CUT_GLOW = 44;
+constexpr float OPENING_CUT_CORE = 16;
+constexpr engine::Color OPENING_DOT = engine::Color::FromBytes(0xF7, 0xE6, 0xC4);
+constexpr engine::Color KNIFE_BLADE = engine::Color::FromBytes(0xEC, 0xEF, 0xF1);
 
 AnimationTrack Track(std::string path, AnimatedProperty property, std::vector<AnimationKey> keys) {
     AnimationTrack track;
@@ -51,28 +60,6 @@ AnimationTrack Track(std::string path, AnimatedProperty property, std::vector<An
 }
 
 AnimationKey Scale(float t, float s) { return {t, s, s, s}; }
-
-// The texts pop up one after another, stay, shrink away; the cut line slides in and the covers
-// part. At the end the panel hides itself.
-std::shared_ptr<const AnimationClip> OpeningClip() {
-    auto clip = std::make_shared<AnimationClip>();
-    clip->name = "Opening";
-    clip->length = 3.4f;
-    clip->tracks.push_back(Track("StageTitle", AnimatedProperty::LocalScale,
-                                 {Scale(0, 0), Scale(0.3f, 1), Scale(2.4f, 1), Scale(2.7f, 0)}));
-    clip->tracks.push_back(Track("StageNumber", AnimatedProperty::LocalScale,
-                                 {Scale(0, 0), Scale(0.3f, 0), Scale(0.6f, 1), Scale(2.4f, 1), Scale(2.7f, 0)}));
-    clip->tracks.push_back(Track("StageIntro", AnimatedProperty::LocalScale,
-                                 {Scale(0, 0), Scale(0.6f, 0), Scale(0.9f, 1), Scale(2.4f, 1), Scale(2.7f, 0)}));
-    clip->tracks.push_back(Track("CutLine", AnimatedProperty::AnchoredPosition,
-                                 {{0, 1300, 0}, {2.7f, 1300, 0}, {2.9f, 0, 0}, {3.3f, 0, 1400}}));
-    clip->tracks.push_back(
-        Track("UpperScreenCover", AnimatedProperty::AnchoredPosition, {{0, 0, 0}, {2.9f, 0, 0}, {3.3f, 0, 1400}}));
-    clip->tracks.push_back(
-        Track("UnderScreenCover", AnimatedProperty::AnchoredPosition, {{0, 0, 0}, {2.9f, 0, 0}, {3.3f, 0, -1400}}));
-    clip->tracks.push_back(Track("", AnimatedProperty::Active, {{0, 1}, {3.3f, 1}, {3.35f, 0}}));
-    return clip;
-}
 
 std::shared_ptr<const AnimationClip> ScorePopClip() {
     auto clip = std::make_shared<AnimationClip>();
@@ -151,6 +138,7 @@ void BuildTopBar(engine::Scene& scene, Transform* root, GamePlayHud& hud) {
     CallOnClick(hud.homeButton, manager, &GamePlayUIManager::BtnHomePressed);
     engine::Button* helpButton =
         ui::IconButton(scene, "BtnHelp", root, TOP_LEFT, {270, -110}, ICON_BUTTON, ui::PANEL, ui::PANEL_STROKE);
+    hud.helpButton = helpButton;
     ui::Label(scene, &helpButton->transform(), "Text", "?", 80, ui::TEXT);
     CallOnClick(helpButton, manager, &GamePlayUIManager::ShowTutorialPopUp);
     hud.pauseButton =
@@ -216,17 +204,20 @@ void SetScorePopupTemplates(GamePlayUIManager* manager) {
 }
 
 // The stage's own hint and the how-to-play popup, each closed by its OK button.
-void BuildTutorialPopups(engine::Scene& scene, Transform* root, GamePlayUIManager* manager) {
+void BuildTutorialPopups(engine::Scene& scene, Transform* root, GamePlayHud& hud) {
+    GamePlayUIManager* manager = hud.manager;
     ui::Popup stageTutorial = ui::MakePopup(scene, "SpecificStageTutorialPopup", root, {860, 640}, "ヒント");
     manager->txtStageTutorial = BodyText(scene, stageTutorial, "", 300, 10);
     manager->specificStageTutorialPopup = stageTutorial.root;
-    DismissOnClick(PrimaryButton(scene, stageTutorial, "BtnOk", "OK", 100), manager, stageTutorial.root);
+    hud.stageTutorialOkButton = PrimaryButton(scene, stageTutorial, "BtnOk", "OK", 100);
+    DismissOnClick(hud.stageTutorialOkButton, manager, stageTutorial.root);
 
     ui::Popup tutorial = ui::MakePopup(scene, "TutorialPopup", root, {900, 760}, "あそびかた");
     BodyText(scene, tutorial,
              "画面をスワイプしてチーズを切ろう！\nとけたチーズで具材を鍋へ落とすと\nカロリーがたまるよ", 380, 20);
     manager->tutorialPopup = tutorial.root;
-    DismissOnClick(PrimaryButton(scene, tutorial, "BtnOk", "OK", 100), manager, tutorial.root);
+    hud.tutorialOkButton = PrimaryButton(scene, tutorial, "BtnOk", "OK", 100);
+    DismissOnClick(hud.tutorialOkButton, manager, tutorial.root);
 }
 
 void BuildPausePopup(engine::Scene& scene, Transform* root, GamePlayHud& hud) {
@@ -300,29 +291,115 @@ void BuildReviewPopups(engine::Scene& scene, Transform* root, GamePlayUIManager*
     CallOnClick(review.secondary, manager, &GamePlayUIManager::BtnCloseReviewPopupPressed);
 }
 
-// The opening panel, over everything while it plays: covers that part along a cut line, and the
-// stage's title, number and opening text.
-void BuildOpeningPanel(engine::Scene& scene, Transform* root, GamePlayUIManager* manager) {
-    RectTransform* opening = ui::Stretched(scene, "OpenningUI", root);
-    RectTransform* upper = ui::Stretched(scene, "UpperScreenCover", &opening->transform());
-    upper->SetAnchors({0, 0.5f}, {1, 1});
-    ui::AddImage(*upper, nullptr, ui::CHEESE);
-    RectTransform* under = ui::Stretched(scene, "UnderScreenCover", &opening->transform());
+// A round spot on an element: centre and diameter.
+struct Spot {
+    float x, y, d;
+};
+
+// One of the opening's texts on its plate: the plate and the text share the element, so that they
+// grow and shrink together.
+engine::UIText* PlatedText(engine::Scene& scene, Transform* parent, const std::string& name, Vec2 at, Vec2 size,
+                           engine::SpritePtr plate, engine::Color fill, engine::Color stroke, int fontSize,
+                           engine::Color color) {
+    RectTransform* rect = ui::Element(scene, name, parent, CENTER, at, size);
+    ui::AddImage(*rect, std::move(plate), fill, 8, stroke)->raycastTarget = false;
+    auto* text = rect->gameObject()->AddComponent<engine::UIText>();
+    text->fontSize = fontSize;
+    text->color = color;
+    return text;
+}
+
+// The lower cover, a dotted cloth that reaches a little above the seam at the screen's middle.
+engine::UIImage* BuildUnderScreenCover(engine::Scene& scene, Transform* opening) {
+    RectTransform* under = ui::Stretched(scene, "UnderScreenCover", opening);
     under->SetAnchors({0, 0}, {1, 0.5f});
-    ui::AddImage(*under, nullptr, STAGE_BACKGROUND);
-    RectTransform* cutLine = ui::Element(scene, "CutLine", &opening->transform(), CENTER, {1300, 0}, {1300, 16});
-    ui::AddImage(*cutLine, Sprite::RoundedBox({1300, 16}, 8), WHITE)->raycastTarget = false;
-    RectTransform* title = ui::Element(scene, "StageTitle", &opening->transform(), CENTER, {0, 420}, {800, 130});
-    ui::Label(scene, &title->transform(), "Text", "STAGE", 96, ui::TEXT);
-    RectTransform* number = ui::Element(scene, "StageNumber", &opening->transform(), CENTER, {0, 220}, {500, 240});
-    manager->txtStageNumber =
-        ui::Label(scene, &number->transform(), "TxtStageNumber", "", 200, engine::Color::FromBytes(0xA8, 0x32, 0x2A));
-    RectTransform* intro = ui::Element(scene, "StageIntro", &opening->transform(), CENTER, {0, -260}, {960, 360});
-    manager->txtGamePlayOpenning = ui::Label(scene, &intro->transform(), "TxtGamePlayOpenning", "", 72, ui::TEXT);
-    auto* openingAnimator = opening->gameObject()->AddComponent<engine::Animator>();
-    openingAnimator->clips.push_back(OpeningClip());
-    openingAnimator->Play("Opening");  // it was enabled before it had its clip
-    manager->openningUI = opening->gameObject();
+    under->SetPivot({0.5f, 0});
+    under->SetSizeDelta({0, OPENING_COVER_OVERLAP});
+    under->SetAnchoredPosition({0, 0});
+    engine::UIImage* image = ui::AddImage(*under, nullptr, art::CREAM);
+    for (int row = 0; row < 9; ++row)
+        for (int col = 0; col < 7; ++col) {
+            const float x = -540 + static_cast<float>(col) * 180 + static_cast<float>(row % 2) * 90;
+            ui::Disc(scene, "Dot", &under->transform(), TOP, {x, -110 - static_cast<float>(row) * 150}, 44, OPENING_DOT);
+        }
+    return image;
+}
+
+// The upper cover, cheese down to the seam, its rind along the cut.
+engine::UIImage* BuildUpperScreenCover(engine::Scene& scene, Transform* opening) {
+    RectTransform* upper = ui::Stretched(scene, "UpperScreenCover", opening);
+    upper->SetAnchors({0, 0.5f}, {1, 1});
+    upper->SetPivot({0.5f, 1});
+    upper->SetAnchoredPosition({0, 0});
+    engine::UIImage* image = ui::AddImage(*upper, nullptr, ui::CHEESE);
+    Transform* u = &upper->transform();
+    constexpr Spot HOLES[] = {{-430, 110, 120}, {-330, 760, 90}, {470, 130, 80}, {400, 700, 130},
+                              {-480, 420, 60},  {500, 430, 56},  {-180, 880, 50}, {240, 900, 70}};
+    for (const Spot& h : HOLES) ui::Disc(scene, "Hole", u, BOTTOM, {h.x, h.y}, h.d, art::CHEESE_HOLE);
+    RectTransform* rind = ui::Element(scene, "Rind", u, BOTTOM, {0, 7}, {1400, 14});
+    ui::AddImage(*rind, nullptr, ui::CHEESE_STROKE)->raycastTarget = false;
+    return image;
+}
+
+// The cut: a bright line in a soft glow as wide as the screen, anchored on the seam, led by a
+// kitchen knife whose point is at the line's left end (its outline kept within the line).
+engine::UIImage* BuildCutLine(engine::Scene& scene, Transform* opening) {
+    RectTransform* cut = ui::Stretched(scene, "CutLine", opening);
+    cut->SetAnchors({0, 0.5f}, {1, 0.5f});
+    cut->SetSizeDelta({0, OPENING_CUT_GLOW});
+    engine::UIImage* glow = ui::AddImage(*cut, Sprite::RoundedBox({1080, OPENING_CUT_GLOW}, OPENING_CUT_GLOW / 2),
+                                         WHITE.WithAlpha(0.45f));
+    glow->raycastTarget = false;
+    RectTransform* edge = ui::Stretched(scene, "Edge", &cut->transform());
+    edge->SetOffsetMin({0, (OPENING_CUT_GLOW - OPENING_CUT_CORE) / 2});
+    edge->SetOffsetMax({0, -(OPENING_CUT_GLOW - OPENING_CUT_CORE) / 2});
+    ui::AddImage(*edge, Sprite::RoundedBox({1080, OPENING_CUT_CORE}, OPENING_CUT_CORE / 2), WHITE)->raycastTarget =
+        false;
+
+    RectTransform* knife = ui::Element(scene, "Knife", &cut->transform(), {0, 0.5f}, {8, 0}, {1, 1});
+    Transform* k = &knife->transform();
+    RectTransform* blade = ui::Element(scene, "Blade", k, CENTER, {150, 14}, {300, 90});
+    ui::AddImage(*blade, Sprite::Polygon({{-150, 36}, {150, 45}, {150, -45}, {40, -42}, {-60, -27}, {-118, 2}}),
+                 KNIFE_BLADE, 6, art::STEEL_DARK)
+        ->raycastTarget = false;
+    RectTransform* bolster = ui::Element(scene, "Bolster", k, CENTER, {310, 14}, {26, 100});
+    ui::AddImage(*bolster, Sprite::RoundedBox({26, 100}, 10), art::STEEL, 5, art::STEEL_DARK)->raycastTarget = false;
+    RectTransform* handle = ui::Element(scene, "Handle", k, CENTER, {405, 14}, {170, 66});
+    ui::AddImage(*handle, Sprite::RoundedBox({170, 66}, 24), art::WOOD, 6, art::WOOD_DARK)->raycastTarget = false;
+    for (float x : {370.0f, 440.0f}) ui::Disc(scene, "Rivet", k, CENTER, {x, 14}, 16, art::STEEL);
+    return glow;
+}
+
+// The opening, over everything while it plays and taking every touch: the two covers (the
+// picture the next-stage animation ends on), the stage title, number and opening text on their
+// plates, and the cut line, which waits off the screen until the texts are gone.
+void BuildOpeningPanel(engine::Scene& scene, Transform* root, GamePlayHud& hud) {
+    RectTransform* opening = ui::Stretched(scene, "OpenningUI", root);
+    ui::AddImage(*opening, nullptr, WHITE.WithAlpha(0));
+    Transform* o = &opening->transform();
+    engine::UIImage* under = BuildUnderScreenCover(scene, o);
+    engine::UIImage* upper = BuildUpperScreenCover(scene, o);
+    engine::UIText* title = PlatedText(scene, o, "StageTitle", {0, 660}, {600, 144}, Sprite::RoundedBox({600, 144}, 72),
+                                       art::POT, WHITE, 90, WHITE);
+    title->SetText("STAGE");
+    engine::UIText* number = PlatedText(scene, o, "StageNumber", {0, 340}, {360, 360}, Sprite::Circle(360), ui::PANEL,
+                                        ui::CHEESE_STROKE, 210, art::POT_DARK);
+    engine::UIText* intro = PlatedText(scene, o, "StageIntro", {0, -360}, {920, 400},
+                                       Sprite::RoundedBox({920, 400}, 64), ui::PANEL, ui::PANEL_STROKE, 76, ui::TEXT);
+    engine::UIImage* cutLine = BuildCutLine(scene, o);
+
+    auto* controller = opening->gameObject()->AddComponent<OpenningAnimationController>();
+    controller->mainCanvas = hud.canvas;
+    controller->upperScreenCover = upper;
+    controller->underScreenCover = under;
+    controller->cutLine = cutLine;
+    controller->stageTitle = title;
+    controller->stageNumber = number;
+    controller->stageIntro = intro;
+    hud.opening = controller;
+    hud.manager->txtStageNumber = number;
+    hud.manager->txtGamePlayOpenning = intro;
+    hud.manager->openningUI = opening->gameObject();
 }
 }  // namespace
 
@@ -347,12 +424,12 @@ GamePlayHud BuildGamePlayHud(engine::Scene& scene, engine::Camera* camera) {
     BuildScoreBoard(scene, root, hud);
     BuildInactivityCountdown(scene, root, manager);
     SetScorePopupTemplates(manager);
-    BuildTutorialPopups(scene, root, manager);
+    BuildTutorialPopups(scene, root, hud);
     BuildPausePopup(scene, root, hud);
     BuildGameOverPopup(scene, root, hud);
     BuildRewardedSkipPopup(scene, root, hud);
     BuildReviewPopups(scene, root, manager);
-    BuildOpeningPanel(scene, root, manager);
+    BuildOpeningPanel(scene, root, hud);
     return hud;
 }
 

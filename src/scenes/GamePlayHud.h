@@ -21,6 +21,7 @@ class UIImage;
 namespace cheesepot {
 
 class GamePlayUIManager;
+class OpenningAnimationController;
 class ScoreBoardController;
 
 struct GamePlayHudNames {
@@ -35,6 +36,7 @@ struct GamePlayHud {
     GamePlayUIManager* manager = nullptr;
     ScoreBoardController* scoreBoard = nullptr;
     engine::Canvas* canvas = nullptr;
+    OpenningAnimationController* opening = nullptr;  // on the opening panel
     // Pause popup.
     engine::Button* pauseButton = nullptr;
     engine::Button* resumeButton = nullptr;
@@ -48,10 +50,16 @@ struct GamePlayHud {
     engine::Button* watchAdButton = nullptr;
     engine::Button* closeRewardedButton = nullptr;
     engine::Button* homeButton = nullptr;
+    // The how-to-play popup (opened by the help button) and the stage's tutorial popup, each
+    // closed by its OK button.
+    engine::Button* helpButton = nullptr;
+    engine::Button* tutorialOkButton = nullptr;
+    engine::Button* stageTutorialOkButton = nullptr;
 };
 
 // Builds the HUD into the scene and wires every button that only the HUD serves (home, help,
-// dismissals, the review prompt, showing the skip popup). camera turns world points into screen
+// dismissals, the review prompt, showing the skip popup). The opening panel is drawn over the rest
+// and plays from its set-up. camera turns world points into screen
 // points for the score pop-ups.
 GamePlayHud BuildGamePlayHud(engine::Scene& scene, engine::Camera* camera);
 

@@ -16,6 +16,7 @@
 #include "play/GameManager.h"
 #include "scenes/GamePlayHud.h"
 #include "scenes/ResultScreen.h"
+#include "scenes/StageStartHold.h"
 #include "scenes/SwipeBladeView.h"
 #include "scenes/UiKit.h"
 #include "scenes/templates/Art.h"
@@ -25,6 +26,7 @@
 #include "scenes/templates/PotTemplates.h"
 #include "scenes/templates/StageObstacleTemplates.h"
 #include "screens/GamePlayUIManager.h"
+#include "screens/OpenningAnimationController.h"
 #include "screens/ResultUIManager.h"
 #include "stagedata/LevelManager.h"
 #include "stagedata/StageCatalogues.h"
@@ -68,6 +70,15 @@ void BindStageControls(const GamePlayHud& hud, GameManager* game) {
         if (gm) gm->ResumePhysics();
         if (ui) ui->BtnHomePressed();
     });
+    // A tutorial popup stops the stage while it is read: the how-to-play popup from the moment it
+    // opens, the stage's own from the end of the opening (StageStartHold); each OK starts it again.
+    ui::OnClick(hud.helpButton, [gm] {
+        if (gm) gm->PausePhysics();
+    });
+    for (engine::Button* ok : {hud.tutorialOkButton, hud.stageTutorialOkButton})
+        ui::OnClick(ok, [gm] {
+            if (gm) gm->ResumePhysics();
+        });
     ui::OnClick(hud.gameOverRetryButton, [gm] {
         if (gm) gm->Retry();
     });
@@ -132,6 +143,12 @@ void BuildGamePlayScene(engine::Scene& scene) {
     game->gamePlayUIManager = hud.manager;
     game->resultUIManager = result.manager;
     BindStageControls(hud, game);
+
+    // Made after the stage controller, whose set-up it follows.
+    auto* hold = scene.CreateGameObject(GamePlaySceneNames::STAGE_START_HOLD)->AddComponent<StageStartHold>();
+    hold->opening = hud.opening;
+    hold->game = game;
+    hold->stageTutorialPopup = hud.manager->specificStageTutorialPopup->Handle();
     BindResultControls(result, hud, game);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The gameplay scene: camera with the liquid effect, swipe controller, sound manager, HUD, the
-// level manager, both catalogues and the stage controller with its templates. The stage itself is
-// built by the stage controller's set-up from the scene parameters.
+// level manager, both catalogues, the stage controller with its templates and the hold that keeps
+// the stage still until a first-time player can act. The stage itself is built by the stage
+// controller's set-up from the scene parameters.
 
 namespace engine {
 class PhysicsWorld;
@@ -17,6 +18,7 @@ struct GamePlaySceneNames {
     static constexpr const char* OBSTACLE_MANAGER = "ObstacleManager";
     static constexpr const char* INGREDIENT_MANAGER = "IngredientManager";
     static constexpr const char* GAME_MANAGER = "GameManager";
+    static constexpr const char* STAGE_START_HOLD = "StageStartHold";
 };
 
 // Drops and cheese pass through each other (the liquid pours out of the cut); every other pair of

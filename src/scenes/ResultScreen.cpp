@@ -94,12 +94,6 @@ engine::UIImage* PolygonIcon(engine::Scene& scene, Transform* parent, const std:
 
 using ui::Decor;
 
-engine::UIImage* Circle(engine::Scene& scene, Transform* parent, const std::string& name, Vec2 anchor, Vec2 at,
-                        float diameter, Color color) {
-    RectTransform* rect = ui::Element(scene, name, parent, anchor, at, {diameter, diameter});
-    return Decor(*rect, Sprite::Circle(diameter), color);
-}
-
 // The band along the cut that each cover carries at its edge: a parallelogram as wide as the
 // cover that climbs RISE.
 engine::SpritePtr EdgeStripe() {
@@ -175,7 +169,7 @@ engine::GameObject* BuildVideoHolder(engine::Scene& scene, Transform* root, engi
     RectTransform* broth = ui::Element(scene, "Broth", p, CENTER, {0, 78}, {330, 70});
     Decor(*broth, Sprite::Circle(330), art::BROTH, 6, art::CHEESE_STROKE);
     constexpr Spot BUBBLES[] = {{-90, 120, 46}, {40, 150, 60}, {110, 118, 34}, {-20, 200, 28}};
-    for (const Spot& b : BUBBLES) Circle(scene, p, "Bubble", CENTER, {b.x, b.y}, b.d, WHITE.WithAlpha(0.85f));
+    for (const Spot& b : BUBBLES) ui::Disc(scene, "Bubble", p, CENTER, {b.x, b.y}, b.d, WHITE.WithAlpha(0.85f));
     for (float x : {-170.0f, 170.0f}) {
         RectTransform* handle = ui::Element(scene, "Handle", p, CENTER, {x * 1.18f, -20}, {70, 40});
         Decor(*handle, Sprite::RoundedBox({70, 40}, 20), art::POT_DARK);
@@ -209,7 +203,7 @@ RectTransform* BuildUpperCover(engine::Scene& scene, Transform* root, engine::UI
     auto shown = [](float x, float fromTop) { return Vec2{x, -(UPPER_SHOWN_Y + fromTop)}; };
     constexpr Spot HOLES[] = {{-470, 60, 120}, {-560, 330, 70}, {520, 90, 90},   {470, 250, 48},
                               {-420, 560, 56}, {-250, 660, 80}, {300, -160, 140}, {-300, -240, 110}};
-    for (const Spot& h : HOLES) Circle(scene, c, "Hole", TOP, shown(h.x, h.y), h.d, art::CHEESE_HOLE);
+    for (const Spot& h : HOLES) ui::Disc(scene, "Hole", c, TOP, shown(h.x, h.y), h.d, art::CHEESE_HOLE);
     RectTransform* stripe = ui::Element(scene, "CutEdge", c, BOTTOM, {0, (RISE + STRIPE) / 2}, {COVER_WIDTH, RISE + STRIPE});
     Decor(*stripe, EdgeStripe(), WHITE);
 
@@ -254,7 +248,7 @@ RectTransform* BuildUnderCover(engine::Scene& scene, Transform* root, ResultScre
             const float x = -630 + static_cast<float>(col) * 180 + (row % 2) * 90;
             const float y = -RISE * (630 - x) / COVER_WIDTH - 90 - static_cast<float>(row) * 150;
             const bool behindButtons = std::fabs(x) < 440 && y < -BUTTONS_FROM_TOP + 230 && y > -BUTTONS_FROM_TOP - 230;
-            if (!behindButtons) Circle(scene, c, "Dot", TOP, {x, y}, 44, UNDER_DOT);
+            if (!behindButtons) ui::Disc(scene, "Dot", c, TOP, {x, y}, 44, UNDER_DOT);
         }
     RectTransform* stripe = ui::Element(scene, "CutEdge", c, TOP, {0, -(RISE + STRIPE) / 2}, {COVER_WIDTH, RISE + STRIPE});
     Decor(*stripe, EdgeStripe(), WHITE, 4, art::CHEESE_STROKE);

@@ -82,6 +82,14 @@ engine::Button* IconButton(engine::Scene& scene, const std::string& name, engine
     return ClickingButton(*rect);
 }
 
+engine::UIImage* Disc(engine::Scene& scene, const std::string& name, engine::Transform* parent, Vec2 anchor, Vec2 at,
+                     float diameter, Color color) {
+    engine::RectTransform* rect = Element(scene, name, parent, anchor, at, {diameter, diameter});
+    engine::UIImage* image = AddImage(*rect, engine::Sprite::Circle(diameter), color);
+    image->raycastTarget = false;
+    return image;
+}
+
 engine::UIImage* AddIcon(engine::Scene& scene, engine::Transform* parent, const std::string& name,
                          engine::SpritePtr sprite, Vec2 size, Vec2 at, Color color) {
     engine::RectTransform* icon = Element(scene, name, parent, {0.5f, 0.5f}, at, size);

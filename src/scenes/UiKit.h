@@ -58,6 +58,11 @@ engine::Button* TextButton(engine::Scene& scene, const std::string& name, engine
 engine::Button* IconButton(engine::Scene& scene, const std::string& name, engine::Transform* parent, Vec2 anchor,
                            Vec2 pos, float diameter, Color fill, Color stroke);
 
+// A disc of the given diameter that takes no touches, anchored like Element (holes in
+// cheese, dots on cloth, bubbles).
+engine::UIImage* Disc(engine::Scene& scene, const std::string& name, engine::Transform* parent, Vec2 anchor, Vec2 at,
+                     float diameter, Color color);
+
 // A shape drawn over a button (or any element) in the text colour; it takes no touches.
 engine::UIImage* AddIcon(engine::Scene& scene, engine::Transform* parent, const std::string& name,
                          engine::SpritePtr sprite, Vec2 size, Vec2 at = {}, Color color = TEXT);

@@ -149,6 +149,18 @@ TEST_F(IngredientSpawnerTest, RunsOnRealTimeWhileTheGameIsPaused) {
     Time::SetTimeScale(1);
 }
 
+TEST_F(IngredientSpawnerTest, MakesNothingWhileThePhysicsWorldStandsStill) {
+    IngredientSpawner* spawner = Spawner(1, 4);
+    eng.Frame(EXACT_FRAME);
+    World().SetAutoSimulation(false);
+    spawner->StartRandomSpawn();
+    eng.RunFrames(16, EXACT_FRAME);
+    EXPECT_EQ(Made(*spawner), 0);
+    World().SetAutoSimulation(true);
+    eng.Frame(EXACT_FRAME);
+    EXPECT_EQ(Made(*spawner), 1) << "the batch that was due comes with the first frame the world moves";
+}
+
 TEST_F(IngredientSpawnerTest, ANonPositiveBatchSizeMakesNothingAndNeverStops) {
     for (int spawnPerTime : {0, -3}) {
         IngredientSpawner* spawner = Spawner(spawnPerTime, 4);

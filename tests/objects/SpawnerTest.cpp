@@ -89,6 +89,18 @@ TEST_F(SpawnerTest, SpawnAllReleasesOneDropPerDelayThenEnds) {
     EXPECT_FALSE(last.witinTarget);
 }
 
+TEST_F(SpawnerTest, ReleasesWaitWhileThePhysicsWorldStandsStill) {
+    Liquon_Spawner* spawner = Spawner(10);
+    auto& world = engine.ActiveScene().System<engine::PhysicsWorld>();
+    world.SetAutoSimulation(false);
+    spawner->SpawnAll(true);
+    EXPECT_TRUE(ReleaseFrames(*spawner, 6 * FRAMES_PER_DROP).empty()) << "no drop hangs at the spawner";
+    world.SetAutoSimulation(true);
+    // Then they come at their own pace, the first at once.
+    const auto frames = ReleaseFrames(*spawner, 2 * FRAMES_PER_DROP + 1);
+    EXPECT_EQ(frames, (std::vector<int>{1, 1 + FRAMES_PER_DROP, 1 + 2 * FRAMES_PER_DROP}));
+}
+
 TEST_F(SpawnerTest, ReleasedDropStartsAtTheSpawnerWithItsSpeedSizeAndColours) {
     Liquon_Spawner* spawner = Spawner(3);
     spawner->gameObject()->transform().SetPosition({1, 3, 0});

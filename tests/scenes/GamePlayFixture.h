@@ -6,6 +6,7 @@
 //      milestones 80, 100, 120
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -87,9 +88,10 @@ protected:
         EXPECT_TRUE(swiper->Swipe(from, to));
     }
     // Runs frames until the stage has a result or the time is up; calls each after every frame.
+    // A stopped clock (time scale 0) still ends by the frames those seconds would take.
     void RunUntilResult(double seconds, const std::function<void()>& each = {}) {
         const double end = engine.Time().time + seconds;
-        while (engine.Time().time < end) {
+        for (double frames = std::ceil(seconds / FRAME); engine.Time().time < end && frames > 0; --frames) {
             engine.Frame(FRAME);
             if (each) each();
             GameManager* game = Game();

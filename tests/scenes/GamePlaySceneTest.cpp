@@ -6,12 +6,14 @@
 
 #include "GamePlayFixture.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LiquidEffect.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "services/SoundManager.h"
@@ -21,9 +23,11 @@
 #include "objects/MetaballParticleClass.h"
 #include "scenes/GamePlayHud.h"
 #include "scenes/GamePlayScene.h"
+#include "scenes/StageStartHold.h"
 #include "scenes/SwipeBladeView.h"
 #include "scenes/templates/Art.h"
 #include "screens/GamePlayUIManager.h"
+#include "screens/OpenningAnimationController.h"
 #include "screens/ScoreBoardController.h"
 
 namespace cheesepot::test {
@@ -128,10 +132,13 @@ TEST_F(GamePlayTest, PauseControlsStopAndResumeTheStage) {
     EXPECT_FALSE(hud->pausedPopup->ActiveSelf());
     EXPECT_EQ(engine::Time::TimeScale(), 1);
 
+    // The how-to-play popup stops the stage while it is read.
     click("BtnHelp");
     EXPECT_TRUE(hud->tutorialPopup->ActiveSelf());
+    EXPECT_EQ(engine::Time::TimeScale(), 0);
     click("TutorialPopup/Panel/BtnOk");
     EXPECT_FALSE(hud->tutorialPopup->ActiveSelf());
+    EXPECT_EQ(engine::Time::TimeScale(), 1);
 
     // Home from the pause popup leaves with the clock running again.
     click("BtnPause");
@@ -206,6 +213,118 @@ TEST_F(GamePlayTest, StageWhereNothingFallsIsLostAndOffersTheGameOverControls) {
     EXPECT_EQ(again->gameResult, GameResult::PLAYING);
     EXPECT_EQ(SceneManagerWithParameters::GetParam(std::string(Consts::KEY_USER_DID_RETRY)), "1");
     EXPECT_FALSE(engine.FindObjectOfType<GamePlayUIManager>()->openningUI->ActiveSelf());
+}
+
+// A finger drawn across the screen from one world point to another, one frame per phase.
+void FingerSwipe(engine::Engine& engine, engine::Vec2 from, engine::Vec2 to) {
+    engine::Camera* camera = engine::Camera::Main();
+    const engine::Vec2 a = camera->WorldToScreenPoint({from.x, from.y, 0}).xy();
+    const engine::Vec2 b = camera->WorldToScreenPoint({to.x, to.y, 0}).xy();
+    engine::Input::InjectTouchBegan(0, a);
+    engine.Frame(FRAME);
+    engine::Input::InjectTouchMoved(0, (a + b) * 0.5f);
+    engine.Frame(FRAME);
+    engine::Input::InjectTouchEnded(0, b);
+    engine.Frame(FRAME);
+}
+
+// A tap on the middle of a UI element.
+void TapOn(engine::Engine& engine, GameObject* element) {
+    const auto corners = element->GetComponent<engine::RectTransform>()->GetWorldCorners();
+    engine::Input::InjectTap({(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
+    engine.Frame(FRAME);
+    engine.Frame(FRAME);
+}
+
+TEST_F(GamePlayTest, AFirstStartHoldsTheStageThroughTheOpeningAndTheStageTutorial) {
+    using State = OpenningAnimationController::AnimationState;
+    Load(1, /*retry=*/false);
+    auto* hud = engine.FindObjectOfType<GamePlayUIManager>();
+    auto* opening = engine.FindObjectOfType<OpenningAnimationController>();
+    auto* hold = engine.FindObjectOfType<StageStartHold>();
+    ASSERT_NE(opening, nullptr);
+    ASSERT_NE(hold, nullptr);
+    EXPECT_EQ(opening->gameObject(), hud->openningUI);
+    auto& world = engine.ActiveScene().System<engine::PhysicsWorld>();
+    EXPECT_TRUE(hold->HoldsPhysics());
+    EXPECT_FALSE(world.AutoSimulation());
+    EXPECT_EQ(world.StepCount(), 0) << "not one step before the player can see the stage";
+    auto* tomato = engine.FindObjectOfType<IngredientController>();
+    ASSERT_NE(tomato, nullptr);
+    const engine::Vec3 placed = tomato->transform().Position();
+
+    // While it plays the opening takes every touch: no cut, no button.
+    FingerSwipe(engine, STAGE1_DROP_FROM, STAGE1_DROP_TO);
+    TapOn(engine, Find(std::string(GamePlayHudNames::CANVAS) + "/BtnPause"));
+    while (opening->phase != State::UNCOVER_SCREEN && engine.Time().time < 5) engine.Frame(FRAME);
+    EXPECT_EQ(Game()->m_UserSliceCount, 0);
+    EXPECT_FALSE(hud->pausedPopup->ActiveSelf());
+    EXPECT_EQ(engine::Time::TimeScale(), 1) << "the opening runs on game time";
+    EXPECT_EQ(world.StepCount(), 0);
+    EXPECT_EQ(tomato->transform().Position(), placed);
+
+    // It ends over the stage's tutorial: the world may move again, but game time stands still.
+    while (opening->phase != State::COMPLETE && engine.Time().time < 5) engine.Frame(FRAME);
+    ASSERT_EQ(opening->phase, State::COMPLETE);
+    EXPECT_FALSE(hud->openningUI->ActiveSelf());
+    EXPECT_TRUE(hud->specificStageTutorialPopup->ActiveSelf());
+    EXPECT_FALSE(hold->HoldsPhysics());
+    EXPECT_TRUE(world.AutoSimulation());
+    EXPECT_EQ(engine::Time::TimeScale(), 0);
+    for (int i = 0; i < 120; ++i) engine.Frame(FRAME);
+    EXPECT_EQ(world.StepCount(), 0);
+    EXPECT_EQ(tomato->transform().Position(), placed);
+
+    // Its OK starts the stage, which then plays as after a retry.
+    TapOn(engine, Find(std::string(GamePlayHudNames::CANVAS) + "/SpecificStageTutorialPopup/Panel/BtnOk"));
+    EXPECT_FALSE(hud->specificStageTutorialPopup->ActiveSelf());
+    EXPECT_EQ(engine::Time::TimeScale(), 1);
+    RunUntilResult(0.5);
+    EXPECT_GT(world.StepCount(), 0);
+    FingerSwipe(engine, STAGE1_DROP_FROM, STAGE1_DROP_TO);
+    EXPECT_EQ(Game()->m_UserSliceCount, 1);
+    RunUntilResult(10);
+    EXPECT_EQ(Game()->gameResult, GameResult::CLEARED);
+    EXPECT_EQ(Game()->currentScore, 20);
+}
+
+TEST_F(GamePlayTest, AFirstStartWithoutATutorialPlaysWhenTheOpeningEnds) {
+    Load(2, /*retry=*/false);
+    auto* opening = engine.FindObjectOfType<OpenningAnimationController>();
+    auto& world = engine.ActiveScene().System<engine::PhysicsWorld>();
+    EXPECT_FALSE(world.AutoSimulation());
+    // No cut until the opening is over, even where the parting covers already show the cheese.
+    engine::RectTransform* upper = opening->upperScreenCover->GetRectTransform();
+    while (upper->AnchoredPosition().y < 620 && engine.Time().time < 5) engine.Frame(FRAME);
+    FingerSwipe(engine, STAGE2_DROP_FROM, STAGE2_DROP_TO);
+    ASSERT_EQ(opening->phase, OpenningAnimationController::AnimationState::UNCOVER_SCREEN);
+    EXPECT_EQ(Game()->m_UserSliceCount, 0);
+    long long stepsBeforeTheEnd = -1;
+    while (opening->phase != OpenningAnimationController::AnimationState::COMPLETE && engine.Time().time < 5) {
+        stepsBeforeTheEnd = world.StepCount();
+        engine.Frame(FRAME);
+    }
+    EXPECT_EQ(stepsBeforeTheEnd, 0);
+    EXPECT_FALSE(engine.FindObjectOfType<GamePlayUIManager>()->specificStageTutorialPopup->ActiveSelf());
+    EXPECT_EQ(engine::Time::TimeScale(), 1);
+    RunUntilResult(0.1);
+    EXPECT_GT(world.StepCount(), 0);
+    FingerSwipe(engine, STAGE2_DROP_FROM, STAGE2_DROP_TO);
+    EXPECT_EQ(Game()->m_UserSliceCount, 1);
+}
+
+TEST_F(GamePlayTest, ARetryPlaysAtOnce) {
+    Load(1, /*retry=*/true);
+    EXPECT_FALSE(engine.FindObjectOfType<StageStartHold>()->HoldsPhysics());
+    auto& world = engine.ActiveScene().System<engine::PhysicsWorld>();
+    EXPECT_TRUE(world.AutoSimulation());
+    EXPECT_GT(world.StepCount(), 0) << "it steps from the first frames";
+    EXPECT_EQ(engine::Time::TimeScale(), 1);
+    // The opening never ran.
+    auto* opening = engine.FindObjectOfType<GamePlayUIManager>()->openningUI->GetComponent<OpenningAnimationController>();
+    ASSERT_NE(opening, nullptr);
+    EXPECT_FALSE(opening->gameObject()->ActiveSelf());
+    EXPECT_NE(opening->phase, OpenningAnimationController::AnimationState::COMPLETE);
 }
 
 TEST_F(GamePlayTest, CutShowsAsABladeThatFades) {

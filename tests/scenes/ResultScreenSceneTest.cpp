@@ -13,6 +13,7 @@
 #include "scenes/GamePlayHud.h"
 #include "scenes/ResultScreen.h"
 #include "screens/ClosingAnimationController.h"
+#include "screens/GamePlayUIManager.h"
 #include "screens/ResultUIManager.h"
 
 namespace cheesepot::test {
@@ -33,10 +34,12 @@ bool ResultTakesTouchAt(engine::Vec2 screen) {
 class ResultScreenSceneTest : public GamePlayTest {
 protected:
     ResultUIManager* Result() const { return engine.FindObjectOfType<ResultUIManager>(); }
-    // Clears stage 1 as the end flow hands it over, and waits for the result to settle.
+    // Clears stage 1 as the end flow hands it over, and waits for the result to settle. The
+    // stage's hint of a first start has been read (it stops the stage while it shows).
     void ShowResult(int stars) {
         ResultUIManager* result = Result();
         ASSERT_NE(result, nullptr);
+        if (auto* hud = engine.FindObjectOfType<GamePlayUIManager>()) hud->DisableTutorialPopup();
         result->m_LevelIndex = 0;
         result->m_StageIndex = 1;
         result->SetUpStageTitle();

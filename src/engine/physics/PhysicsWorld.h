@@ -64,7 +64,14 @@ public:
     // The world of the scene a component's object lives in; null outside a scene.
     static PhysicsWorld* Of(const Component& component);
 
-    void FixedStep(float fixedDt) override { Step(fixedDt); }
+    // The fixed steps step the world only while it simulates by itself (true when made). A world
+    // that does not stands still: its bodies keep their places and velocities and no contact is
+    // reported; Step still steps it by hand.
+    void FixedStep(float fixedDt) override {
+        if (m_autoSimulation) Step(fixedDt);
+    }
+    void SetAutoSimulation(bool simulate) { m_autoSimulation = simulate; }
+    bool AutoSimulation() const { return m_autoSimulation; }
     void Step(float dt);
 
     Vec2 Gravity() const;
@@ -146,6 +153,7 @@ private:
     float m_lastDt = 0.02f;
     uint32_t m_colliderIds = 0;
     bool m_stepping = false;
+    bool m_autoSimulation = true;
     bool m_findNewContacts = false;
     b2Body* m_ground = nullptr;
     std::unique_ptr<Impl> m_impl;  // last: the Box2D world goes first

@@ -308,3 +308,24 @@ TEST_F(PhysicsTest, ManySidedPolygonLandsFlat) {
     EXPECT_NEAR(b.min.y, 0, 0.03f) << "rests on the ground";
     EXPECT_LT(star->GetComponent<Rigidbody2D>()->Velocity().Length(), 0.01f);
 }
+
+TEST_F(PhysicsTest, AWorldThatDoesNotSimulateStandsStillUntilItDoesAgain) {
+    Ground();
+    GameObject* box = Box("box", {0, 5}, {1, 1}, true);
+    auto* rb = box->GetComponent<Rigidbody2D>();
+    Steps(3);
+    const Vec3 held = box->transform().Position();
+    const Vec2 velocity = rb->Velocity();
+    const long long steps = World().StepCount();
+    World().SetAutoSimulation(false);
+    Steps(50);
+    EXPECT_EQ(box->transform().Position(), held);
+    EXPECT_EQ(rb->Velocity(), velocity);
+    EXPECT_EQ(World().StepCount(), steps);
+    // A hand step still steps it.
+    World().Step(STEP);
+    EXPECT_LT(box->transform().Position().y, held.y);
+    World().SetAutoSimulation(true);
+    Steps(200);
+    EXPECT_NEAR(box->transform().Position().y, 0.5f, 0.02f);
+}
