@@ -55,6 +55,7 @@ std::shared_ptr<cheesepot::SceneParameters> StageParameters(int global) {
 
 int main(int argc, char** argv) {
     engine::App::SetIdentity(cheesepot::Consts::AppIdentity());
+    cheesepot::Consts::DeclareStoreTypes();
     auto options = engine::ParseRunOptions(argc, argv);
     if (!options) {
         std::cerr << "cheesepot: " << options.ErrorText() << "\n" << USAGE << "\n";

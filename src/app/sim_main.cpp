@@ -27,6 +27,7 @@ int Fail(const std::string& why) {
 
 int main(int argc, char** argv) {
     engine::App::SetIdentity(cheesepot::Consts::AppIdentity());
+    cheesepot::Consts::DeclareStoreTypes();
     cheesepot::StageRunOptions options;
     bool haveStage = false;
     std::filesystem::path dataFolder;  // none: a private scratch folder, removed at the end

@@ -237,6 +237,25 @@ TEST_F(ProgressTest, LastStageFollowsTheLevelFile) {
     EXPECT_EQ(LM::GetLargestClearedStage(), 0);
 }
 
+// A hand-edited or damaged store with a wrong-typed star keeps the progress of the last good copy.
+TEST_F(ProgressTest, WrongTypedStarInTheStoreLosesNoProgress) {
+    Consts::DeclareStoreTypes();
+    LM::MarkStageAsSolved(0, 1, 3);
+    LM::MarkStageAsSolved(1, 2, 2);
+    m_scratch.Write("data/settings.json", R"({"stage_1_level_0_cleared": "3", "largest_cleared_stage": 12})");
+    Settings::UseFile(m_scratch / "data" / "settings.json");
+    EXPECT_EQ(LM::StarAchieved(1, 0), 3);
+    EXPECT_EQ(LM::StarAchieved(2, 1), 2);
+    EXPECT_EQ(LM::GetLargestClearedStage(), 12);
+    LM::MarkStageAsSolved(0, 2, 1);
+    Settings::UseFile(m_scratch / "data" / "settings.json.bak");
+    EXPECT_EQ(LM::StarAchieved(1, 0), 3);
+    EXPECT_EQ(LM::StarAchieved(2, 1), 2);
+    EXPECT_EQ(LM::StarAchieved(2, 0), 1);
+    EXPECT_EQ(LM::GetLargestClearedStage(), 12);
+    Settings::DeclareIntKeys({});
+}
+
 // ----- colours -----
 
 struct LevelColor {
