@@ -36,11 +36,40 @@ engine::Status LevelManager::WritePersistentLevelCopy() {
     return written;
 }
 
+namespace {
+// Says why lookups left the copy once per reason and run, not at every lookup.
+void WarnOnce(const std::string& text) {
+    static std::string lastWarning;
+    if (text == lastWarning) return;
+    lastWarning = text;
+    Log::Warning(text);
+}
+}  // namespace
+
+engine::Result<std::string> LevelManager::LevelTextForLookups() {
+    auto resource = engine::Resources::LoadText(LevelResourcePath);
+    const auto copyPath = PersistentLevelCopyPath();
+    if (!resource) {
+        if (std::error_code ec; std::filesystem::exists(copyPath, ec))
+            WarnOnce(Format("Level file unreadable ({0}); the old copy {1} is not used", resource.ErrorText(),
+                            copyPath.string()));
+        return engine::Error{Format("the level file is unreadable ({0})", resource.ErrorText())};
+    }
+    auto copy = engine::ReadTextFile(copyPath);
+    if (copy && *copy == *resource) return copy;
+    // A copy that could not be refreshed (read-only folder, full disk) must not hold stages the
+    // count does not know: the level file itself is read instead.
+    WarnOnce(Format("Level file copy {0} {1}; stages are read from the level file itself", copyPath.string(),
+                    !copy          ? "is unreadable (" + copy.ErrorText() + ")"
+                    : copy->empty() ? std::string("is empty")
+                                    : std::string("is out of date")));
+    return resource;
+}
+
 std::optional<LevelData> LevelManager::GetStageData(int globalStageNumber) {
-    auto text = engine::ReadTextFile(PersistentLevelCopyPath());
+    auto text = LevelTextForLookups();
     if (!text) {
-        Log::Error(
-            Format("No stage {0}: the level file copy is unreadable ({1})", globalStageNumber, text.ErrorText()));
+        Log::Error(Format("No stage {0}: {1}", globalStageNumber, text.ErrorText()));
         return std::nullopt;
     }
     return LevelFile::FindStage(*text, globalStageNumber);

@@ -7,7 +7,7 @@
 //
 // The level file is read from two places: lookups read the persistent copy "levels.json" in the
 // persistent data folder (written whole by WritePersistentLevelCopy at the gameplay scene's
-// set-up), counting reads the level resource itself.
+// set-up) while it mirrors the level resource, counting reads the level resource itself.
 #include <array>
 #include <filesystem>
 #include <optional>
@@ -65,9 +65,13 @@ public:
     // Copies the level resource, whole and unchanged, over the persistent copy (atomic write).
     // A missing resource leaves the copy alone and logs an error.
     static engine::Status WritePersistentLevelCopy();
-    // The record whose levelNumber is globalStageNumber, read from the persistent copy; none when
-    // no record carries it or the copy cannot be read.
+    // The record whose levelNumber is globalStageNumber; none when no record carries it or the
+    // level file cannot be read.
     static std::optional<LevelData> GetStageData(int globalStageNumber);
+    // The text lookups and the builder read: the persistent copy when it matches the level
+    // resource, else the resource itself (one warning), so lookups never disagree with the count;
+    // an error when the resource cannot be read.
+    static engine::Result<std::string> LevelTextForLookups();
     static std::optional<LevelData> GetStageData(int levelIndex, int stageIndex);
     // Entries of the level resource, taken anew at each call; 0 (and an error line) when the
     // resource cannot be read.

@@ -47,7 +47,7 @@ void LevelManager::LoadStage(int levelNumber, int stageNumber) {
 
 void LevelManager::LoadStage(int globalStageNumber) {
     ClearScene();
-    auto text = engine::ReadTextFile(PersistentLevelCopyPath());
+    auto text = LevelTextForLookups();
     if (!text) {
         engine::Log::Error("The stage cannot be built: " + text.ErrorText());
         return;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -67,7 +68,7 @@ TEST_F(LevelLookupTest, LookupStopsAtTheFirstMatch) {
 }
 
 TEST_F(LevelLookupTest, LookupMatchesLevelNumberNotPosition) {
-    WriteLevelCopy(
+    WriteLevelResource(
         R"({"levelNumber":2,"scoreString":"first"};{"levelNumber":1};{"levelNumber":2,"scoreString":"second"})");
     EXPECT_EQ(LM::GetStageData(2)->scoreString, "first");
     EXPECT_EQ(LM::GetStageData(1)->levelNumber, 1);
@@ -77,7 +78,7 @@ TEST_F(LevelLookupTest, LookupMatchesLevelNumberNotPosition) {
 }
 
 TEST_F(LevelLookupTest, EmptyAndBadEntriesAreSkippedWithTheirPosition) {
-    WriteLevelCopy(";\n{\"levelNumber\":\"2\"};\n{\"levelNumber\":2,\"listObstacleData\":[{\"rotateDirection\":1}]}");
+    WriteLevelResource(";\n{\"levelNumber\":\"2\"};\n{\"levelNumber\":2,\"listObstacleData\":[{\"rotateDirection\":1}]}");
     auto stage = LM::GetStageData(2);
     ASSERT_TRUE(stage.has_value());
     EXPECT_EQ(stage->listObstacleData.at(0).rotateDirection, RotateDirection::Left);
@@ -89,16 +90,52 @@ TEST_F(LevelLookupTest, MissingResourceLogsAndCountsNothing) {
     WriteLevelCopy(MinimalFile(3));
     EXPECT_FALSE(LM::WritePersistentLevelCopy().Ok());
     EXPECT_TRUE(Log::Contains(LogLevel::Error, "Level file not copied"));
-    // The old copy stays in place.
-    EXPECT_EQ(LM::GetStageData(3)->levelNumber, 3);
+    // The old copy is not used: the count and the lookups agree on no stages.
     EXPECT_EQ(LM::GetTotalStageCount(), 0);
+    EXPECT_FALSE(LM::GetStageData(3).has_value());
+    EXPECT_FALSE(LM::GetStageData(1).has_value());
+    EXPECT_EQ(Log::Count(LogLevel::Warning, "the old copy"), 1u);
     EXPECT_TRUE(Log::Contains(LogLevel::Error, "Level file unreadable"));
     EXPECT_FALSE(LM::IsMaxGlobalStage(50));
 }
 
-TEST_F(LevelLookupTest, MissingCopyGivesNoStage) {
+TEST_F(LevelLookupTest, MissingLevelFileAndCopyGiveNoStage) {
     EXPECT_FALSE(LM::GetStageData(1).has_value());
-    EXPECT_TRUE(Log::Contains(LogLevel::Error, "No stage 1: the level file copy is unreadable"));
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "No stage 1: the level file is unreadable"));
+}
+
+// A copy that could not be refreshed (read-only data folder, full disk) is never read in place of
+// the level file: lookups then read the level file itself, with one warning.
+TEST_F(LevelLookupTest, CopyThatCannotBeRefreshedIsNotRead) {
+    const std::string current = R"({"levelNumber":1,"scoreString":"new"};{"levelNumber":2,"scoreString":"two"})";
+    struct Case {
+        const char* name;
+        std::function<void()> copy;
+    };
+    const Case cases[] = {
+        {"stale", [&] { WriteLevelCopy(R"({"levelNumber":1,"scoreString":"old"})"); }},
+        {"empty", [&] { WriteLevelCopy(""); }},
+        {"missing", [&] { std::filesystem::remove(LM::PersistentLevelCopyPath()); }},
+        {"a folder", [&] { std::filesystem::create_directories(LM::PersistentLevelCopyPath()); }},
+    };
+    WriteLevelResource(current);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        std::filesystem::remove_all(LM::PersistentLevelCopyPath(), ec);
+        c.copy();
+        Log::Clear();
+        EXPECT_EQ(LM::GetStageData(1)->scoreString, "new");
+        EXPECT_EQ(LM::GetStageData(2)->scoreString, "two");
+        EXPECT_EQ(LM::GetTotalStageCount(), 2);
+        EXPECT_EQ(Log::Count(LogLevel::Warning, "stages are read from the level file itself"), 1u);
+    }
+    // Once the copy is refreshed it is read again, silently.
+    std::filesystem::remove_all(LM::PersistentLevelCopyPath());
+    ASSERT_TRUE(LM::WritePersistentLevelCopy().Ok());
+    Log::Clear();
+    EXPECT_EQ(LM::GetStageData(1)->scoreString, "new");
+    EXPECT_TRUE(Log::Lines().empty());
 }
 
 TEST_F(LevelLookupTest, ShippedLevelFileIsReadable) {

@@ -60,7 +60,7 @@ protected:
     }
 
     void Build(std::string_view levelFile, int global) {
-        WriteLevelCopy(levelFile);
+        WriteLevelResource(levelFile);
         builder->LoadStage(global);
     }
 
