@@ -75,6 +75,10 @@ int main(int argc, char** argv) {
                 return 2;
             }
             stage = *value;
+            if (!cheesepot::LevelManager::StageExists(stage)) {
+                std::cerr << "cheesepot: no stage " << stage << " in the level file\n" << USAGE << "\n";
+                return 2;
+            }
         } else {
             std::cerr << "cheesepot: unknown argument " << arg << "\n" << USAGE << "\n";
             return 2;

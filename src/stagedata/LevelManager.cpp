@@ -102,7 +102,6 @@ int LevelManager::ConvertLevelAndStageIndexToGlobalStageIndex(int levelIndex, in
 }
 
 StageOfLevel LevelManager::ConvertGlobalStageToStageOfLevelIndex(int globalStageIndex) {
-    if (globalStageIndex <= 0) return {0, 0};
     int rest = globalStageIndex;
     for (int i = 0; i < NumberOfLevels(); ++i) {
         rest -= STAGES_PER_LEVEL[i];
@@ -112,9 +111,17 @@ StageOfLevel LevelManager::ConvertGlobalStageToStageOfLevelIndex(int globalStage
 }
 
 StageOfLevel LevelManager::LevelAndStageOfGlobalStage(int globalStageIndex) {
+    const int last = NumberOfLevels() - 1;
+    // Records past the table's stages belong to the last level, numbered on from its end.
+    if (globalStageIndex > StagesBefore(NumberOfLevels())) return {last, globalStageIndex - StagesBefore(last)};
     StageOfLevel level = ConvertGlobalStageToStageOfLevelIndex(globalStageIndex);
     if (level.y == 0 && globalStageIndex > 0) level = {level.x - 1, GetNumOfStagesOfLevel(level.x - 1)};
     return level;
+}
+
+bool LevelManager::StageExists(int globalStageNumber) {
+    auto text = engine::Resources::LoadText(LevelResourcePath);
+    return text && LevelFile::FindStage(*text, globalStageNumber).has_value();
 }
 
 int LevelManager::GetNumOfStagesOfLevel(int levelIndex) {

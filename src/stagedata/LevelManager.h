@@ -73,6 +73,8 @@ public:
     // an error when the resource cannot be read.
     static engine::Result<std::string> LevelTextForLookups();
     static std::optional<LevelData> GetStageData(int levelIndex, int stageIndex);
+    // Whether a record of the level resource carries the global index.
+    static bool StageExists(int globalStageNumber);
     // Entries of the level resource, taken anew at each call; 0 (and an error line) when the
     // resource cannot be read.
     static int GetTotalStageCount();
@@ -83,7 +85,8 @@ public:
     // x = level index, y = stage number. The last stage of a level comes back as stage 0 of the
     // next one (10 -> (1, 0)); past the last level the result is (number of levels, 0).
     static StageOfLevel ConvertGlobalStageToStageOfLevelIndex(int globalStageIndex);
-    // The same with the last stage of a level kept in its level (10 -> (0, 10)).
+    // The same with the last stage of a level kept in its level (10 -> (0, 10)); indices past the
+    // table's stages stay in the last level (51 -> (4, 11)), so the forward conversion gives them back.
     static StageOfLevel LevelAndStageOfGlobalStage(int globalStageIndex);
     static int GetNumOfStagesOfLevel(int levelIndex);
     static bool IsMaxGlobalStage(int globalStageNumber);

@@ -164,12 +164,24 @@ TEST(StageNumberingTest, ForwardConversion) {
 }
 
 TEST(StageNumberingTest, InverseConversionGivesTheLastStageAsStageZeroOfTheNextLevel) {
-    const Forward cases[] = {{0, 0, 0}, {0, 9, 9}, {1, 0, 10}, {1, 1, 11}, {4, 9, 49}, {5, 0, 50}, {5, 0, 51}};
+    const Forward cases[] = {{0, 0, 0}, {0, 9, 9}, {1, 0, 10}, {1, 1, 11}, {4, 9, 49}, {5, 0, 50}, {5, 0, 51},
+                            {0, -1, -1}, {0, -7, -7}};
     for (const auto& c : cases)
         EXPECT_EQ(LM::ConvertGlobalStageToStageOfLevelIndex(c.global), (StageOfLevel{c.level, c.stage})) << c.global;
-    for (int g = 0; g <= 50; ++g) {
+    for (int g = -3; g <= 50; ++g) {
         StageOfLevel back = LM::ConvertGlobalStageToStageOfLevelIndex(g);
         EXPECT_EQ(LM::ConvertLevelAndStageIndexToGlobalStageIndex(back.x, back.y), g) << g;
+    }
+}
+
+// The level and stage a run of global stage G plays: the last of a level stays in its level, and
+// indices past the table's stages stay in the last level, so every record can be played.
+TEST(StageNumberingTest, LevelAndStageOfAGlobalStageConvertBackToIt) {
+    const Forward cases[] = {{0, 1, 1}, {0, 10, 10}, {1, 1, 11}, {4, 10, 50}, {4, 11, 51}, {4, 20, 60},
+                             {4, 2147483607, 2147483647}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(LM::LevelAndStageOfGlobalStage(c.global), (StageOfLevel{c.level, c.stage})) << c.global;
+        EXPECT_EQ(LM::ConvertLevelAndStageIndexToGlobalStageIndex(c.level, c.stage), c.global) << c.global;
     }
 }
 
