@@ -53,6 +53,15 @@ public:
                            engine::GameObject* handTutorialTemplate, ObstacleManager* obstacleManager,
                            IngredientManager* ingredientManager);
 
+    // Bounds of a stage record's placements; a placement beyond them is skipped with an error
+    // line. The shipped stages stay far inside (at most 4 objects a list, 8 a stage, positions
+    // within 4 and scales within 2); beyond these the bodies stall or crash the physics.
+    static constexpr size_t MAX_OBJECTS_PER_LIST = 16;
+    static constexpr size_t MAX_OBJECTS_PER_STAGE = 40;
+    static constexpr float MAX_PLACEMENT_POSITION = 50;
+    static constexpr float MAX_PLACEMENT_SCALE = 10;
+    static constexpr float MAX_ROTATING_SPEED = 3600;
+
     static constexpr std::string_view LevelResourcePath = "Levels/LevelsData";
     static constexpr std::string_view PERSISTENT_LEVEL_FILE_NAME = "levels.json";
     // {0}: stage number within the level, {1}: level index. Holds the stars of the latest clear.

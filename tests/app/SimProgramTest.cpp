@@ -32,7 +32,11 @@ protected:
         record["levelNumber"] = levelNumber;
         return record.dump();
     }
-    static nlohmann::json Report(const Outcome& run) { return nlohmann::json::parse(run.out, nullptr, false); }
+    // The run's report line; an empty object when there is none.
+    static nlohmann::json Report(const Outcome& run) {
+        auto report = nlohmann::json::parse(run.out, nullptr, false);
+        return report.is_object() ? report : nlohmann::json::object();
+    }
 
     engine::test::ScratchFolder m_scratch;
 };
@@ -72,6 +76,44 @@ TEST_F(SimProgramTest, StageNumbersPastTheLastStageArePlayedOrRefused) {
     EXPECT_EQ(report.value("stage", 0), 60);
     EXPECT_EQ(report.value("result", ""), "CLEARED") << run.out;
     EXPECT_EQ(report.value("score", 0), 20);
+}
+
+// Level files that crashed Box2D (huge scales, thousands of bodies at one spot) or stalled the
+// stage (sources and showers by the hundred) are cut down to sane stages with error lines.
+TEST_F(SimProgramTest, HostileLevelFilesEndInErrorLinesNotCrashes) {
+    auto many = [](int n, const std::string& item) {
+        std::string list;
+        for (int i = 0; i < n; ++i) list += (i ? "," : "") + item;
+        return list;
+    };
+    struct Case {
+        const char* name;
+        std::string record;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"knife of scale 1e25", R"("listObstacleData":[{"id":"Knife","scale":{"x":1e25,"y":1e25}}])",
+         "listObstacleData[0] skipped: scale.x"},
+        {"clone of scale 5e19", R"("listObstacleData":[{"id":"CheeseClone","scale":{"x":5e19,"y":5e19}}])",
+         "listObstacleData[0] skipped: scale.x"},
+        {"10,000 ingredients at one spot", R"("listIngredientData":[)" + many(10000, R"({"id":"Tomato"})") + "]",
+         "listIngredientData[16] and the rest of the list skipped"},
+        {"1,000 clones at one spot",
+         R"("listCheeseSourceData":[{}],"listObstacleData":[)" + many(1000, R"({"id":"CheeseClone","scale":{"x":1,"y":1}})") + "]",
+         "listObstacleData[16] and the rest of the list skipped"},
+        {"sources, showers and walls by the hundred",
+         R"("listCheeseSourceData":[)" + many(300, "{}") + R"(],"listObstacleData":[)" +
+             many(300, R"({"id":"CheeseShower","scale":{"x":1,"y":1}},{"id":"Wall","scale":{"x":1,"y":1}})") + "]",
+         "listCheeseSourceData[16] and the rest of the list skipped"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path file = m_scratch.Write("hostile.json", R"({"levelNumber":1,"scoreString":"10,20,50",)" + c.record + "}");
+        Outcome run = Sim({"--stage", "1", "--levels", file.string(), "--swipe", STAGE_ONE_SWIPE, "--seconds", "3"});
+        EXPECT_EQ(run.code, 0) << run.err.substr(0, 2000);
+        EXPECT_EQ(Report(run).value("stage", 0), 1) << run.out;
+        EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err.substr(0, 2000);
+    }
 }
 
 TEST_F(SimProgramTest, UnusableTemporaryFolderIsOneClearError) {
