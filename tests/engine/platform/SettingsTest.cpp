@@ -238,6 +238,18 @@ TEST_F(SettingsTest, UnwritableMainFileIsLoggedAndTheCopyStillHoldsTheValue) {
     EXPECT_EQ(ErrorLines(), 1u);
 }
 
+TEST_F(SettingsTest, UnwritableCopyIsReportedOncePerRun) {
+    Settings::SetInt("SoundPreference", 1);
+    fs::remove(Settings::BackupFile(m_file));
+    fs::create_directories(Settings::BackupFile(m_file));
+    Reload();
+    for (int i = 0; i < 7; ++i) Settings::SetInt("SoundPreference", i);
+    EXPECT_EQ(Log::Count(LogLevel::Error, "Settings not saved"), 1u);
+    EXPECT_EQ(ErrorLines(), 1u);
+    Reload();
+    EXPECT_EQ(Settings::GetInt("SoundPreference", -1), 6);
+}
+
 // A writer killed at any moment leaves a store that reads back with every value it had written.
 TEST_F(SettingsTest, WriterKilledMidLoopLeavesAReadableStore) {
     for (int stopAfter : {2, 5, 9, 14, 20, 27}) {
