@@ -163,7 +163,7 @@ SettingsState& Loaded(SettingsState& s) {
 // moment both files hold a complete store, old or new.
 void Save(SettingsState& s) {
     json root = json::object();
-    for (const auto& [key, value] : s.values) std::visit([&](const auto& v) { root[key] = v; }, value);
+    for (const auto& entry : s.values) std::visit([&](const auto& v) { root[entry.first] = v; }, entry.second);
     // Bytes that are not UTF-8 cannot go into JSON; they are written as U+FFFD.
     std::string text = root.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
     std::error_code ec;
