@@ -201,7 +201,7 @@ struct Next {
 };
 
 TEST(StageNumberingTest, NextStage) {
-    const Next cases[] = {{0, 10, 1, 1}, {4, 10, 0, 1}, {2, 3, 2, 4}, {1, 0, 1, 1}, {3, 11, 4, 1}};
+    const Next cases[] = {{0, 10, 1, 1}, {4, 10, 0, 1}, {2, 3, 2, 4}, {1, 0, 1, 1}, {3, 11, 4, 1}, {0, 9, 0, 10}};
     for (const auto& c : cases)
         EXPECT_EQ(LM::NextStage(c.level, c.stage), engine::Vec2(c.nextLevel, c.nextStage)) << c.level << "," << c.stage;
     engine::Vec2 next = LM::NextStage(0, 2);
