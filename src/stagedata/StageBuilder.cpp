@@ -87,8 +87,8 @@ engine::GameObject* FindTemplateByName(const std::vector<Template>& catalogue, s
 }
 
 void LevelManager::Awake() {
-    if (auto written = WritePersistentLevelCopy(); !written)
-        engine::Log::Error("The persistent level copy was not written: " + written.ErrorText());
+    // A failure is logged by the copy itself; lookups then read the level file.
+    (void)WritePersistentLevelCopy();
 }
 
 void LevelManager::LoadStage(int levelNumber, int stageNumber) {
