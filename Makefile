@@ -1,10 +1,12 @@
 # Thin wrapper around scripts/ and CMake.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 20
 JOBS       ?= $(shell nproc)
 ARGS       ?=
 
-.PHONY: deps build run test test-fast test-asan bench clean
+.PHONY: deps build run test test-fast test-asan fuzz test-fuzz bench clean
 
 deps:
 	@bash scripts/install-deps
@@ -16,8 +18,9 @@ build: deps
 run: build
 	@bash scripts/run-game $(BUILD)/cheesepot $(ARGS)
 
-# Every test, in the normal build and under AddressSanitizer + UndefinedBehaviorSanitizer.
-test: test-fast test-asan
+# Every test, in the normal build and under AddressSanitizer + UndefinedBehaviorSanitizer, then
+# each fuzz target for FUZZ_SECONDS from its seed corpus.
+test: test-fast test-asan test-fuzz
 
 test-fast: build
 	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
@@ -28,8 +31,17 @@ test-asan: deps
 	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --output-on-failure -j$(JOBS)
 
+# The libFuzzer targets, built with clang (coverage, ASan and UBSan in every module).
+fuzz: deps
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+		-DCHEESEPOT_FUZZ=ON -DCHEESEPOT_BENCH=OFF >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz-targets
+
+test-fuzz: fuzz
+	@bash scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 bench: build
 	@bash scripts/run-benchmarks $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

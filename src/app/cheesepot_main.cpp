@@ -57,6 +57,7 @@ std::shared_ptr<cheesepot::SceneParameters> StageParameters(int global) {
 
 int main(int argc, char** argv) {
     engine::App::SetIdentity(cheesepot::Consts::AppIdentity());
+    cheesepot::Consts::DeclareStoreTypes();
     auto options = engine::ParseRunOptions(argc, argv);
     if (!options) {
         std::cerr << "cheesepot: " << options.ErrorText() << "\n" << USAGE << "\n";
@@ -76,6 +77,10 @@ int main(int argc, char** argv) {
                 return 2;
             }
             stage = *value;
+            if (!cheesepot::LevelManager::StageExists(stage)) {
+                std::cerr << "cheesepot: no stage " << stage << " in the level file\n" << USAGE << "\n";
+                return 2;
+            }
         } else {
             std::cerr << "cheesepot: unknown argument " << arg << "\n" << USAGE << "\n";
             return 2;

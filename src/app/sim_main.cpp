@@ -1,4 +1,5 @@
 // cheesepot-sim: plays one stage headless with scripted swipes and prints one JSON line.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -9,10 +10,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/Resources.h"
 #include "engine/platform/Settings.h"
 #include "engine/core/Text.h"
 #include "scenes/StageRunner.h"
 #include "stagedata/Consts.h"
+#include "stagedata/LevelManager.h"
 
 namespace {
 constexpr const char* USAGE =
@@ -23,10 +26,18 @@ int Fail(const std::string& why) {
     std::fprintf(stderr, "cheesepot-sim: %s (%s)\n", why.c_str(), USAGE);
     return 2;
 }
+
+// No private data folder can be made: the run stops before anything is played.
+int NoScratch(const std::string& folder, const std::string& why) {
+    std::fprintf(stderr, "cheesepot-sim: no scratch folder in the temporary folder \"%s\": %s; set TMPDIR or pass --data DIR\n",
+                 folder.c_str(), why.c_str());
+    return 1;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
     engine::App::SetIdentity(cheesepot::Consts::AppIdentity());
+    cheesepot::Consts::DeclareStoreTypes();
     cheesepot::StageRunOptions options;
     bool haveStage = false;
     std::filesystem::path dataFolder;  // none: a private scratch folder, removed at the end
@@ -66,15 +77,13 @@ int main(int argc, char** argv) {
             if (!swipe) return Fail(swipe.ErrorText());
             options.swipes.push_back(*swipe);
         } else if (arg == "--seconds") {
-            char* end = nullptr;
-            double seconds = std::strtod(v, &end);
-            if (end == v || *end != '\0' || !(seconds > 0) || seconds > 36000) return Fail(std::string("bad seconds \"") + v + "\"");
-            options.seconds = seconds;
+            auto seconds = engine::ParseNumber(v);
+            if (!seconds || !(*seconds > 0) || *seconds > 36000) return Fail(std::string("bad seconds \"") + v + "\"");
+            options.seconds = *seconds;
         } else if (arg == "--seed") {
-            char* end = nullptr;
-            unsigned long long seed = std::strtoull(v, &end, 10);
-            if (end == v || *end != '\0' || v[0] == '-') return Fail(std::string("bad seed \"") + v + "\"");
-            options.seed = seed;
+            auto seed = engine::ParseUnsigned(v);
+            if (!seed) return Fail(std::string("bad seed \"") + v + "\"");
+            options.seed = *seed;
         } else if (arg == "--screenshot") {
             options.screenshot = v;
         } else if (arg == "--data") {
@@ -85,12 +94,18 @@ int main(int argc, char** argv) {
         }
     }
     if (!haveStage) return Fail("--stage is required");
+    if (options.levelsFile) engine::Resources::Override(cheesepot::LevelManager::LevelResourcePath, *options.levelsFile);
+    if (!cheesepot::LevelManager::StageExists(options.globalStage))
+        return Fail("no stage " + std::to_string(options.globalStage) + " in the level file");
     engine::Log::SetEcho(true, false);
     // Without --data a private data folder: runs never touch the player's progress, nor each other.
     std::string scratch;
     if (dataFolder.empty()) {
-        scratch = (std::filesystem::temp_directory_path() / "cheesepot-sim-XXXXXX").string();
-        if (!mkdtemp(scratch.data())) return Fail("cannot make a scratch folder in " + std::filesystem::temp_directory_path().string());
+        std::error_code ec;
+        const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+        if (ec) return NoScratch(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "", ec.message());
+        scratch = (temp / "cheesepot-sim-XXXXXX").string();
+        if (!mkdtemp(scratch.data())) return NoScratch(temp.string(), std::strerror(errno));
         dataFolder = scratch;
     }
     engine::Paths::SetPersistentDataPath(dataFolder);

@@ -7,7 +7,7 @@
 namespace cheesepot {
 
 void SpawnExampleController::Start() {
-    // The spawner this controller stands on; the scene's last one otherwise.
+    // The spawner this controller stands on; the registered one (the first live) otherwise.
     Liquon_Spawner* spawner = gameObject()->GetComponent<Liquon_Spawner>();
     if (!spawner) spawner = Liquon_Spawner::instance;
     if (!spawner) {

@@ -1,6 +1,7 @@
 #pragma once
-// For scenes that pour liquid by themselves: when it starts, it keeps the registered drop
-// spawner releasing (Dynamic) and starts its release.
+// For scenes that pour liquid by themselves: when it starts, it keeps a drop spawner releasing
+// (Dynamic) and starts its release: the spawner on its own object (a shower's nozzle), else the
+// registered one.
 #include "engine/core/Behaviour.h"
 
 namespace cheesepot {

@@ -27,7 +27,6 @@ using engine::Log;
 namespace {
 constexpr float MOVING_SPEED = 0.01f;
 constexpr float OFF_SCREEN_FACTOR = -1.2f;
-constexpr const char* GAMEPLAY_SCENE_NAME = "GamePlayScene";
 
 // A scene parameter as an int; absent gives the fallback silently, unreadable gives it loudly.
 int IntParameter(const SceneParameters* parameters, const std::string& key, int fallback) {

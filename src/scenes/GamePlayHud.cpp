@@ -74,7 +74,8 @@ std::shared_ptr<engine::GameObject> PopupTextTemplate(const char* name, int font
     popup->AddComponent<RectTransform>()->SetSizeDelta({460, 100});
     auto* text = popup->AddComponent<engine::UIText>();
     text->fontSize = fontSize;
-    text->color = color;
+    // Transparent at first: the pop-up fades in on its first rise.
+    text->color = engine::Color{color.r, color.g, color.b, 0};
     text->wrap = false;
     popup->AddComponent<ScoreTextController>();
     return popup;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/core/GameObject.h"
@@ -97,7 +98,8 @@ void ScoreBoardController::ScoreChanged(int amountOfChange) {
 
 void ScoreBoardController::UpdateTxtScore() {
     if (!txtScore) return Missing("txtScore");
-    txtScore->SetText(engine::Format(SCORE_FORMAT, m_CurrentScore, m_MaxScore));
+    // Whole numbers in decimal: a float maximum would print 1000000 as "1e+06".
+    txtScore->SetText(engine::Format(SCORE_FORMAT, m_CurrentScore, std::llround(m_MaxScore)));
 }
 
 }  // namespace cheesepot

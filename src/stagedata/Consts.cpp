@@ -2,9 +2,25 @@
 
 #include <cstdlib>
 
+#include "engine/core/Text.h"
 #include "engine/platform/Settings.h"
 
 namespace cheesepot {
+
+bool Consts::HoldsInt(std::string_view key) {
+    for (std::string_view intKey : {KEY_SELECTED_LEVEL, KEY_EDITOR_SELECTED_STAGE, KEY_LARGEST_CLEARED_STAGE,
+                                    KEY_ALREADY_REVIEW})
+        if (key == intKey) return true;
+    // "stage_{0}_level_{1}_cleared"
+    constexpr std::string_view PREFIX = "stage_", MIDDLE = "_level_", SUFFIX = "_cleared";
+    if (!key.starts_with(PREFIX) || !key.ends_with(SUFFIX)) return false;
+    std::string_view numbers = key.substr(PREFIX.size(), key.size() - PREFIX.size() - SUFFIX.size());
+    size_t middle = numbers.find(MIDDLE);
+    return middle != std::string_view::npos && engine::ParseInt(numbers.substr(0, middle)) &&
+           engine::ParseInt(numbers.substr(middle + MIDDLE.size()));
+}
+
+void Consts::DeclareStoreTypes() { engine::Settings::DeclareIntKeys(&Consts::HoldsInt); }
 
 std::string Consts::ResolveLink(const char* environmentVariable, std::string_view settingsKey,
                                 std::string_view builtIn) {

@@ -21,6 +21,12 @@ struct Consts {
 
     Consts() = delete;
 
+    // Keys of the settings store that hold ints: the stars of each stage, the progress and the
+    // other int keys below. A store file holding anything else under one of them is damaged.
+    static bool HoldsInt(std::string_view key);
+    // Tells the settings store which keys hold ints; the programs call it at start.
+    static void DeclareStoreTypes();
+
     // Object tags.
     static constexpr std::string_view METABALL_TAG = "Metaball_liquid";
     static constexpr std::string_view INGREDIENT_TAG = "Ingredient";

@@ -36,11 +36,40 @@ engine::Status LevelManager::WritePersistentLevelCopy() {
     return written;
 }
 
+namespace {
+// Says why lookups left the copy once per reason and run, not at every lookup.
+void WarnOnce(const std::string& text) {
+    static std::string lastWarning;
+    if (text == lastWarning) return;
+    lastWarning = text;
+    Log::Warning(text);
+}
+}  // namespace
+
+engine::Result<std::string> LevelManager::LevelTextForLookups() {
+    auto resource = engine::Resources::LoadText(LevelResourcePath);
+    const auto copyPath = PersistentLevelCopyPath();
+    if (!resource) {
+        if (std::error_code ec; std::filesystem::exists(copyPath, ec))
+            WarnOnce(Format("Level file unreadable ({0}); the old copy {1} is not used", resource.ErrorText(),
+                            copyPath.string()));
+        return engine::Error{Format("the level file is unreadable ({0})", resource.ErrorText())};
+    }
+    auto copy = engine::ReadTextFile(copyPath);
+    if (copy && *copy == *resource) return copy;
+    // A copy that could not be refreshed (read-only folder, full disk) must not hold stages the
+    // count does not know: the level file itself is read instead.
+    WarnOnce(Format("Level file copy {0} {1}; stages are read from the level file itself", copyPath.string(),
+                    !copy          ? "is unreadable (" + copy.ErrorText() + ")"
+                    : copy->empty() ? std::string("is empty")
+                                    : std::string("is out of date")));
+    return resource;
+}
+
 std::optional<LevelData> LevelManager::GetStageData(int globalStageNumber) {
-    auto text = engine::ReadTextFile(PersistentLevelCopyPath());
+    auto text = LevelTextForLookups();
     if (!text) {
-        Log::Error(
-            Format("No stage {0}: the level file copy is unreadable ({1})", globalStageNumber, text.ErrorText()));
+        Log::Error(Format("No stage {0}: {1}", globalStageNumber, text.ErrorText()));
         return std::nullopt;
     }
     return LevelFile::FindStage(*text, globalStageNumber);
@@ -73,7 +102,6 @@ int LevelManager::ConvertLevelAndStageIndexToGlobalStageIndex(int levelIndex, in
 }
 
 StageOfLevel LevelManager::ConvertGlobalStageToStageOfLevelIndex(int globalStageIndex) {
-    if (globalStageIndex <= 0) return {0, 0};
     int rest = globalStageIndex;
     for (int i = 0; i < NumberOfLevels(); ++i) {
         rest -= STAGES_PER_LEVEL[i];
@@ -83,9 +111,17 @@ StageOfLevel LevelManager::ConvertGlobalStageToStageOfLevelIndex(int globalStage
 }
 
 StageOfLevel LevelManager::LevelAndStageOfGlobalStage(int globalStageIndex) {
+    const int last = NumberOfLevels() - 1;
+    // Records past the table's stages belong to the last level, numbered on from its end.
+    if (globalStageIndex > StagesBefore(NumberOfLevels())) return {last, globalStageIndex - StagesBefore(last)};
     StageOfLevel level = ConvertGlobalStageToStageOfLevelIndex(globalStageIndex);
     if (level.y == 0 && globalStageIndex > 0) level = {level.x - 1, GetNumOfStagesOfLevel(level.x - 1)};
     return level;
+}
+
+bool LevelManager::StageExists(int globalStageNumber) {
+    auto text = engine::Resources::LoadText(LevelResourcePath);
+    return text && LevelFile::FindStage(*text, globalStageNumber).has_value();
 }
 
 int LevelManager::GetNumOfStagesOfLevel(int levelIndex) {

@@ -7,7 +7,7 @@
 //
 // The level file is read from two places: lookups read the persistent copy "levels.json" in the
 // persistent data folder (written whole by WritePersistentLevelCopy at the gameplay scene's
-// set-up), counting reads the level resource itself.
+// set-up) while it mirrors the level resource, counting reads the level resource itself.
 #include <array>
 #include <filesystem>
 #include <optional>
@@ -53,6 +53,15 @@ public:
                            engine::GameObject* handTutorialTemplate, ObstacleManager* obstacleManager,
                            IngredientManager* ingredientManager);
 
+    // Bounds of a stage record's placements; a placement beyond them is skipped with an error
+    // line. The shipped stages stay far inside (at most 4 objects a list, 8 a stage, positions
+    // within 4 and scales within 2); beyond these the bodies stall or crash the physics.
+    static constexpr size_t MAX_OBJECTS_PER_LIST = 16;
+    static constexpr size_t MAX_OBJECTS_PER_STAGE = 40;
+    static constexpr float MAX_PLACEMENT_POSITION = 50;
+    static constexpr float MAX_PLACEMENT_SCALE = 10;
+    static constexpr float MAX_ROTATING_SPEED = 3600;
+
     static constexpr std::string_view LevelResourcePath = "Levels/LevelsData";
     static constexpr std::string_view PERSISTENT_LEVEL_FILE_NAME = "levels.json";
     // {0}: stage number within the level, {1}: level index. Holds the stars of the latest clear.
@@ -65,10 +74,16 @@ public:
     // Copies the level resource, whole and unchanged, over the persistent copy (atomic write).
     // A missing resource leaves the copy alone and logs an error.
     static engine::Status WritePersistentLevelCopy();
-    // The record whose levelNumber is globalStageNumber, read from the persistent copy; none when
-    // no record carries it or the copy cannot be read.
+    // The record whose levelNumber is globalStageNumber; none when no record carries it or the
+    // level file cannot be read.
     static std::optional<LevelData> GetStageData(int globalStageNumber);
+    // The text lookups and the builder read: the persistent copy when it matches the level
+    // resource, else the resource itself (one warning), so lookups never disagree with the count;
+    // an error when the resource cannot be read.
+    static engine::Result<std::string> LevelTextForLookups();
     static std::optional<LevelData> GetStageData(int levelIndex, int stageIndex);
+    // Whether a record of the level resource carries the global index.
+    static bool StageExists(int globalStageNumber);
     // Entries of the level resource, taken anew at each call; 0 (and an error line) when the
     // resource cannot be read.
     static int GetTotalStageCount();
@@ -79,7 +94,8 @@ public:
     // x = level index, y = stage number. The last stage of a level comes back as stage 0 of the
     // next one (10 -> (1, 0)); past the last level the result is (number of levels, 0).
     static StageOfLevel ConvertGlobalStageToStageOfLevelIndex(int globalStageIndex);
-    // The same with the last stage of a level kept in its level (10 -> (0, 10)).
+    // The same with the last stage of a level kept in its level (10 -> (0, 10)); indices past the
+    // table's stages stay in the last level (51 -> (4, 11)), so the forward conversion gives them back.
     static StageOfLevel LevelAndStageOfGlobalStage(int globalStageIndex);
     static int GetNumOfStagesOfLevel(int levelIndex);
     static bool IsMaxGlobalStage(int globalStageNumber);

@@ -1,4 +1,5 @@
 // The stage builder half of LevelManager.
+#include <cmath>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -8,11 +9,15 @@
 #include "engine/platform/Settings.h"
 #include "stagedata/Consts.h"
 #include "stagedata/LevelFile.h"
+#include "stagedata/LevelFileFields.h"
 #include "stagedata/LevelManager.h"
 #include "stagedata/StageCatalogues.h"
 
 namespace cheesepot {
 namespace {
+using engine::Format;
+using engine::Log;
+
 // Copies a template at the root of the scene, named "<template name>(<n>)" so the text before
 // the first "(" gives the template back. Scales get depth 0.
 engine::GameObject* Place(const engine::GameObject& original, engine::Vec2 position, float eulerZ,
@@ -27,6 +32,51 @@ engine::GameObject* Place(const engine::GameObject& original, engine::Vec2 posit
                                    });
     return copy;
 }
+
+// Keeps a stage record's placements within the bounds the physics and the frame time can take:
+// each refusal is one error line naming the stage, the list entry and the field.
+class PlacementLimits {
+public:
+    explicit PlacementLimits(int stage) : m_stage(stage) {}
+
+    bool Allows(std::string_view list, size_t index, engine::Vec2 position, engine::Vec2 scale,
+                float rotatingSpeed = 0) {
+        const std::string entry = Format("Stage {0}: {1}[{2}]", m_stage, list, index);
+        if (index >= LevelManager::MAX_OBJECTS_PER_LIST) {
+            if (index == LevelManager::MAX_OBJECTS_PER_LIST)
+                Log::Error(Format("{0} and the rest of the list skipped: a list holds at most {1} objects", entry,
+                                  LevelManager::MAX_OBJECTS_PER_LIST));
+            return false;
+        }
+        if (m_placed >= LevelManager::MAX_OBJECTS_PER_STAGE) {
+            if (!m_totalReported)
+                Log::Error(Format("{0} and every later object skipped: a stage places at most {1} objects", entry,
+                                  LevelManager::MAX_OBJECTS_PER_STAGE));
+            m_totalReported = true;
+            return false;
+        }
+        const struct {
+            const char* field;
+            float value, limit;
+        } fields[] = {{"position.x", position.x, LevelManager::MAX_PLACEMENT_POSITION},
+                      {"position.y", position.y, LevelManager::MAX_PLACEMENT_POSITION},
+                      {"scale.x", scale.x, LevelManager::MAX_PLACEMENT_SCALE},
+                      {"scale.y", scale.y, LevelManager::MAX_PLACEMENT_SCALE},
+                      {"rotatingSpeed", rotatingSpeed, LevelManager::MAX_ROTATING_SPEED}};
+        for (const auto& f : fields)
+            if (!(std::fabs(f.value) <= f.limit)) {
+                Log::Error(Format("{0} skipped: {1} {2} is outside -{3} to {3}", entry, f.field, f.value, f.limit));
+                return false;
+            }
+        ++m_placed;
+        return true;
+    }
+
+private:
+    int m_stage;
+    size_t m_placed = 0;
+    bool m_totalReported = false;
+};
 }  // namespace
 
 engine::GameObject* FindTemplateByName(const std::vector<Template>& catalogue, std::string_view id) {
@@ -37,8 +87,8 @@ engine::GameObject* FindTemplateByName(const std::vector<Template>& catalogue, s
 }
 
 void LevelManager::Awake() {
-    if (auto written = WritePersistentLevelCopy(); !written)
-        engine::Log::Error("The persistent level copy was not written: " + written.ErrorText());
+    // A failure is logged by the copy itself; lookups then read the level file.
+    (void)WritePersistentLevelCopy();
 }
 
 void LevelManager::LoadStage(int levelNumber, int stageNumber) {
@@ -47,7 +97,7 @@ void LevelManager::LoadStage(int levelNumber, int stageNumber) {
 
 void LevelManager::LoadStage(int globalStageNumber) {
     ClearScene();
-    auto text = engine::ReadTextFile(PersistentLevelCopyPath());
+    auto text = LevelTextForLookups();
     if (!text) {
         engine::Log::Error("The stage cannot be built: " + text.ErrorText());
         return;
@@ -91,32 +141,43 @@ void LevelManager::LoadObject(int globalStageNumber, const std::vector<std::stri
     const LevelData& stage = *found;
     engine::Settings::SetString(Consts::KEY_GAMEPLAY_BG_COLOR, "#" + stage.backgroundColor);
 
+    PlacementLimits limits(globalStageNumber);
+    auto each = [&](const auto& list, level_file::Field field, const auto& place) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            const auto& item = list[i];
+            float speed = 0;
+            if constexpr (requires { item.rotatingSpeed; }) speed = item.rotatingSpeed;
+            if (limits.Allows(level_file::FieldName(field), i, item.position, item.scale, speed)) place(item);
+        }
+    };
     if (cheeseTemplate)
-        for (auto& cheese : stage.listCheeseSourceData) Place(*cheeseTemplate, cheese.position, 0, cheese.scale);
+        each(stage.listCheeseSourceData, level_file::Field::ListCheeseSourceData,
+             [&](const CheeseSourceData& cheese) { Place(*cheeseTemplate, cheese.position, 0, cheese.scale); });
     if (potTemplate)
-        for (auto& pot : stage.listPotTargetData) Place(*potTemplate, pot.position, 0, pot.scale);
+        each(stage.listPotTargetData, level_file::Field::ListPotTargetData,
+             [&](const PotTargetData& pot) { Place(*potTemplate, pot.position, 0, pot.scale); });
     if (handTutorialTemplate)
-        for (auto& hand : stage.listHandTutorialData)
+        each(stage.listHandTutorialData, level_file::Field::ListHandTutorialData, [&](const ObstacleData& hand) {
             Place(*handTutorialTemplate, hand.position, hand.rotation.ZDegrees(), hand.scale);
+        });
 
     if (obstacleManager) {
-        for (auto& obstacle : stage.listObstacleData) {
+        each(stage.listObstacleData, level_file::Field::ListObstacleData, [&](const ObstacleData& obstacle) {
             auto* original = FindTemplateByName(obstacleManager->obstacles, obstacle.id.value_or(""));
-            if (!original) continue;
+            if (!original) return;
             engine::Log::Info("Generate obstacle: " + obstacle.id.value_or(""));
             Place(*original, obstacle.position, obstacle.rotation.ZDegrees(), obstacle.scale,
                   [&](engine::GameObject& copy) {
                       if (auto* rotating = copy.GetComponent<RotatingObstacle>())
                           rotating->SetRotation(obstacle.rotateDirection, obstacle.rotatingSpeed);
                   });
-        }
+        });
     }
     if (ingredientManager) {
-        for (auto& ingredient : stage.listIngredientData) {
+        each(stage.listIngredientData, level_file::Field::ListIngredientData, [&](const IngredientData& ingredient) {
             auto* original = FindTemplateByName(ingredientManager->ingredients, ingredient.id.value_or(""));
-            if (!original) continue;
-            Place(*original, ingredient.position, ingredient.rotation.ZDegrees(), ingredient.scale);
-        }
+            if (original) Place(*original, ingredient.position, ingredient.rotation.ZDegrees(), ingredient.scale);
+        });
     }
 
     engine::Settings::SetInt(Consts::KEY_EDITOR_SELECTED_STAGE, globalStageNumber);

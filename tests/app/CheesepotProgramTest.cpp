@@ -1,8 +1,4 @@
 // Runs the real game program headless with input scripts and reads its report.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -14,57 +10,19 @@
 #include <vector>
 
 #include "engine/platform/Image.h"
+#include "support/RunProgram.h"
 #include "support/Scratch.h"
-
-extern char** environ;
 
 namespace {
 namespace fs = std::filesystem;
 
 const fs::path SOURCE_ROOT = fs::path(__FILE__).parent_path().parent_path().parent_path();
 
-struct Outcome {
-    int code = -1;
-    std::string out, err;
-};
+using test_support::Outcome;
 
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Runs the program with the arguments; its default data folder is `defaultData`.
+// Runs the game with the arguments; its default data folder is `defaultData`.
 Outcome RunGame(const std::vector<std::string>& args, const fs::path& scratch, const fs::path& defaultData) {
-    std::vector<std::string> argText{CHEESEPOT_PROGRAM};
-    argText.insert(argText.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : argText) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> envText;
-    for (char** e = environ; *e; ++e)
-        if (std::string(*e).rfind("CHEESEPOT_DATA_DIR=", 0) != 0) envText.push_back(*e);
-    envText.push_back("CHEESEPOT_DATA_DIR=" + defaultData.string());
-    std::vector<char*> envp;
-    for (auto& e : envText) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    const fs::path out = scratch / "stdout.txt", err = scratch / "stderr.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t child = 0;
-    int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    Outcome outcome;
-    if (spawned != 0) return outcome;
-    int status = 0;
-    if (waitpid(child, &status, 0) == child && WIFEXITED(status)) outcome.code = WEXITSTATUS(status);
-    outcome.out = ReadAll(out);
-    outcome.err = ReadAll(err);
-    return outcome;
+    return test_support::RunProgram(CHEESEPOT_PROGRAM, args, scratch, {{"CHEESEPOT_DATA_DIR", defaultData.string()}});
 }
 
 // Stage 1's recorded swipe ("x1,y1,x2,y2@t" in world units) from the solutions folder.
@@ -201,6 +159,17 @@ TEST_F(CheesepotProgramTest, ABadScriptExitsWithItsLineNumberBeforeAnythingRuns)
     EXPECT_FALSE(fs::exists(m_scratch / "shot.png"));
     EXPECT_FALSE(fs::exists(m_scratch / "profile"));
     EXPECT_FALSE(fs::exists(m_scratch / "default"));
+}
+
+TEST_F(CheesepotProgramTest, AStageNumberNoRecordCarriesIsRefused) {
+    for (const char* stage : {"51", "2147483647"}) {
+        auto run = RunGame({"--headless", "--stage", stage, "--data", (m_scratch / "profile").string()}, m_scratch.Path(),
+                           m_scratch / "default");
+        EXPECT_EQ(run.code, 2) << stage;
+        EXPECT_NE(run.err.find(std::string("cheesepot: no stage ") + stage + " in the level file"), std::string::npos)
+            << run.err;
+        EXPECT_EQ(run.out, "");
+    }
 }
 
 TEST_F(CheesepotProgramTest, DataFoldersKeepProfilesApart) {

@@ -276,7 +276,10 @@ TEST_F(CheeseTest, SliverGivesNoDropsAndGoesRightAfterTheCutterArrives) {
         if (Melting(*p)) sliver = p->Handle();
     ASSERT_FALSE(sliver.expired());
     RunFor(0.95);
-    EXPECT_FALSE(sliver.lock()->IsDestroyed());
+    auto stillThere = sliver.lock();
+    ASSERT_NE(stillThere, nullptr) << "the sliver is gone before its time";
+    EXPECT_FALSE(stillThere->IsDestroyed());
+    stillThere.reset();
     RunFor(0.1);
     EXPECT_TRUE(sliver.expired() || sliver.lock()->IsDestroyed());
     EXPECT_EQ(ReleasedDrops(), 0);

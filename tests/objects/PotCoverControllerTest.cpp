@@ -117,6 +117,34 @@ TEST_F(PotCoverControllerTest, CyclesLidOffAndBackWithTheHand) {
     EXPECT_TRUE(Log::Contains(LogLevel::Info, "Switch from NOT_COVER to COVER state"));
 }
 
+// Each resting state lasts its own time: the durations between phases, not only the first.
+TEST_F(PotCoverControllerTest, CoverAndUncoverTimesAreEachKept) {
+    auto* cover = MakeCover([](PotCoverController& c) {
+        c.coverTime = 1;
+        c.notCoverTime = 3;
+    });
+    engine.Frame(DT);  // set-up
+    const double start = engine.Time().time;
+    auto phases = Run(*cover, 8.3);
+    const std::vector<Phase> expected{
+        {PotState::MOVING, MovingState::MOVING_HAND, 1.0},  // coverTime
+        {PotState::MOVING, MovingState::MOVING_POT, 0.5},   // the hand reaches the lid
+        {PotState::NOT_COVER, MovingState::IDLE, 1.0},      // the lid is away
+        {PotState::MOVING, MovingState::MOVING_POT, 3.0},   // notCoverTime
+        {PotState::MOVING, MovingState::MOVING_HAND, 1.0},  // the lid is back
+        {PotState::COVERING, MovingState::IDLE, 0.5},       // the hand is back
+        {PotState::MOVING, MovingState::MOVING_HAND, 1.0},  // coverTime again
+    };
+    ASSERT_EQ(phases.size(), expected.size());
+    double previous = start;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(phases[i].state, expected[i].state) << i;
+        EXPECT_EQ(phases[i].moving, expected[i].moving) << i;
+        EXPECT_NEAR(phases[i].at - previous, expected[i].at, 2 * DT + 1e-6) << i;
+        previous = phases[i].at;
+    }
+}
+
 TEST_F(PotCoverControllerTest, TheLidGoesBeyondTheRightEdgeAndOneUnitUpWithItsAnimationOff) {
     auto* cover = MakeCover();
     engine.Frame(DT);

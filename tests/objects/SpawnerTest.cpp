@@ -322,5 +322,23 @@ TEST_F(SpawnerTest, ExampleControllerKeepsTheRegisteredSpawnerPouring) {
     EXPECT_GT(InPlay(*spawner), 0);
 }
 
+// With several spawners, a controller on a spawner's object starts that one; one standing alone
+// starts the registered spawner, the first, and no other.
+TEST_F(SpawnerTest, ExampleControllerStartsItsOwnSpawnerElseTheRegisteredOne) {
+    Liquon_Spawner* registered = Spawner(4, DELAY, {-2, 2, 0});
+    Liquon_Spawner* own = Spawner(4, DELAY, {0, 2, 0});
+    Liquon_Spawner* idle = Spawner(4, DELAY, {2, 2, 0});
+    ASSERT_EQ(Liquon_Spawner::instance, registered);
+    own->gameObject()->AddComponent<SpawnExampleController>();
+    RunFor(1);
+    EXPECT_TRUE(own->IsReleasing());
+    EXPECT_FALSE(registered->IsReleasing());
+    engine::CreateGameObject("Example")->AddComponent<SpawnExampleController>();
+    RunFor(1);
+    EXPECT_TRUE(registered->IsReleasing());
+    EXPECT_FALSE(idle->IsReleasing());
+    EXPECT_EQ(InPlay(*idle), 0);
+}
+
 }  // namespace
 }  // namespace melt_test

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -10,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/UIText.h"
 #include "services/SceneManagerWithParameters.h"
+#include "services/SoundManager.h"
 #include "objects/IngredientController.h"
 #include "play/GameManager.h"
 #include "screens/GamePlayUIManager.h"
@@ -170,17 +173,53 @@ TEST_F(GameManagerTest, AScoreTextWithoutMilestonesFallsBackWithAnError) {
 TEST_F(GameManagerTest, NothingEndsBeforeTheFirstSlice) {
     WriteLevels(ONE_CARROT);
     auto* game = Start(Params(0, 1));
+    // Every ending is ready: the last milestone passed, no ingredient left, long idle.
+    game->IncreaseScore(60, {});
+    game->allIngredients[0].lock()->gameObject()->SetActive(false);
+    game->m_AFKTime = 100;
     engine.RunFrames(600, DT);
     EXPECT_EQ(game->gameResult, GameResult::PLAYING);
     EXPECT_FALSE(countdown->ActiveSelf());
+    game->IncreaseUserSliceCount();
+    engine.Frame(DT);
+    EXPECT_EQ(game->gameResult, GameResult::CLEARED) << "the first slice lets it end";
+}
+
+// With every ingredient done and the idle rule due below the first milestone, the stage is
+// cleared: the ingredients are tested first.
+TEST_F(GameManagerTest, AllIngredientsDoneWinsOverTheIdleRule) {
+    WriteLevels(ONE_CARROT);
+    auto* game = Start(Params(0, 1));
+    game->IncreaseUserSliceCount();
+    game->allIngredients[0].lock()->gameObject()->SetActive(false);
+    game->m_AFKTime = 100;
+    engine.Frame(DT);
+    EXPECT_EQ(game->gameResult, GameResult::CLEARED);
+    EXPECT_FALSE(gameOver->ActiveSelf());
+}
+
+TEST_F(GameManagerTest, ACountdownBrokenOffAtFiveResumesAtFour) {
+    WriteLevels(ONE_CARROT);
+    auto* game = Start(Params(0, 1));
+    game->IncreaseUserSliceCount();
+    ASSERT_EQ(WatchCountdown(3).back(), "5");
+    engine::Input::InjectTouchBegan(0, {10, 10});
+    engine.Frame(DT);
+    engine::Input::InjectTouchEnded(0, {10, 10});
+    std::vector<std::string> shown;
+    for (const auto& text : WatchCountdown(9))
+        if (!text.empty() && (shown.empty() || shown.back() != text)) shown.push_back(text);
+    EXPECT_EQ(shown, (std::vector<std::string>{"4", "3", "2", "1"}));
+    EXPECT_EQ(game->gameResult, GameResult::OVERED);
 }
 
 TEST_F(GameManagerTest, IdleCountdownEndsTheStageByScore) {
     struct Case {
         int score;
         GameResult result;
+        int stars;
     };
-    for (auto c : {Case{9, GameResult::OVERED}, Case{12, GameResult::CLEARED}}) {
+    for (auto c : {Case{9, GameResult::OVERED, 0}, Case{10, GameResult::CLEARED, 1}, Case{12, GameResult::CLEARED, 1}}) {
         WriteLevels(ONE_CARROT);
         auto* game = Start(Params(0, 1));
         game->IncreaseScore(c.score, {});
@@ -188,6 +227,7 @@ TEST_F(GameManagerTest, IdleCountdownEndsTheStageByScore) {
         auto seen = WatchCountdown(9);
         EXPECT_EQ(seen, (std::vector<std::string>{"", "", "5", "4", "3", "2", "1", "", ""})) << c.score;
         EXPECT_EQ(game->gameResult, c.result) << c.score;
+        EXPECT_EQ(game->GetStarAchieved(game->currentScore), c.stars) << c.score;
         EXPECT_EQ(gameOver->ActiveSelf(), c.result == GameResult::OVERED);
         engine.ActiveScene().ForEachObject([&](engine::GameObject& o) { engine::DestroyImmediate(&o); });
         engine.Frame(DT);
@@ -219,12 +259,59 @@ TEST_F(GameManagerTest, MovingThingsKeepTheStageAliveAndOffScreenOnesAreDone) {
     carrotBody->SetVelocity({0.01f, 0});
     EXPECT_FALSE(GameManager::IsMovingObject(*carrot->gameObject())) << "0.01 units per second is still";
 
-    carrot->gameObject()->transform().SetPosition({0, -6.1f, 0});  // below -1.2 x 5
+    carrot->gameObject()->transform().SetPosition({0, -5.9f, 0});  // above -1.2 x 5
     game->IncreaseUserSliceCount();  // the first check runs at once
+    EXPECT_TRUE(carrot->gameObject()->ActiveSelf());
+    carrot->gameObject()->transform().SetPosition({0, -6.1f, 0});  // below it
+    engine.RunFrames(10, DT);
     EXPECT_FALSE(carrot->gameObject()->ActiveSelf());
     engine.Frame(DT);
     EXPECT_EQ(game->gameResult, GameResult::CLEARED) << "a deactivated ingredient counts as done";
     EXPECT_TRUE(engine::Log::Contains("Game cleared because all ingredients are in pot"));
+}
+
+// A moving drop keeps the stage alive with no countdown; one that falls below the line is
+// switched off and stops counting, and the melting sound follows whether drops move.
+TEST_F(GameManagerTest, MovingDropsKeepTheStageAliveUntilTheyFallOff) {
+    WriteLevels(ONE_CARROT);
+    engine::Audio::UseSilent();
+    auto* sound = engine::CreateGameObject("Sound")->AddComponent<SoundManager>();
+    sound->cheeseMeltingSfxSource = sound->gameObject()->AddComponent<engine::AudioSource>();
+    sound->cheeseMelting->clip = engine::AudioClip::Silence("melt", 2.0);
+    auto* game = Start(Params(0, 1));
+    auto* drop = engine::CreateGameObject("Drop");
+    drop->SetTag(std::string(Consts::METABALL_TAG));
+    auto* dropBody = drop->AddComponent<engine::Rigidbody2D>();
+    dropBody->bodyType = engine::RigidbodyType2D::Kinematic;
+    dropBody->gravityScale = 0;
+    engine.Frame(DT);
+    sound->StopCheeseMeltingSFX();  // the pot's boiling loop runs on the same source
+    dropBody->SetVelocity({0.5f, 0});
+    game->IncreaseUserSliceCount();
+    for (const auto& text : WatchCountdown(12)) EXPECT_EQ(text, "");
+    EXPECT_EQ(game->gameResult, GameResult::PLAYING);
+    EXPECT_TRUE(sound->cheeseMeltingSfxSource->IsPlaying());
+
+    drop->transform().SetPosition({0, -6.1f, 0});
+    auto seen = WatchCountdown(4);
+    EXPECT_FALSE(drop->ActiveSelf());
+    EXPECT_EQ(seen, (std::vector<std::string>{"", "", "", "5"})) << "the switched-off drop no longer counts as moving";
+    EXPECT_FALSE(sound->cheeseMeltingSfxSource->IsPlaying());
+}
+
+// An ingredient that has scored no longer keeps the stage alive, even while it still moves.
+TEST_F(GameManagerTest, AScoredIngredientThatStillMovesDoesNotKeepTheStageAlive) {
+    WriteLevels(R"({"levelNumber":1,"listIngredientData":[{"id":"Carrot"},{"id":"Carrot"}],"scoreString":"10,20,50"})");
+    auto* game = Start(Params(0, 1));
+    ASSERT_EQ(game->allIngredients.size(), 2u);
+    engine.Frame(DT);  // the ingredients' own set-up
+    auto scored = game->allIngredients[0].lock();
+    scored->CountObjectScore();
+    scored->gameObject()->GetComponent<engine::Rigidbody2D>()->SetVelocity({0.5f, 0});
+    game->IncreaseUserSliceCount();
+    auto seen = WatchCountdown(4);
+    EXPECT_EQ(seen, (std::vector<std::string>{"", "", "5", "4"}));
+    EXPECT_EQ(game->gameResult, GameResult::PLAYING);
 }
 
 TEST_F(GameManagerTest, ReachingTheLastMilestoneClearsAtOnce) {

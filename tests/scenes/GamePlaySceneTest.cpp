@@ -88,6 +88,20 @@ TEST_F(GamePlayTest, SceneWiresTheStageControllerAndBuildsTheStage) {
     EXPECT_FALSE(engine::Log::Contains(engine::LogLevel::Warning, "is not set"));
 }
 
+// Score pop-ups fade in on their first rise, so their templates start fully transparent.
+TEST_F(GamePlayTest, ScorePopupTemplatesStartTransparent) {
+    Load(1, /*retry=*/false);
+    auto* hud = engine.FindObjectOfType<GamePlayUIManager>();
+    ASSERT_NE(hud, nullptr);
+    for (const auto& popup : {hud->scorePopupTemplate, hud->bonusPopupTemplate}) {
+        ASSERT_NE(popup, nullptr);
+        auto* text = popup->GetComponent<engine::UIText>();
+        ASSERT_NE(text, nullptr) << popup->Name();
+        EXPECT_EQ(text->color.a, 0.0f) << popup->Name();
+        EXPECT_GT(text->color.r + text->color.g + text->color.b, 0.0f) << "keeps its colour";
+    }
+}
+
 TEST_F(GamePlayTest, HudShowsTheStageAndHidesEveryPopup) {
     Load(1, /*retry=*/false);
     auto* hud = engine.FindObjectOfType<GamePlayUIManager>();

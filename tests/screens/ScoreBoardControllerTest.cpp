@@ -25,6 +25,13 @@ TEST_F(ScoreBoardTest, MarkersStandAtTheirFractionOfTheBarAndTheTextShowsZeroOfM
     EXPECT_EQ(board->txtScore->Text(), "0/50");
 }
 
+TEST_F(ScoreBoardTest, LargeMaximaPrintAsWholeNumbers) {
+    for (int max : {1000000, 12345678, 2000000000}) {
+        hud->SetUpScoreBoard({max}, max);
+        EXPECT_EQ(board->txtScore->Text(), "0/" + std::to_string(max));
+    }
+}
+
 TEST_F(ScoreBoardTest, GainsFillTheBarAndStopAtTheMaximum) {
     hud->SetUpScoreBoard({10, 30, 50}, 50);
     EXPECT_FALSE(fillArea->ActiveSelf()) << "hidden before the first gain";

@@ -54,6 +54,15 @@ TEST(ConstsTest, FilledNamesUsePlainDecimals) {
     EXPECT_EQ(Format(Consts::GLOBAL_STAGE_CLEARED_SCREENSHOT_NAME_FORMAT, 12), "stage_12_screenshot.png");
 }
 
+TEST(ConstsTest, ProgressAndOtherIntKeysHoldInts) {
+    for (std::string_view key : {"stage_1_level_0_cleared", "stage_10_level_4_cleared", "largest_cleared_stage",
+                                 "selected_level", "editor_selected_stage", "already_review"})
+        EXPECT_TRUE(Consts::HoldsInt(key)) << key;
+    for (std::string_view key : {"gameplay_bg_color", "editor_selected_stage_score_string", "stage_x_level_0_cleared",
+                                 "stage_1_level_0", "stage__cleared", "twitter_url"})
+        EXPECT_FALSE(Consts::HoldsInt(key)) << key;
+}
+
 TEST(ConstsTest, ReviewStagesAreTenThirtyAndFifty) {
     for (int stage : {10, 30, 50}) EXPECT_TRUE(Consts::IsReviewStage(stage)) << stage;
     for (int stage : {0, 1, 20, 40, 51}) EXPECT_FALSE(Consts::IsReviewStage(stage)) << stage;

@@ -163,14 +163,21 @@ TEST(LevelFileTest, WriterEmitsOneCompactLineWithEveryKeyInOrder) {
     LevelData d;
     d.levelNumber = 3;
     d.listCheeseSourceData = {{"Cheese", {0.1f, -2.5f}, {1, 1}}};
+    d.listPotTargetData = {{"Pot", {0, -3}, {1.5f, 1}}};
     d.listObstacleData = {{"HotPlate", {1.5f, 0}, {0, 0, 0.5f, 1}, {2, 0.25f}, RotateDirection::Left, 90}};
+    d.listIngredientData = {{"Carrot", {1, 2}, {0, 0, 0, 1}, {0.5f, 1}}};
+    d.listHandTutorialData = {{std::nullopt, {0, -1}, {0, 0, 0, 1}, {1, 1}, RotateDirection::Right, 0}};
     d.scoreString = "10,20,50";
     d.openningText = "あ\nい";
     EXPECT_EQ(LevelFile::WriteEntry(d),
               R"({"levelNumber":3,"listCheeseSourceData":[{"id":"Cheese","position":{"x":0.1,"y":-2.5},)"
-              R"("scale":{"x":1,"y":1}}],"listPotTargetData":[],"listObstacleData":[{"id":"HotPlate",)"
+              R"("scale":{"x":1,"y":1}}],"listPotTargetData":[{"id":"Pot","position":{"x":0,"y":-3},)"
+              R"("scale":{"x":1.5,"y":1}}],"listObstacleData":[{"id":"HotPlate",)"
               R"("position":{"x":1.5,"y":0},"rotation":{"x":0,"y":0,"z":0.5,"w":1},"scale":{"x":2,"y":0.25},)"
-              R"("rotateDirection":1,"rotatingSpeed":90}],"listIngredientData":[],"listHandTutorialData":[],)"
+              R"("rotateDirection":1,"rotatingSpeed":90}],"listIngredientData":[{"id":"Carrot",)"
+              R"("position":{"x":1,"y":2},"rotation":{"x":0,"y":0,"z":0,"w":1},"scale":{"x":0.5,"y":1}}],)"
+              R"("listHandTutorialData":[{"id":null,"position":{"x":0,"y":-1},"rotation":{"x":0,"y":0,"z":0,"w":1},)"
+              R"("scale":{"x":1,"y":1},"rotateDirection":0,"rotatingSpeed":0}],)"
               R"("scoreString":"10,20,50","backgroundColor":"40A4EE","openningText":"あ\nい","tutorialText":null})");
 }
 

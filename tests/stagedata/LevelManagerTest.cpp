@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -67,7 +68,7 @@ TEST_F(LevelLookupTest, LookupStopsAtTheFirstMatch) {
 }
 
 TEST_F(LevelLookupTest, LookupMatchesLevelNumberNotPosition) {
-    WriteLevelCopy(
+    WriteLevelResource(
         R"({"levelNumber":2,"scoreString":"first"};{"levelNumber":1};{"levelNumber":2,"scoreString":"second"})");
     EXPECT_EQ(LM::GetStageData(2)->scoreString, "first");
     EXPECT_EQ(LM::GetStageData(1)->levelNumber, 1);
@@ -77,7 +78,7 @@ TEST_F(LevelLookupTest, LookupMatchesLevelNumberNotPosition) {
 }
 
 TEST_F(LevelLookupTest, EmptyAndBadEntriesAreSkippedWithTheirPosition) {
-    WriteLevelCopy(";\n{\"levelNumber\":\"2\"};\n{\"levelNumber\":2,\"listObstacleData\":[{\"rotateDirection\":1}]}");
+    WriteLevelResource(";\n{\"levelNumber\":\"2\"};\n{\"levelNumber\":2,\"listObstacleData\":[{\"rotateDirection\":1}]}");
     auto stage = LM::GetStageData(2);
     ASSERT_TRUE(stage.has_value());
     EXPECT_EQ(stage->listObstacleData.at(0).rotateDirection, RotateDirection::Left);
@@ -89,16 +90,52 @@ TEST_F(LevelLookupTest, MissingResourceLogsAndCountsNothing) {
     WriteLevelCopy(MinimalFile(3));
     EXPECT_FALSE(LM::WritePersistentLevelCopy().Ok());
     EXPECT_TRUE(Log::Contains(LogLevel::Error, "Level file not copied"));
-    // The old copy stays in place.
-    EXPECT_EQ(LM::GetStageData(3)->levelNumber, 3);
+    // The old copy is not used: the count and the lookups agree on no stages.
     EXPECT_EQ(LM::GetTotalStageCount(), 0);
+    EXPECT_FALSE(LM::GetStageData(3).has_value());
+    EXPECT_FALSE(LM::GetStageData(1).has_value());
+    EXPECT_EQ(Log::Count(LogLevel::Warning, "the old copy"), 1u);
     EXPECT_TRUE(Log::Contains(LogLevel::Error, "Level file unreadable"));
     EXPECT_FALSE(LM::IsMaxGlobalStage(50));
 }
 
-TEST_F(LevelLookupTest, MissingCopyGivesNoStage) {
+TEST_F(LevelLookupTest, MissingLevelFileAndCopyGiveNoStage) {
     EXPECT_FALSE(LM::GetStageData(1).has_value());
-    EXPECT_TRUE(Log::Contains(LogLevel::Error, "No stage 1: the level file copy is unreadable"));
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "No stage 1: the level file is unreadable"));
+}
+
+// A copy that could not be refreshed (read-only data folder, full disk) is never read in place of
+// the level file: lookups then read the level file itself, with one warning.
+TEST_F(LevelLookupTest, CopyThatCannotBeRefreshedIsNotRead) {
+    const std::string current = R"({"levelNumber":1,"scoreString":"new"};{"levelNumber":2,"scoreString":"two"})";
+    struct Case {
+        const char* name;
+        std::function<void()> copy;
+    };
+    const Case cases[] = {
+        {"stale", [&] { WriteLevelCopy(R"({"levelNumber":1,"scoreString":"old"})"); }},
+        {"empty", [&] { WriteLevelCopy(""); }},
+        {"missing", [&] { std::filesystem::remove(LM::PersistentLevelCopyPath()); }},
+        {"a folder", [&] { std::filesystem::create_directories(LM::PersistentLevelCopyPath()); }},
+    };
+    WriteLevelResource(current);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        std::filesystem::remove_all(LM::PersistentLevelCopyPath(), ec);
+        c.copy();
+        Log::Clear();
+        EXPECT_EQ(LM::GetStageData(1)->scoreString, "new");
+        EXPECT_EQ(LM::GetStageData(2)->scoreString, "two");
+        EXPECT_EQ(LM::GetTotalStageCount(), 2);
+        EXPECT_EQ(Log::Count(LogLevel::Warning, "stages are read from the level file itself"), 1u);
+    }
+    // Once the copy is refreshed it is read again, silently.
+    std::filesystem::remove_all(LM::PersistentLevelCopyPath());
+    ASSERT_TRUE(LM::WritePersistentLevelCopy().Ok());
+    Log::Clear();
+    EXPECT_EQ(LM::GetStageData(1)->scoreString, "new");
+    EXPECT_TRUE(Log::Lines().empty());
 }
 
 TEST_F(LevelLookupTest, ShippedLevelFileIsReadable) {
@@ -127,12 +164,24 @@ TEST(StageNumberingTest, ForwardConversion) {
 }
 
 TEST(StageNumberingTest, InverseConversionGivesTheLastStageAsStageZeroOfTheNextLevel) {
-    const Forward cases[] = {{0, 0, 0}, {0, 9, 9}, {1, 0, 10}, {1, 1, 11}, {4, 9, 49}, {5, 0, 50}, {5, 0, 51}};
+    const Forward cases[] = {{0, 0, 0}, {0, 9, 9}, {1, 0, 10}, {1, 1, 11}, {4, 9, 49}, {5, 0, 50}, {5, 0, 51},
+                            {0, -1, -1}, {0, -7, -7}};
     for (const auto& c : cases)
         EXPECT_EQ(LM::ConvertGlobalStageToStageOfLevelIndex(c.global), (StageOfLevel{c.level, c.stage})) << c.global;
-    for (int g = 0; g <= 50; ++g) {
+    for (int g = -3; g <= 50; ++g) {
         StageOfLevel back = LM::ConvertGlobalStageToStageOfLevelIndex(g);
         EXPECT_EQ(LM::ConvertLevelAndStageIndexToGlobalStageIndex(back.x, back.y), g) << g;
+    }
+}
+
+// The level and stage a run of global stage G plays: the last of a level stays in its level, and
+// indices past the table's stages stay in the last level, so every record can be played.
+TEST(StageNumberingTest, LevelAndStageOfAGlobalStageConvertBackToIt) {
+    const Forward cases[] = {{0, 1, 1}, {0, 10, 10}, {1, 1, 11}, {4, 10, 50}, {4, 11, 51}, {4, 20, 60},
+                             {4, 2147483607, 2147483647}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(LM::LevelAndStageOfGlobalStage(c.global), (StageOfLevel{c.level, c.stage})) << c.global;
+        EXPECT_EQ(LM::ConvertLevelAndStageIndexToGlobalStageIndex(c.level, c.stage), c.global) << c.global;
     }
 }
 
@@ -152,7 +201,7 @@ struct Next {
 };
 
 TEST(StageNumberingTest, NextStage) {
-    const Next cases[] = {{0, 10, 1, 1}, {4, 10, 0, 1}, {2, 3, 2, 4}, {1, 0, 1, 1}, {3, 11, 4, 1}};
+    const Next cases[] = {{0, 10, 1, 1}, {4, 10, 0, 1}, {2, 3, 2, 4}, {1, 0, 1, 1}, {3, 11, 4, 1}, {0, 9, 0, 10}};
     for (const auto& c : cases)
         EXPECT_EQ(LM::NextStage(c.level, c.stage), engine::Vec2(c.nextLevel, c.nextStage)) << c.level << "," << c.stage;
     engine::Vec2 next = LM::NextStage(0, 2);
@@ -235,6 +284,25 @@ TEST_F(ProgressTest, LastStageFollowsTheLevelFile) {
     EXPECT_EQ(LM::GetLargestClearedStage(), 11);
     LM::StoreLargestGlobalClearedStage(12);
     EXPECT_EQ(LM::GetLargestClearedStage(), 0);
+}
+
+// A hand-edited or damaged store with a wrong-typed star keeps the progress of the last good copy.
+TEST_F(ProgressTest, WrongTypedStarInTheStoreLosesNoProgress) {
+    Consts::DeclareStoreTypes();
+    LM::MarkStageAsSolved(0, 1, 3);
+    LM::MarkStageAsSolved(1, 2, 2);
+    m_scratch.Write("data/settings.json", R"({"stage_1_level_0_cleared": "3", "largest_cleared_stage": 12})");
+    Settings::UseFile(m_scratch / "data" / "settings.json");
+    EXPECT_EQ(LM::StarAchieved(1, 0), 3);
+    EXPECT_EQ(LM::StarAchieved(2, 1), 2);
+    EXPECT_EQ(LM::GetLargestClearedStage(), 12);
+    LM::MarkStageAsSolved(0, 2, 1);
+    Settings::UseFile(m_scratch / "data" / "settings.json.bak");
+    EXPECT_EQ(LM::StarAchieved(1, 0), 3);
+    EXPECT_EQ(LM::StarAchieved(2, 1), 2);
+    EXPECT_EQ(LM::StarAchieved(2, 0), 1);
+    EXPECT_EQ(LM::GetLargestClearedStage(), 12);
+    Settings::DeclareIntKeys({});
 }
 
 // ----- colours -----

@@ -60,7 +60,7 @@ protected:
     }
 
     void Build(std::string_view levelFile, int global) {
-        WriteLevelCopy(levelFile);
+        WriteLevelResource(levelFile);
         builder->LoadStage(global);
     }
 
@@ -151,6 +151,45 @@ TEST_F(StageBuilderTest, ClearSceneRemovesStageObjectsAndTheFirstHint) {
     EXPECT_TRUE(WithTag(Consts::POT_TAG).empty());
     EXPECT_EQ(WithTag(Consts::HINT_TAG).size(), 1u);
     EXPECT_FALSE(keep->IsDestroyed());
+}
+
+// Placements beyond the sane bounds are skipped, each with one error line naming the stage, the
+// entry and the field; the rest of the stage is built.
+TEST_F(StageBuilderTest, PlacementsOutsideTheLimitsAreSkippedWithTheirEntryAndField) {
+    auto repeat = [](int n, const std::string& item) {
+        std::string list;
+        for (int i = 0; i < n; ++i) list += (i ? "," : "") + item;
+        return list;
+    };
+    const std::string plate = R"({"id":"HotPlate","scale":{"x":1,"y":1}})";
+    struct Case {
+        std::string record;
+        size_t obstacles, cheeses, ingredients;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"("listObstacleData":[{"id":"HotPlate","scale":{"x":1e25,"y":1}},)" + plate + "]", 1, 0, 0,
+         "Stage 1: listObstacleData[0] skipped: scale.x 1e+25 is outside -10 to 10"},
+        {R"("listObstacleData":[)" + plate + R"(,{"id":"Conveyor","rotatingSpeed":-1e9}])", 1, 0, 0,
+         "Stage 1: listObstacleData[1] skipped: rotatingSpeed -1e+09 is outside -3600 to 3600"},
+        {R"("listCheeseSourceData":[{"position":{"x":0,"y":-1e6}},{}])", 0, 1, 0,
+         "Stage 1: listCheeseSourceData[0] skipped: position.y -1e+06 is outside -50 to 50"},
+        {R"("listIngredientData":[)" + repeat(10000, R"({"id":"Carrot","position":{"x":1,"y":1}})") + "]", 0, 0, 16,
+         "Stage 1: listIngredientData[16] and the rest of the list skipped: a list holds at most 16 objects"},
+        {R"("listCheeseSourceData":[)" + repeat(16, "{}") + R"(],"listIngredientData":[)" +
+             repeat(16, R"({"id":"Carrot"})") + R"(],"listObstacleData":[)" + repeat(16, plate) + "]",
+         16, 16, 8, "Stage 1: listIngredientData[8] and every later object skipped: a stage places at most 40 objects"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        engine::Log::Clear();
+        Build(R"({"levelNumber":1,)" + c.record + "}", 1);
+        EXPECT_EQ(WithTag(Consts::OBSTACLE_TAG).size(), c.obstacles);
+        EXPECT_EQ(WithTag(Consts::CHEESE_CONTAINER_TAG).size(), c.cheeses);
+        EXPECT_EQ(WithTag(Consts::INGREDIENT_TAG).size(), c.ingredients);
+        EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error, c.error), 1u);
+        EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error, ""), 1u);
+    }
 }
 
 TEST_F(StageBuilderTest, SetUpWritesThePersistentCopy) {

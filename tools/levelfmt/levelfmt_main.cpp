@@ -1,7 +1,9 @@
 // cheesepot-levelfmt FILE: rewrites a level file in the game's own compact format (one record per
 // line, every key, keys in order, shortest float text). Entries that do not read are reported
-// and the file is left untouched.
+// and the file is left untouched. A symbolic link is followed and its target rewritten; anything
+// but a regular file (a folder, a FIFO, a device) is refused before it is opened.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -15,7 +17,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: cheesepot-levelfmt FILE\n");
         return 2;
     }
-    auto text = engine::ReadTextFile(argv[1]);
+    std::error_code ec;
+    const std::filesystem::path file = std::filesystem::canonical(argv[1], ec);
+    if (ec) {
+        std::fprintf(stderr, "cheesepot-levelfmt: %s: %s\n", argv[1], ec.message().c_str());
+        return 1;
+    }
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        std::fprintf(stderr, "cheesepot-levelfmt: %s is not a regular file; nothing written\n", argv[1]);
+        return 1;
+    }
+    auto text = engine::ReadTextFile(file);
     if (!text) {
         std::fprintf(stderr, "cheesepot-levelfmt: %s\n", text.ErrorText().c_str());
         return 1;
@@ -30,7 +42,7 @@ int main(int argc, char** argv) {
         }
         records.push_back(std::move(record).Value());
     }
-    if (auto written = engine::WriteFileAtomically(argv[1], cheesepot::LevelFile::WriteFile(records)); !written) {
+    if (auto written = engine::WriteFileAtomically(file, cheesepot::LevelFile::WriteFile(records)); !written) {
         std::fprintf(stderr, "cheesepot-levelfmt: %s\n", written.ErrorText().c_str());
         return 1;
     }

@@ -10,13 +10,18 @@ Routine CallAfter(std::function<void()> fn, float delay) {
     co_await WaitForSeconds(delay);
     fn();
 }
+// Runs until stopped (an empty function ends it). One loop per kind of wait: clang 14 crashes
+// splitting a coroutine whose loop picks between the two.
 Routine CallEvery(std::function<void()> fn, float delay, float rate) {
     co_await WaitForSeconds(delay);
-    while (true) {
-        fn();
-        if (rate > 0) {
+    if (rate > 0) {
+        while (fn) {
+            fn();
             co_await WaitForSeconds(rate);
-        } else {
+        }
+    } else {
+        while (fn) {
+            fn();
             co_await NextFrame{};
         }
     }

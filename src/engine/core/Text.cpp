@@ -1,6 +1,7 @@
 #include "engine/core/Text.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace engine {
 
@@ -10,6 +11,25 @@ std::optional<int> ParseInt(std::string_view text) {
     const char* end = text.data() + text.size();
     auto [stop, ec] = std::from_chars(text.data(), end, value);
     if (ec != std::errc() || stop != end) return std::nullopt;
+    return value;
+}
+
+std::optional<uint64_t> ParseUnsigned(std::string_view text) {
+    if (text.empty() || text[0] < '0' || text[0] > '9') return std::nullopt;
+    uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [stop, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || stop != end) return std::nullopt;
+    return value;
+}
+
+std::optional<double> ParseNumber(std::string_view text) {
+    std::string_view digits = text.substr(!text.empty() && text[0] == '-');
+    if (digits.empty() || digits[0] < '0' || digits[0] > '9') return std::nullopt;  // "inf", ".5", "-"
+    double value = 0;
+    const char* end = text.data() + text.size();
+    auto [stop, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
+    if (ec != std::errc() || stop != end || !std::isfinite(value)) return std::nullopt;
     return value;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Text helpers: "{0}"-style formatting and strict integer parsing.
+#include <cstdint>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -11,6 +12,11 @@ namespace engine {
 // Parses a whole decimal integer (optional sign, digits only, no spaces or fraction).
 // Anything else, or a value outside int, is a failure: never a silent 0.
 std::optional<int> ParseInt(std::string_view text);
+// The same for an unsigned 64-bit integer: digits only; a value beyond 64 bits is a failure.
+std::optional<uint64_t> ParseUnsigned(std::string_view text);
+// A finite decimal number: optional "-", digits with an optional fraction and exponent. No hex,
+// no spaces, no "inf" or "nan"; a value beyond double is a failure.
+std::optional<double> ParseNumber(std::string_view text);
 
 // Splits at every separator, keeping empty parts: "a;;b" gives three, "" gives one. The views
 // look into text.

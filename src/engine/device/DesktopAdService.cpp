@@ -328,11 +328,19 @@ public:
         m_overlay = BuildFullScreenAd(m_core->settings, "Ad " + m_unitId, weak, std::move(hooks));
         RaiseLater(self, [](DesktopFullScreenAd& ad) { ad.OnAdOpening.Raise(); });
     }
-    // The interstitial's Destroy; the rewarded ad is only ever replaced.
+    // The interstitial's Destroy (an override there, a plain member of the rewarded ad, which is
+    // only ever replaced), so clang's "missing override" warning is off for it.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Winconsistent-missing-override"
+#endif
     void Destroy() {
         m_destroyed = true;
         Remove(m_overlay);
     }
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
 private:
     enum class State { Idle, Loading, Loaded, Failed, Showing, Closed };

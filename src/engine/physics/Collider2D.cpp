@@ -17,6 +17,11 @@ namespace {
 
 // Smallest polygon area Box2D can take without degenerating.
 constexpr float MIN_PART_AREA = 1e-6f;
+// Farthest a part's point may lie from its body, in world units. Box2D is tuned for objects of
+// 0.1 to 10 units; far beyond, areas and inertias overflow floats and its checks abort.
+constexpr float MAX_PART_EXTENT = 1000;
+
+bool WithinReach(b2Vec2 p) { return std::fabs(p.x) <= MAX_PART_EXTENT && std::fabs(p.y) <= MAX_PART_EXTENT; }
 
 // Welds points the way Box2D does, so a part that passes here is never replaced by Box2D's
 // fallback box. Returns the number of points kept.
@@ -143,7 +148,8 @@ void Collider2D::BuildFixtures() {
             b2CircleShape circle;
             circle.m_p = toBody(shape.center);
             circle.m_radius = shape.radius * radiusScale;
-            if (!(circle.m_radius > b2_linearSlop * 0.5f)) {
+            if (!(circle.m_radius > b2_linearSlop * 0.5f) || !(circle.m_radius <= MAX_PART_EXTENT) ||
+                !WithinReach(circle.m_p)) {
                 skipped = true;
                 continue;
             }
@@ -152,8 +158,9 @@ void Collider2D::BuildFixtures() {
         } else {
             b2Vec2 points[MAX_PART_VERTICES], welded[MAX_PART_VERTICES];
             int n = std::min(shape.count, MAX_PART_VERTICES);
-            for (int i = 0; i < n; ++i) points[i] = toBody(shape.vertices[i]);
-            int kept = WeldPoints(points, n, welded);
+            bool inReach = true;
+            for (int i = 0; i < n; ++i) inReach = WithinReach(points[i] = toBody(shape.vertices[i])) && inReach;
+            int kept = inReach ? WeldPoints(points, n, welded) : 0;
             if (kept < 3 || !(Area(welded, kept) > MIN_PART_AREA)) {
                 skipped = true;
                 continue;
@@ -165,7 +172,7 @@ void Collider2D::BuildFixtures() {
         }
     }
     if (skipped)
-        Log::Warning("Collider on '" + gameObject()->Name() + "' has a part too small to simulate; it was left out");
+        Log::Warning("Collider on '" + gameObject()->Name() + "' has a part too small or too large to simulate; it was left out");
     if (m_rigidbody) m_rigidbody->ApplyMass();
 }
 

@@ -1,12 +1,15 @@
 #include "engine/platform/Settings.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <system_error>
 #include <variant>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Result.h"
@@ -29,6 +32,9 @@ struct SettingsState {
     fs::path loadedFrom;
     bool loaded = false;
     Store values;
+    std::function<bool(std::string_view)> isIntKey;
+    // The last save error logged per file, so a file that cannot be written is reported once.
+    std::map<fs::path, std::string> reportedSaveErrors;
 };
 
 SettingsState& State() {
@@ -39,11 +45,6 @@ SettingsState& State() {
 fs::path CurrentFile(const SettingsState& s) {
     return s.fileOverride.empty() ? Paths::PersistentDataPath() / Settings::FILE_NAME : s.fileOverride;
 }
-
-struct Parsed {
-    Store values;
-    size_t skipped = 0;  // entries that are neither an int nor a string
-};
 
 std::optional<int> AsInt(const json& value) {
     if (value.is_number_unsigned()) {
@@ -56,23 +57,40 @@ std::optional<int> AsInt(const json& value) {
     return std::nullopt;
 }
 
-Result<Parsed> ReadStore(const fs::path& file) {
+// One store file as read: the values of the right types, and what is wrong with the file (empty
+// when nothing is).
+struct Reading {
+    Store values;
+    std::string problem;
+    bool Good() const { return problem.empty(); }
+};
+
+Reading ReadStore(const fs::path& file, const std::function<bool(std::string_view)>& isIntKey) {
     auto text = ReadTextFile(file);
-    if (!text) return Error{text.ErrorText()};
+    if (!text) return {{}, text.ErrorText()};
     json root = json::parse(*text, nullptr, false);
-    if (root.is_discarded()) return Error{"not valid JSON"};
-    if (!root.is_object()) return Error{"not a JSON object"};
-    Parsed parsed;
+    if (root.is_discarded()) return {{}, "not valid JSON"};
+    if (!root.is_object()) return {{}, "not a JSON object"};
+    Reading reading;
+    std::vector<std::string> wrong;
     for (const auto& [key, value] : root.items()) {
+        const bool intOnly = isIntKey && isIntKey(key);
         if (auto number = AsInt(value)) {
-            parsed.values.emplace(key, *number);
-        } else if (value.is_string()) {
-            parsed.values.emplace(key, value.get<std::string>());
+            reading.values.emplace(key, *number);
+        } else if (value.is_string() && !intOnly) {
+            reading.values.emplace(key, value.get<std::string>());
         } else {
-            ++parsed.skipped;
+            wrong.push_back(Format("\"{0}\"", key));
         }
     }
-    return parsed;
+    if (!wrong.empty()) {
+        constexpr size_t NAMED = 5;
+        std::string names;
+        for (size_t i = 0; i < std::min(wrong.size(), NAMED); ++i) names += (i ? ", " : "") + wrong[i];
+        if (wrong.size() > NAMED) names += Format(" and {0} more", wrong.size() - NAMED);
+        reading.problem = Format("values of the wrong type under {0}", names);
+    }
+    return reading;
 }
 
 bool Exists(const fs::path& file) {
@@ -80,41 +98,59 @@ bool Exists(const fs::path& file) {
     return fs::exists(fs::symlink_status(file, ec));
 }
 
-void Take(SettingsState& s, Parsed parsed, const fs::path& from) {
-    s.values = std::move(parsed.values);
-    if (parsed.skipped > 0)
-        Log::Warning(Format("Settings file {0}: skipped {1} entries that are neither an int nor a string",
-                            from.string(), parsed.skipped));
+// Moves a damaged store file out of the way, keeping it for inspection under the first free name
+// "<file>.damaged", "<file>.damaged-2", ... Returns a note for the log line, empty when the file
+// stays (it is not a regular file, or the rename failed).
+std::string SetAside(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(file, ec))) return "";
+    constexpr int KEPT = 9;
+    fs::path aside;
+    for (int n = 1; n <= KEPT; ++n) {
+        aside = file;
+        aside += n == 1 ? std::string(".damaged") : Format(".damaged-{0}", n);
+        if (!Exists(aside)) break;
+    }
+    fs::rename(file, aside, ec);
+    return ec ? "" : Format(", kept as {0}", aside.filename().string());
 }
 
 void Load(SettingsState& s, const fs::path& file) {
     s.values.clear();
     s.loaded = true;
     s.loadedFrom = file;
+    s.reportedSaveErrors.clear();
     const fs::path backup = Settings::BackupFile(file);
     const bool mainExists = Exists(file);
-    if (!mainExists && !Exists(backup)) return;  // a fresh store
+    const bool copyExists = Exists(backup);
+    if (!mainExists && !copyExists) return;  // a fresh store
 
-    std::string mainProblem = "missing";
+    Reading main{{}, "missing"};
     if (mainExists) {
-        auto main = ReadStore(file);
-        if (main) {
-            Take(s, std::move(main).Value(), file);
+        main = ReadStore(file, s.isIntKey);
+        if (main.Good()) {
+            s.values = std::move(main.values);
             return;
         }
-        mainProblem = main.ErrorText();
     }
-    auto copy = ReadStore(backup);
-    if (copy) {
-        Take(s, std::move(copy).Value(), backup);
+    // The damaged file goes aside, so no later save can overwrite what it still holds.
+    const std::string mainAside = mainExists ? SetAside(file) : "";
+    Reading copy{{}, "missing"};
+    if (copyExists) copy = ReadStore(backup, s.isIntKey);
+    if (copy.Good()) {
+        s.values = std::move(copy.values);
         Log::Write(mainExists ? LogLevel::Error : LogLevel::Warning,
-                   Format("Settings file {0} is unreadable ({1}); using the last good copy {2}", file.string(),
-                          mainProblem, backup.string()));
-    } else {
-        Log::Error(Format("Settings file {0} is unreadable ({1}) and so is its copy {2} ({3}); starting with "
-                          "empty settings",
-                          file.string(), mainProblem, backup.string(), copy.ErrorText()));
+                   Format("Settings file {0} is damaged ({1}){2}; using the last good copy {3}", file.string(),
+                          main.problem, mainAside, backup.string()));
+        return;
     }
+    const std::string copyAside = copyExists ? SetAside(backup) : "";
+    Store& kept = main.values.size() >= copy.values.size() ? main.values : copy.values;
+    std::string outcome = kept.empty() ? std::string("starting with empty settings")
+                                       : Format("keeping the {0} values of the right type", kept.size());
+    s.values = std::move(kept);
+    Log::Error(Format("Settings file {0} is damaged ({1}){2} and so is its copy {3} ({4}){5}; {6}", file.string(),
+                      main.problem, mainAside, backup.string(), copy.problem, copyAside, outcome));
 }
 
 SettingsState& Loaded(SettingsState& s) {
@@ -125,16 +161,22 @@ SettingsState& Loaded(SettingsState& s) {
 
 // Writes the whole store to the main file and then to its copy. Each write is atomic, so at any
 // moment both files hold a complete store, old or new.
-void Save(const SettingsState& s) {
+void Save(SettingsState& s) {
     json root = json::object();
-    for (const auto& [key, value] : s.values) std::visit([&](const auto& v) { root[key] = v; }, value);
+    for (const auto& entry : s.values) std::visit([&](const auto& v) { root[entry.first] = v; }, entry.second);
     // Bytes that are not UTF-8 cannot go into JSON; they are written as U+FFFD.
     std::string text = root.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
     std::error_code ec;
     if (fs::path folder = s.loadedFrom.parent_path(); !folder.empty()) fs::create_directories(folder, ec);
     for (const fs::path& target : {s.loadedFrom, Settings::BackupFile(s.loadedFrom)}) {
         auto written = WriteFileAtomically(target, text);
-        if (!written) Log::Error(Format("Settings not saved: {0}", written.ErrorText()));
+        if (written) {
+            s.reportedSaveErrors.erase(target);
+        } else if (auto [it, fresh] = s.reportedSaveErrors.try_emplace(target, written.ErrorText());
+                   fresh || it->second != written.ErrorText()) {
+            it->second = written.ErrorText();
+            Log::Error(Format("Settings not saved: {0}", written.ErrorText()));
+        }
     }
 }
 
@@ -196,6 +238,13 @@ void Settings::UseFile(const fs::path& file) {
     std::error_code ec;
     s.fileOverride = file.empty() ? fs::path() : fs::absolute(file, ec);
     if (ec) s.fileOverride = file;
+    s.loaded = false;
+}
+
+void Settings::DeclareIntKeys(std::function<bool(std::string_view key)> isIntKey) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.isIntKey = std::move(isIntKey);
     s.loaded = false;
 }
 

@@ -5,9 +5,13 @@
 //
 // A key holds one type: setting the other type replaces the value, and reading a key as the
 // other type gives the caller's default. The store is a JSON object in File(), mirrored in
-// File() + ".bak"; when the main file is damaged (by hand, by the disk), the copy is read
-// instead, one error line says so, and the next change rewrites both.
+// File() + ".bak". A file is damaged when it cannot be read, is no JSON object, or holds a value
+// that is neither an int nor a string (or not an int under a key declared to hold ints). A
+// damaged file is renamed to "<file>.damaged" (then ".damaged-2", ...) and the copy is read
+// instead; one error line says so, and the next change rewrites both. When both are damaged,
+// the values of the right type that the fuller of the two holds are kept.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +26,9 @@ public:
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
+
+    // Keys for which isIntKey holds must hold ints; an empty function drops the rule. Reloads.
+    static void DeclareIntKeys(std::function<bool(std::string_view key)> isIntKey);
 
     // The file the store lives in; by default "settings.json" in Paths::PersistentDataPath().
     // Changing it reloads the store from that file (tests point it at a scratch folder); an

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,35 @@ TEST(TextTest, ParseIntIsStrict) {
                    Case{" 1", std::nullopt}, Case{"abc", std::nullopt}, Case{"99999999999", std::nullopt},
                    Case{"-", std::nullopt}}) {
         EXPECT_EQ(ParseInt(c.text), c.value) << c.text;
+    }
+}
+
+TEST(TextTest, ParseUnsignedAndParseNumberAreStrict) {
+    struct Case {
+        const char* text;
+        std::optional<uint64_t> whole;
+        std::optional<double> number;
+    };
+    const Case cases[] = {
+        {"12", 12, 12.0},
+        {"18446744073709551615", UINT64_MAX, 18446744073709551615.0},
+        {"99999999999999999999999", std::nullopt, 99999999999999999999999.0},
+        {"0x10", std::nullopt, std::nullopt},
+        {"1.5", std::nullopt, 1.5},
+        {"-2e3", std::nullopt, -2000.0},
+        {"-1", std::nullopt, -1.0},
+        {"+1", std::nullopt, std::nullopt},
+        {" 1", std::nullopt, std::nullopt},
+        {"1 ", std::nullopt, std::nullopt},
+        {"", std::nullopt, std::nullopt},
+        {"inf", std::nullopt, std::nullopt},
+        {"nan", std::nullopt, std::nullopt},
+        {".5", std::nullopt, std::nullopt},
+        {"1e999", std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParseUnsigned(c.text), c.whole) << c.text;
+        EXPECT_EQ(ParseNumber(c.text), c.number) << c.text;
     }
 }
 

@@ -1,6 +1,7 @@
 #include <box2d/box2d.h>
 
 #include "PhysicsFixture.h"
+#include "engine/core/Log.h"
 
 using namespace physics_test;
 
@@ -328,4 +329,37 @@ TEST_F(PhysicsTest, AWorldThatDoesNotSimulateStandsStillUntilItDoesAgain) {
     World().SetAutoSimulation(true);
     Steps(200);
     EXPECT_NEAR(box->transform().Position().y, 0.5f, 0.02f);
+}
+
+// Parts Box2D cannot take (its checks abort on overflowing areas and masses) never reach it: the
+// collider leaves them out with a warning and the world steps on.
+TEST_F(PhysicsTest, PartsTooLargeOrTooSmallForBox2DAreLeftOut) {
+    struct Case {
+        const char* name;
+        bool circle;
+        float scale;
+        bool dynamic;
+    };
+    const Case cases[] = {
+        {"box of scale 1e25", false, 1e25f, false}, {"dynamic box of scale 5e19", false, 5e19f, true},
+        {"circle of scale 5e19", true, 5e19f, true}, {"box of scale 1e-9", false, 1e-9f, true},
+        {"circle of scale 1e-9", true, 1e-9f, false},
+    };
+    Ground();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log::Clear();
+        GameObject* o = CreateGameObject(c.name);
+        o->transform().SetLocalPosition({0, 2});
+        o->transform().SetLocalScale({c.scale, c.scale, 1});
+        if (c.dynamic) o->AddComponent<Rigidbody2D>();
+        Collider2D* collider = c.circle ? static_cast<Collider2D*>(o->AddComponent<CircleCollider2D>())
+                                        : o->AddComponent<BoxCollider2D>();
+        EXPECT_TRUE(collider->NativeFixtures().empty());
+        EXPECT_EQ(Log::Count(LogLevel::Warning, "too small or too large to simulate"), 1u);
+        Steps(2);
+    }
+    GameObject* fine = Box("fine", {0, 3}, {1, 1}, true);
+    fine->transform().SetLocalScale({900, 1, 1});
+    EXPECT_EQ(fine->GetComponent<BoxCollider2D>()->NativeFixtures().size(), 1u) << "large but within reach";
 }

@@ -48,6 +48,7 @@ protected:
         Paths::SetPersistentDataPath(m_scratch.Path());
         UseFile(m_file);
     }
+    void TearDown() override { Settings::DeclareIntKeys({}); }
     // Pointing the store at a file (again) drops what is in memory: the next call reads the disk.
     void UseFile(const fs::path& file) { Settings::UseFile(file); }
     void Reload() { Settings::UseFile(m_file); }
@@ -120,15 +121,48 @@ TEST_F(SettingsTest, KeyHoldsOneTypeAndTheOtherReadsAsDefault) {
     EXPECT_EQ(Settings::GetString("k", "d"), "d");
 }
 
-TEST_F(SettingsTest, HandEditedEntriesOfOtherTypesAreSkipped) {
+// A store holding a value of the wrong type is damaged: the last good copy is read, the damaged
+// file is kept aside, and the next save writes every value of the copy back to both files.
+TEST_F(SettingsTest, WrongTypedValueMakesTheFileDamagedAndTheLastGoodCopyIsRead) {
+    Settings::DeclareIntKeys([](std::string_view key) { return key.ends_with("_cleared") || key == "largest"; });
+    const char* wrongValues[] = {"\"3\"", "2.5", "[2]", "null", "{}", "true", "5000000000"};
+    int round = 0;
+    for (const char* wrong : wrongValues) {
+        SCOPED_TRACE(wrong);
+        ++round;
+        Settings::DeleteAll();
+        Settings::SetInt("stage_1_level_0_cleared", 3);
+        Settings::SetInt("largest", 12);
+        Settings::SetString("gameplay_bg_color", "#FFEEDD");
+        m_scratch.Write("settings.json", Format(R"({"stage_1_level_0_cleared": {0}, "gameplay_bg_color": "#000000"})", wrong));
+        const std::string damagedText = ReadTextFile(m_file).Value();
+        Log::Clear();
+        Reload();
+        EXPECT_EQ(Settings::GetInt("stage_1_level_0_cleared"), 3);
+        EXPECT_EQ(Settings::GetInt("largest"), 12);
+        EXPECT_EQ(Log::Count(LogLevel::Error, "\"stage_1_level_0_cleared\""), 1u);
+        const fs::path aside = m_scratch / (round == 1 ? std::string("settings.json.damaged")
+                                                       : Format("settings.json.damaged-{0}", round));
+        EXPECT_EQ(ReadTextFile(aside).ValueOr(""), damagedText);
+
+        Settings::SetInt("selected_level", 1);
+        const json expected = {{"stage_1_level_0_cleared", 3}, {"largest", 12}, {"gameplay_bg_color", "#FFEEDD"},
+                               {"selected_level", 1}};
+        EXPECT_EQ(OnDisk(m_file), expected);
+        EXPECT_EQ(OnDisk(Settings::BackupFile(m_file)), expected);
+    }
+}
+
+TEST_F(SettingsTest, WithNoGoodCopyTheValuesOfTheRightTypeAreKept) {
     m_scratch.Write("settings.json",
                     R"({"a": 1, "s": "x", "neg": -3, "f": 1.5, "list": [1], "big": 5000000000, "none": null})");
     EXPECT_EQ(Settings::GetInt("a"), 1);
     EXPECT_EQ(Settings::GetInt("neg"), -3);
     EXPECT_EQ(Settings::GetString("s"), "x");
     for (const char* key : {"f", "list", "big", "none"}) EXPECT_FALSE(Settings::HasKey(key)) << key;
-    EXPECT_EQ(Log::Count(LogLevel::Warning, "skipped 4 entries"), 1u);
-    EXPECT_EQ(ErrorLines(), 0u);
+    EXPECT_EQ(ErrorLines(), 1u);
+    EXPECT_EQ(Log::Count(LogLevel::Error, "keeping the 3 values"), 1u);
+    EXPECT_TRUE(fs::exists(m_scratch / "settings.json.damaged"));
 }
 
 struct Damage {
@@ -194,13 +228,26 @@ TEST_F(SettingsTest, BothFilesDamagedStartsEmptyWithOneErrorLine) {
 
 TEST_F(SettingsTest, UnwritableMainFileIsLoggedAndTheCopyStillHoldsTheValue) {
     fs::create_directories(m_file);  // a folder where the main file should be
-    Settings::SetInt("MusicPreference", 0);
+    for (int i = 0; i < 7; ++i) Settings::SetInt("MusicPreference", 0);
     EXPECT_EQ(Settings::GetInt("MusicPreference", 1), 0);
     EXPECT_EQ(Log::Count(LogLevel::Error, "Settings not saved"), 1u);
+    EXPECT_TRUE(fs::is_directory(m_file));
     Log::Clear();
     Reload();
     EXPECT_EQ(Settings::GetInt("MusicPreference", 1), 0);
     EXPECT_EQ(ErrorLines(), 1u);
+}
+
+TEST_F(SettingsTest, UnwritableCopyIsReportedOncePerRun) {
+    Settings::SetInt("SoundPreference", 1);
+    fs::remove(Settings::BackupFile(m_file));
+    fs::create_directories(Settings::BackupFile(m_file));
+    Reload();
+    for (int i = 0; i < 7; ++i) Settings::SetInt("SoundPreference", i);
+    EXPECT_EQ(Log::Count(LogLevel::Error, "Settings not saved"), 1u);
+    EXPECT_EQ(ErrorLines(), 1u);
+    Reload();
+    EXPECT_EQ(Settings::GetInt("SoundPreference", -1), 6);
 }
 
 // A writer killed at any moment leaves a store that reads back with every value it had written.

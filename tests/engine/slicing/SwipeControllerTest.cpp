@@ -57,3 +57,23 @@ TEST_F(SwipeControllerTest, ASwipeShorterThanTheMinimumCutsNothing) {
     EXPECT_FALSE(block->IsDestroyed());
     EXPECT_FALSE(swiper->Swipe({0, -3}, {0, 3}));
 }
+
+// A drag that begins on a UI element belongs to the UI: it cuts nothing, even when it ends
+// across the block; the next drag from open ground cuts.
+TEST_F(SwipeControllerTest, ADragThatStartsOnAUIElementCutsNothing) {
+    // The lower half of the screen is a button.
+    Input::SetUIHitTest([](Vec2 screen) { return screen.y < 200; });
+    std::weak_ptr<GameObject> handle = block->Handle();
+    Input::InjectTouchBegan(0, Screen({0, -3}));
+    engine.Frame(0.016f);
+    EXPECT_FALSE(swiper->IsDragging());
+    Input::InjectTouchMoved(0, Screen({0.1f, 0}));
+    engine.Frame(0.016f);
+    Input::InjectTouchEnded(0, Screen({0.2f, 3}));
+    engine.Frame(0.016f);
+    engine.Frame(0.016f);
+    EXPECT_FALSE(handle.expired());
+    Input::SetUIHitTest(nullptr);
+    Drag({0, -3}, {0.2f, 3});
+    EXPECT_TRUE(handle.expired());
+}
