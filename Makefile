@@ -2,7 +2,7 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
-FUZZ_SECONDS ?= 20
+FUZZ_RUNS  ?= 20000
 JOBS       ?= $(shell nproc)
 ARGS       ?=
 
@@ -19,7 +19,8 @@ run: build
 	@bash scripts/run-game $(BUILD)/cheesepot $(ARGS)
 
 # Every test, in the normal build and under AddressSanitizer + UndefinedBehaviorSanitizer, then
-# each fuzz target for FUZZ_SECONDS from its seed corpus.
+# each fuzz target for FUZZ_RUNS inputs from its seed corpus with a fixed seed (the same inputs
+# every time). Longer hunts by hand: scripts/run-fuzz build-fuzz SECONDS.
 test: test-fast test-asan test-fuzz
 
 test-fast: build
@@ -38,7 +39,7 @@ fuzz: deps
 	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz-targets
 
 test-fuzz: fuzz
-	@bash scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	@FUZZ_RUNS=$(FUZZ_RUNS) bash scripts/run-fuzz $(FUZZ_BUILD)
 
 bench: build
 	@bash scripts/run-benchmarks $(BUILD)
