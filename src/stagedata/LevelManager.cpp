@@ -185,7 +185,8 @@ void LevelManager::StoreLargestGlobalClearedStage(int globalStageIndex) {
 }
 
 int LevelManager::GetLargestClearedStage() {
-    return Settings::GetInt(Consts::KEY_LARGEST_CLEARED_STAGE, Consts::DEFAULT_LARGEST_CLEARED_STAGE);
+    // A negative count (a hand-edited store) means none.
+    return std::max(0, Settings::GetInt(Consts::KEY_LARGEST_CLEARED_STAGE, Consts::DEFAULT_LARGEST_CLEARED_STAGE));
 }
 
 engine::Vec2 LevelManager::NextStage(int level, int stage) {

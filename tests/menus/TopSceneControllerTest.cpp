@@ -214,6 +214,9 @@ TEST_F(TopSceneControllerTest, TheCutStartsTheStageAfterTheLargestClearedOne) {
         for (auto [level, stage] : c.cleared) LevelManager::MarkStageAsSolved(level, stage, 3);
         EXPECT_EQ(TopSceneController::StageToStart(), c.expected) << c.what;
     }
+    engine::Settings::DeleteAll();
+    engine::Settings::SetInt(Consts::KEY_LARGEST_CLEARED_STAGE, -7);  // a hand-edited store
+    EXPECT_EQ(TopSceneController::StageToStart(), (Vec2{0, 1})) << "a negative count is none";
     EXPECT_FALSE(LevelManager::IsLevelUnlocked(1)) << "level 1 starts although it is still locked";
 }
 
