@@ -29,6 +29,7 @@ struct SettingsState {
     fs::path loadedFrom;
     bool loaded = false;
     Store values;
+    bool saveFailing = false;  // the last save failed: it was reported once, not again until one succeeds
 };
 
 SettingsState& State() {
@@ -90,6 +91,7 @@ void Take(SettingsState& s, Parsed parsed, const fs::path& from) {
 void Load(SettingsState& s, const fs::path& file) {
     s.values.clear();
     s.loaded = true;
+    s.saveFailing = false;
     s.loadedFrom = file;
     const fs::path backup = Settings::BackupFile(file);
     const bool mainExists = Exists(file);
@@ -124,18 +126,22 @@ SettingsState& Loaded(SettingsState& s) {
 }
 
 // Writes the whole store to the main file and then to its copy. Each write is atomic, so at any
-// moment both files hold a complete store, old or new.
-void Save(const SettingsState& s) {
+// moment both files hold a complete store, old or new. A folder that cannot be written is
+// reported once, not at every change.
+void Save(SettingsState& s) {
     json root = json::object();
     for (const auto& [key, value] : s.values) std::visit([&](const auto& v) { root[key] = v; }, value);
     // Bytes that are not UTF-8 cannot go into JSON; they are written as U+FFFD.
     std::string text = root.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
     std::error_code ec;
     if (fs::path folder = s.loadedFrom.parent_path(); !folder.empty()) fs::create_directories(folder, ec);
+    std::string problem;
     for (const fs::path& target : {s.loadedFrom, Settings::BackupFile(s.loadedFrom)}) {
         auto written = WriteFileAtomically(target, text);
-        if (!written) Log::Error(Format("Settings not saved: {0}", written.ErrorText()));
+        if (!written && problem.empty()) problem = written.ErrorText();
     }
+    if (!problem.empty() && !s.saveFailing) Log::Error(Format("Settings not saved: {0}", problem));
+    s.saveFailing = !problem.empty();
 }
 
 template <class T>

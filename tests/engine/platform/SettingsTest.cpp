@@ -195,8 +195,9 @@ TEST_F(SettingsTest, BothFilesDamagedStartsEmptyWithOneErrorLine) {
 TEST_F(SettingsTest, UnwritableMainFileIsLoggedAndTheCopyStillHoldsTheValue) {
     fs::create_directories(m_file);  // a folder where the main file should be
     Settings::SetInt("MusicPreference", 0);
+    Settings::SetInt("SoundPreference", 0);
     EXPECT_EQ(Settings::GetInt("MusicPreference", 1), 0);
-    EXPECT_EQ(Log::Count(LogLevel::Error, "Settings not saved"), 1u);
+    EXPECT_EQ(Log::Count(LogLevel::Error, "Settings not saved"), 1u) << "reported once, not at every change";
     Log::Clear();
     Reload();
     EXPECT_EQ(Settings::GetInt("MusicPreference", 1), 0);
