@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Affine2D.h"
 
@@ -300,6 +301,59 @@ void Painter::DrawImage(const Image& image, Rect source, const Affine2D& toScree
     const Pixel* src = image.Pixels().data();
     const float tr = std::clamp(tint.r, 0.0f, 1.0f), tg = std::clamp(tint.g, 0.0f, 1.0f), tb = std::clamp(tint.b, 0.0f, 1.0f);
     const float ta = std::clamp(tint.a, 0.0f, 1.0f);
+    if (inv.b == 0 && inv.c == 0) {
+        // Axis-aligned: a column's source x and a row's source y are the same for every pixel of
+        // them, computed once each, with the very operations of the general case below.
+        struct Column {
+            bool inside;
+            int xa, xb;
+            float ax, bx;  // weights of xb and xa
+        };
+        thread_local std::vector<Column> columns;
+        columns.resize(static_cast<size_t>(box.x1 - box.x0));
+        const Vec2 anyRow = inv.Apply({0, static_cast<float>(box.y0) + 0.5f});
+        for (int x = box.x0; x < box.x1; ++x) {
+            const float cx = static_cast<float>(x) + 0.5f;
+            const float px = anyRow.x + inv.a * cx;
+            Column& column = columns[static_cast<size_t>(x - box.x0)];
+            column.inside = !(px < u0 || px >= u1);
+            const float fx = px - 0.5f;
+            const int ix = static_cast<int>(std::floor(fx));
+            column.ax = fx - static_cast<float>(ix);
+            column.bx = 1 - column.ax;
+            column.xa = std::clamp(ix, minU, maxU);
+            column.xb = std::clamp(ix + 1, minU, maxU);
+        }
+        for (int y = box.y0; y < box.y1; ++y) {
+            const float py = inv.Apply({0, static_cast<float>(y) + 0.5f}).y + inv.c * (static_cast<float>(box.x0) + 0.5f);
+            if (py < v0 || py >= v1) continue;
+            const float fy = py - 0.5f;
+            const int iy = static_cast<int>(std::floor(fy));
+            const float ay = fy - static_cast<float>(iy), by = 1 - ay;
+            const Pixel* lower = src + static_cast<size_t>(std::clamp(iy, minV, maxV)) * iw;
+            const Pixel* upper = src + static_cast<size_t>(std::clamp(iy + 1, minV, maxV)) * iw;
+            Pixel* row = m_target.Pixels().data() + static_cast<size_t>(y) * Width();
+            for (int x = box.x0; x < box.x1; ++x) {
+                const Column& column = columns[static_cast<size_t>(x - box.x0)];
+                if (!column.inside) continue;
+                const Pixel& p00 = lower[column.xa];
+                const Pixel& p10 = lower[column.xb];
+                const Pixel& p01 = upper[column.xa];
+                const Pixel& p11 = upper[column.xb];
+                float w00 = column.bx * by * p00.a, w10 = column.ax * by * p10.a;
+                float w01 = column.bx * ay * p01.a, w11 = column.ax * ay * p11.a;
+                float sa = w00 + w10 + w01 + w11;
+                if (sa <= 0.5f) continue;
+                float inv255 = 1.0f / sa;
+                float r = (p00.r * w00 + p10.r * w10 + p01.r * w01 + p11.r * w11) * inv255;
+                float g = (p00.g * w00 + p10.g * w10 + p01.g * w01 + p11.g * w11) * inv255;
+                float b = (p00.b * w00 + p10.b * w10 + p01.b * w01 + p11.b * w11) * inv255;
+                int a = Alpha256(sa / 255.0f * ta);
+                if (a > 0) Blend(row[x], static_cast<int>(r * tr + 0.5f), static_cast<int>(g * tg + 0.5f), static_cast<int>(b * tb + 0.5f), a);
+            }
+        }
+        return;
+    }
     for (int y = box.y0; y < box.y1; ++y) {
         // Each pixel maps on its own (not by stepping along the row), so tiles match the whole.
         const Vec2 rowStart = inv.Apply({0, static_cast<float>(y) + 0.5f});
