@@ -29,6 +29,22 @@ inline void Blend(Pixel& dst, int r, int g, int b, int alpha256) {
 }
 
 inline int Alpha256(float alpha) { return static_cast<int>(std::clamp(alpha, 0.0f, 1.0f) * 256.0f + 0.5f); }
+
+// Blends the bilinear sample of four neighbours (p10 right of p00, p01 above it) at weights ax
+// (right) and ay (up), bx = 1 - ax and by = 1 - ay, with alpha, tinted by tint (clamped to [0, 1]).
+inline void BlendSample(Pixel& dst, const Pixel& p00, const Pixel& p10, const Pixel& p01, const Pixel& p11, float ax,
+                        float bx, float ay, float by, Color tint) {
+    const float w00 = bx * by * p00.a, w10 = ax * by * p10.a;
+    const float w01 = bx * ay * p01.a, w11 = ax * ay * p11.a;
+    const float sa = w00 + w10 + w01 + w11;  // 0..255
+    if (sa <= 0.5f) return;
+    const float inv255 = 1.0f / sa;
+    const float r = (p00.r * w00 + p10.r * w10 + p01.r * w01 + p11.r * w11) * inv255;
+    const float g = (p00.g * w00 + p10.g * w10 + p01.g * w01 + p11.g * w11) * inv255;
+    const float b = (p00.b * w00 + p10.b * w10 + p01.b * w01 + p11.b * w11) * inv255;
+    const int a = Alpha256(sa / 255.0f * tint.a);
+    if (a > 0) Blend(dst, static_cast<int>(r * tint.r + 0.5f), static_cast<int>(g * tint.g + 0.5f), static_cast<int>(b * tint.b + 0.5f), a);
+}
 }  // namespace
 
 Painter::Painter(Image& target) : m_target(target) { ResetClip(); }
@@ -301,6 +317,7 @@ void Painter::DrawImage(const Image& image, Rect source, const Affine2D& toScree
     const Pixel* src = image.Pixels().data();
     const float tr = std::clamp(tint.r, 0.0f, 1.0f), tg = std::clamp(tint.g, 0.0f, 1.0f), tb = std::clamp(tint.b, 0.0f, 1.0f);
     const float ta = std::clamp(tint.a, 0.0f, 1.0f);
+    const Color tinted{tr, tg, tb, ta};
     if (inv.b == 0 && inv.c == 0) {
         // Axis-aligned: a column's source x and a row's source y are the same for every pixel of
         // them, computed once each, with the very operations of the general case below.
@@ -336,20 +353,8 @@ void Painter::DrawImage(const Image& image, Rect source, const Affine2D& toScree
             for (int x = box.x0; x < box.x1; ++x) {
                 const Column& column = columns[static_cast<size_t>(x - box.x0)];
                 if (!column.inside) continue;
-                const Pixel& p00 = lower[column.xa];
-                const Pixel& p10 = lower[column.xb];
-                const Pixel& p01 = upper[column.xa];
-                const Pixel& p11 = upper[column.xb];
-                float w00 = column.bx * by * p00.a, w10 = column.ax * by * p10.a;
-                float w01 = column.bx * ay * p01.a, w11 = column.ax * ay * p11.a;
-                float sa = w00 + w10 + w01 + w11;
-                if (sa <= 0.5f) continue;
-                float inv255 = 1.0f / sa;
-                float r = (p00.r * w00 + p10.r * w10 + p01.r * w01 + p11.r * w11) * inv255;
-                float g = (p00.g * w00 + p10.g * w10 + p01.g * w01 + p11.g * w11) * inv255;
-                float b = (p00.b * w00 + p10.b * w10 + p01.b * w01 + p11.b * w11) * inv255;
-                int a = Alpha256(sa / 255.0f * ta);
-                if (a > 0) Blend(row[x], static_cast<int>(r * tr + 0.5f), static_cast<int>(g * tg + 0.5f), static_cast<int>(b * tb + 0.5f), a);
+                BlendSample(row[x], lower[column.xa], lower[column.xb], upper[column.xa], upper[column.xb], column.ax,
+                            column.bx, ay, by, tinted);
             }
         }
         return;
@@ -367,20 +372,9 @@ void Painter::DrawImage(const Image& image, Rect source, const Affine2D& toScree
             float ax = fx - static_cast<float>(ix), ay = fy - static_cast<float>(iy);
             int xa = std::clamp(ix, minU, maxU), xb = std::clamp(ix + 1, minU, maxU);
             int ya = std::clamp(iy, minV, maxV), yb = std::clamp(iy + 1, minV, maxV);
-            const Pixel& p00 = src[static_cast<size_t>(ya) * iw + xa];
-            const Pixel& p10 = src[static_cast<size_t>(ya) * iw + xb];
-            const Pixel& p01 = src[static_cast<size_t>(yb) * iw + xa];
-            const Pixel& p11 = src[static_cast<size_t>(yb) * iw + xb];
-            float w00 = (1 - ax) * (1 - ay) * p00.a, w10 = ax * (1 - ay) * p10.a;
-            float w01 = (1 - ax) * ay * p01.a, w11 = ax * ay * p11.a;
-            float sa = w00 + w10 + w01 + w11;  // 0..255
-            if (sa <= 0.5f) continue;
-            float inv255 = 1.0f / sa;
-            float r = (p00.r * w00 + p10.r * w10 + p01.r * w01 + p11.r * w11) * inv255;
-            float g = (p00.g * w00 + p10.g * w10 + p01.g * w01 + p11.g * w11) * inv255;
-            float b = (p00.b * w00 + p10.b * w10 + p01.b * w01 + p11.b * w11) * inv255;
-            int a = Alpha256(sa / 255.0f * ta);
-            if (a > 0) Blend(row[x], static_cast<int>(r * tr + 0.5f), static_cast<int>(g * tg + 0.5f), static_cast<int>(b * tb + 0.5f), a);
+            BlendSample(row[x], src[static_cast<size_t>(ya) * iw + xa], src[static_cast<size_t>(ya) * iw + xb],
+                        src[static_cast<size_t>(yb) * iw + xa], src[static_cast<size_t>(yb) * iw + xb], ax, 1 - ax, ay, 1 - ay,
+                        tinted);
         }
     }
 }
