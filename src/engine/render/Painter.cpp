@@ -325,7 +325,9 @@ void Painter::DrawImage(const Image& image, Rect source, const Affine2D& toScree
             bool inside;
             int xa, xb;
             float ax, bx;  // weights of xb and xa
+            int ax256;     // ax in 256ths
         };
+        const bool opaqueTint = Alpha256(ta) >= 256;
         thread_local std::vector<Column> columns;
         columns.resize(static_cast<size_t>(box.x1 - box.x0));
         const Vec2 anyRow = inv.Apply({0, static_cast<float>(box.y0) + 0.5f});
@@ -338,6 +340,7 @@ void Painter::DrawImage(const Image& image, Rect source, const Affine2D& toScree
             const int ix = static_cast<int>(std::floor(fx));
             column.ax = fx - static_cast<float>(ix);
             column.bx = 1 - column.ax;
+            column.ax256 = static_cast<int>(column.ax * 256 + 0.5f);
             column.xa = std::clamp(ix, minU, maxU);
             column.xb = std::clamp(ix + 1, minU, maxU);
         }
@@ -347,14 +350,27 @@ void Painter::DrawImage(const Image& image, Rect source, const Affine2D& toScree
             const float fy = py - 0.5f;
             const int iy = static_cast<int>(std::floor(fy));
             const float ay = fy - static_cast<float>(iy), by = 1 - ay;
+            const int ay256 = static_cast<int>(ay * 256 + 0.5f);
             const Pixel* lower = src + static_cast<size_t>(std::clamp(iy, minV, maxV)) * iw;
             const Pixel* upper = src + static_cast<size_t>(std::clamp(iy + 1, minV, maxV)) * iw;
             Pixel* row = m_target.Pixels().data() + static_cast<size_t>(y) * Width();
             for (int x = box.x0; x < box.x1; ++x) {
                 const Column& column = columns[static_cast<size_t>(x - box.x0)];
                 if (!column.inside) continue;
-                BlendSample(row[x], lower[column.xa], lower[column.xb], upper[column.xa], upper[column.xb], column.ax,
-                            column.bx, ay, by, tinted);
+                const Pixel &p00 = lower[column.xa], &p10 = lower[column.xb], &p01 = upper[column.xa], &p11 = upper[column.xb];
+                if (opaqueTint && (p00.a & p10.a & p01.a & p11.a) == 255) {
+                    // Four opaque neighbours (a video, a photo): the mix in whole numbers.
+                    const int wx = column.ax256, wy = ay256;
+                    auto mix = [&](int c00, int c10, int c01, int c11) {
+                        const int low = c00 * (256 - wx) + c10 * wx, high = c01 * (256 - wx) + c11 * wx;
+                        return (low * (256 - wy) + high * wy + 32768) >> 16;
+                    };
+                    Blend(row[x], static_cast<int>(static_cast<float>(mix(p00.r, p10.r, p01.r, p11.r)) * tr + 0.5f),
+                          static_cast<int>(static_cast<float>(mix(p00.g, p10.g, p01.g, p11.g)) * tg + 0.5f),
+                          static_cast<int>(static_cast<float>(mix(p00.b, p10.b, p01.b, p11.b)) * tb + 0.5f), 256);
+                    continue;
+                }
+                BlendSample(row[x], p00, p10, p01, p11, column.ax, column.bx, ay, by, tinted);
             }
         }
         return;
