@@ -229,6 +229,8 @@ RectTransform* BuildUpperCover(engine::Scene& scene, Transform* root, engine::UI
 
     RectTransform* titleBox = ui::Element(scene, "StageTitle", c, TOP, shown(0, 215), {940, 120});
     title = ui::Label(scene, &titleBox->transform(), "Text", "", 48, ui::TEXT);
+    title->bestFit = true;  // a title of three lines takes a smaller font
+    title->minFontSize = 28;
 
     RectTransform* plate = ui::Element(scene, "StarsContainer", c, TOP, shown(0, 365), {540, 150});
     Decor(*plate, Sprite::RoundedBox({540, 150}, 75), STAR_PLATE, 6, art::CHEESE_STROKE);
