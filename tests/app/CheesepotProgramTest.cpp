@@ -337,6 +337,29 @@ TEST_F(EndOfStageTest, AdsThatFailToLoadLetTheResultNextStageAndRetriesGoOn) {
     }
 }
 
+TEST_F(EndOfStageTest, NextStageAfterTheThirdClearWaitsForTheInterstitialOnlyWhileOneIsShown) {
+    struct Case {
+        const char* ads;
+        std::vector<std::string> end;  // after next stage is pressed on stage 3's result at 40.5 s
+        int stage, interstitials;
+    };
+    // Stages 1, 2 and 3 cleared from their recorded solutions, each result left by next stage.
+    auto lines = CLEAR_STAGE_ONE_AND_GO_ON;
+    for (const char* line : {"15.5 " CLOSE_HINT, "16 swipe 511 768 550 538", "17.7 swipe 559 538 598 768", "26.5 " NEXT_STAGE,
+                             "31.2 " CLOSE_HINT, "31.8 swipe 367 634 406 326", "40.5 " NEXT_STAGE})
+        lines.push_back(line);
+    for (const Case& c : {Case{"none", {"41.5 quit"}, 3, 1}, Case{"none", {"42 key Escape", "43 quit"}, 4, 1},
+                          Case{"nofill", {"41.5 quit"}, 4, 0}}) {
+        auto script = lines;
+        script.insert(script.end(), c.end.begin(), c.end.end());
+        auto played = Play(script, m_scratch / (std::string(c.ads) + std::to_string(c.end.size())),
+                           {std::string("CHEESEPOT_ADS_FAIL=") + c.ads});
+        EXPECT_EQ(played.report.at("stars"), Stars(R"({"1": 3, "2": 3, "3": 3})")) << c.ads;
+        EXPECT_EQ(played.report.at("stage"), c.stage) << c.ads << ", " << c.end.back();
+        EXPECT_EQ(played.report.at("ads_shown").at("interstitial"), c.interstitials) << c.ads;
+    }
+}
+
 TEST_F(EndOfStageTest, AReadOnlyDataFolderCostsTheScreenshotOneWarningAndKeepsTheStoredStars) {
     const fs::path data = Data();
     Play({"0 quit"}, data);
