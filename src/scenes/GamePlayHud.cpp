@@ -41,6 +41,7 @@ constexpr engine::Color STAGE_BACKGROUND = engine::Color::FromBytes(0xFF, 0xF6, 
 constexpr float ICON_BUTTON = 136;
 constexpr Vec2 WIDE_BUTTON{460, 124};
 constexpr Vec2 BAR_SIZE{760, 60};
+constexpr int BODY_FONT_SIZE = 46;  // a 16-character line fits a popup's body
 
 AnimationTrack Track(std::string path, AnimatedProperty property, std::vector<AnimationKey> keys) {
     AnimationTrack track;
@@ -96,7 +97,7 @@ std::shared_ptr<engine::GameObject> PopupTextTemplate(const char* name, int font
 engine::UIText* BodyText(engine::Scene& scene, ui::Popup& popup, const std::string& text, float height, float y) {
     RectTransform* box = ui::Element(scene, "Body", &popup.panel->transform(), CENTER, {0, y},
                                      {popup.panel->SizeDelta().x - 100, height});
-    return ui::Label(scene, &box->transform(), "Text", text, 50, ui::TEXT);
+    return ui::Label(scene, &box->transform(), "Text", text, BODY_FONT_SIZE, ui::TEXT);
 }
 
 engine::Button* PrimaryButton(engine::Scene& scene, ui::Popup& popup, const std::string& name, const std::string& text,
