@@ -3,7 +3,9 @@
 // The reference, in the same run: the gameplay frame of the same stage before its result. Each
 // round loads the stage afresh, times FRAMES gameplay frames, then opens the result screen, lets
 // it settle and times FRAMES result frames; p99 of each, medians over the rounds. The result
-// clips and the level file must be found, or nothing is timed.
+// clips and the level file must be found, or nothing is timed. RESULT_FRAME_SHOT=FILE.png
+// writes each round's last result frame; RESULT_FRAME_QUANTILES=1 prints the spread of the
+// result frames (a video frame is new every other frame).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
