@@ -313,6 +313,7 @@ TEST_F(EndOfStageTest, ARewardedAdFromTheGameOverSkipsToTheNextStageWithoutStars
         EXPECT_EQ(played.report.at("stage"), c.stage) << c.ads;
         EXPECT_EQ(played.report.at("stars"), nlohmann::json::object()) << c.ads << ": the skipped stage has no stars";
         EXPECT_EQ(played.report.at("largest_cleared_stage"), 0) << c.ads;
+        EXPECT_EQ(Count(played.run.err, "Selected stage: 1"), c.rewarded ? 1u : 2u) << c.ads << ": the retry came through";
     }
 }
 
