@@ -30,10 +30,11 @@ Vec2 UIText::PreferredSize() const {
 
 int UIText::FittedFontSize(Vec2 rectSize) {
     if (!bestFit) return fontSize;
-    if (text == m_fitText && rectSize == m_fitRect && fontSize == m_fitFrom) return m_fitSize;
+    if (text == m_fitText && rectSize == m_fitRect && fontSize == m_fitFrom && minFontSize == m_fitMin) return m_fitSize;
     m_fitText = text;
     m_fitRect = rectSize;
     m_fitFrom = fontSize;
+    m_fitMin = minFontSize;
     m_fitSize = std::min(fontSize, std::max(1, minFontSize));
     for (int size = fontSize; size > m_fitSize; --size) {
         const Vec2 measured = MeasureAt(size, rectSize.x);

@@ -42,7 +42,7 @@ private:
 
     std::string m_fitText;
     Vec2 m_fitRect{-1, -1};
-    int m_fitFrom = -1, m_fitSize = -1;
+    int m_fitFrom = -1, m_fitMin = -1, m_fitSize = -1;
 
     Image m_picture;
     std::string m_madeText;
