@@ -320,7 +320,8 @@ void Painter::DrawImage(const Image& image, Rect source, const Affine2D& toScree
     const Color tinted{tr, tg, tb, ta};
     if (inv.b == 0 && inv.c == 0) {
         // Axis-aligned: a column's source x and a row's source y are the same for every pixel of
-        // them, computed once each, with the very operations of the general case below.
+        // them, computed once each as in the general case below. Each pixel's value still depends
+        // on that pixel alone, so tiles match the whole.
         struct Column {
             bool inside;
             int xa, xb;
