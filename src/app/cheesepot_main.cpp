@@ -2,7 +2,8 @@
 // runner's options). It starts at the splash, which leads to the title; --stage G opens global
 // stage G directly. At the end of a run it prints one
 // JSON line on stdout: the active scene, the frames run and the progress store's largest cleared
-// stage and stars per global stage (stages with stars only).
+// stage and stars per global stage (stages with stars only), the global stage on play and the
+// full-screen ads shown.
 #include <iostream>
 #include <memory>
 #include <string>
@@ -32,8 +33,9 @@ constexpr const char* USAGE =
     "                  Space, Return, Left, Right, Up or Down; # starts a comment. A bad line: exit 2.\n"
     "  --data DIR      the data folder (progress and settings) instead of CHEESEPOT_DATA_DIR or the default";
 
-// The report of a run: {"scene":…,"frames":N,"largest_cleared_stage":N,"stars":{"G":S,…}}.
-std::string RunReport(const engine::RunResult& run) {
+// The report of a run: {"scene":…,"frames":N,"largest_cleared_stage":N,"stars":{"G":S,…},
+// "stage":G or null,"ads_shown":{"interstitial":N,"rewarded":N}}.
+std::string RunReport(const engine::RunResult& run, const engine::DesktopAdService& ads) {
     using cheesepot::LevelManager;
     nlohmann::ordered_json stars = nlohmann::ordered_json::object();
     for (int level = 0; level < LevelManager::NumberOfLevels(); ++level)
@@ -45,6 +47,16 @@ std::string RunReport(const engine::RunResult& run) {
     report["frames"] = run.frames;
     report["largest_cleared_stage"] = LevelManager::GetLargestClearedStage();
     report["stars"] = std::move(stars);
+    report["stage"] = nullptr;
+    if (run.scene == cheesepot::GAMEPLAY_SCENE) {
+        using Parameters = cheesepot::SceneManagerWithParameters;
+        auto level = engine::ParseInt(Parameters::GetParam(std::string(cheesepot::Consts::KEY_SELECTED_LEVEL)));
+        auto stage = engine::ParseInt(Parameters::GetParam(std::string(cheesepot::Consts::KEY_SELECTED_STAGE)));
+        if (level && stage) report["stage"] = LevelManager::ConvertLevelAndStageIndexToGlobalStageIndex(*level, *stage);
+    }
+    nlohmann::ordered_json shown = {{"interstitial", 0}, {"rewarded", 0}};
+    for (const std::string& kind : ads.Shown()) shown[kind] = shown.value(kind, 0) + 1;
+    report["ads_shown"] = std::move(shown);
     return report.dump();
 }
 
@@ -118,6 +130,6 @@ int main(int argc, char** argv) {
     engine::RunResult run = options->headless ? engine::RunHeadless(*options, setup) : engine::RunWindow(*options, setup);
     engine::Audio::Close();
     engine::AppServices::Install(nullptr);
-    if (run.ran) std::cout << RunReport(run) << std::endl;
+    if (run.ran) std::cout << RunReport(run, ads) << std::endl;
     return run.code;
 }

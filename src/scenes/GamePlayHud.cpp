@@ -50,6 +50,7 @@ constexpr float OPENING_CUT_GLOW = 44;
 constexpr float OPENING_CUT_CORE = 16;
 constexpr engine::Color OPENING_DOT = engine::Color::FromBytes(0xF7, 0xE6, 0xC4);
 constexpr engine::Color KNIFE_BLADE = engine::Color::FromBytes(0xEC, 0xEF, 0xF1);
+constexpr int BODY_FONT_SIZE = 46;  // a 16-character line fits a popup's body
 
 AnimationTrack Track(std::string path, AnimatedProperty property, std::vector<AnimationKey> keys) {
     AnimationTrack track;
@@ -84,7 +85,7 @@ std::shared_ptr<engine::GameObject> PopupTextTemplate(const char* name, int font
 engine::UIText* BodyText(engine::Scene& scene, ui::Popup& popup, const std::string& text, float height, float y) {
     RectTransform* box = ui::Element(scene, "Body", &popup.panel->transform(), CENTER, {0, y},
                                      {popup.panel->SizeDelta().x - 100, height});
-    return ui::Label(scene, &box->transform(), "Text", text, 50, ui::TEXT);
+    return ui::Label(scene, &box->transform(), "Text", text, BODY_FONT_SIZE, ui::TEXT);
 }
 
 engine::Button* PrimaryButton(engine::Scene& scene, ui::Popup& popup, const std::string& name, const std::string& text,

@@ -33,9 +33,11 @@ namespace {
 // ----- geometry of the cut (canvas units, reference height 1920) -----
 constexpr float REFERENCE_HEIGHT = 1920;
 constexpr float COVER_WIDTH = 1300;    // the covers and the cut line: wider than the screen
-constexpr float UPPER_HEIGHT = 1600;
-constexpr float UNDER_HEIGHT = 1400;
-constexpr float CUT_HEIGHT = 600;      // the covers part by this much in all
+// Once the closing is done the rectangle ad covers the screen's lower 250 of 640 phone units:
+// the gap and the buttons sit above it.
+constexpr float UPPER_HEIGHT = 1200;
+constexpr float UNDER_HEIGHT = 1500;
+constexpr float CUT_HEIGHT = 260;      // the covers part by this much in all
 constexpr float SLOPE = ClosingAnimationController::CUT_SLOPE;
 constexpr float RISE = COVER_WIDTH * SLOPE;  // the cut climbs this much across a cover
 constexpr float STRIPE = 14;           // the white edge of each cover along the cut
@@ -54,9 +56,11 @@ constexpr float VIDEO_ABOVE =
     CUT_HEIGHT - ClosingAnimationController::COVER_OVERLAP - (COVER_WIDTH - VIDEO_WIDTH) / 2 * SLOPE + 12;
 // The middle of the gap at the screen's middle, above the lower cover's top.
 constexpr float GAP_MIDDLE = (CUT_HEIGHT - ClosingAnimationController::COVER_OVERLAP - RISE) / 2;
+constexpr float POSTER_SCALE = 0.55f;  // the still's pot fits the gap
 
-// The buttons' middle below the lower cover's top: 300 above the screen's bottom once parted.
-constexpr float BUTTONS_FROM_TOP = UNDER_SHOWN_Y - 300;
+// The buttons' middle below the lower cover's top: 908 above the screen's bottom once parted,
+// their lowest edge just over the rectangle ad.
+constexpr float BUTTONS_FROM_TOP = UNDER_SHOWN_Y - 908;
 
 constexpr Vec2 TOP{0.5f, 1};
 constexpr Vec2 BOTTOM{0.5f, 0};
@@ -154,6 +158,7 @@ engine::GameObject* BuildVideoHolder(engine::Scene& scene, Transform* root, engi
     Decor(*sky, nullptr, POSTER_SKY);
     // The still is centred on the gap's middle.
     RectTransform* poster = ui::Element(scene, "Still", &sky->transform(), holder->Pivot(), {0, GAP_MIDDLE}, {1, 1});
+    poster->transform().SetLocalScale({POSTER_SCALE, POSTER_SCALE, 1});
     for (int i = 0; i < 12; ++i) {
         const float a0 = (static_cast<float>(i) * 30 - 6) * engine::PI / 180, a1 = a0 + 16 * engine::PI / 180;
         PolygonIcon(scene, &poster->transform(), "Ray", {{0, 0}, {std::cos(a0) * 900, std::sin(a0) * 900},
@@ -202,26 +207,28 @@ RectTransform* BuildUpperCover(engine::Scene& scene, Transform* root, engine::UI
     // Places below the screen's top once the covers have parted.
     auto shown = [](float x, float fromTop) { return Vec2{x, -(UPPER_SHOWN_Y + fromTop)}; };
     constexpr Spot HOLES[] = {{-470, 60, 120}, {-560, 330, 70}, {520, 90, 90},   {470, 250, 48},
-                              {-420, 560, 56}, {-250, 660, 80}, {300, -160, 140}, {-300, -240, 110}};
+                              {-420, 520, 56}, {-330, 560, 60}, {300, -160, 140}, {-300, -240, 110}};
     for (const Spot& h : HOLES) ui::Disc(scene, "Hole", c, TOP, shown(h.x, h.y), h.d, art::CHEESE_HOLE);
     RectTransform* stripe = ui::Element(scene, "CutEdge", c, BOTTOM, {0, (RISE + STRIPE) / 2}, {COVER_WIDTH, RISE + STRIPE});
     Decor(*stripe, EdgeStripe(), WHITE);
 
-    RectTransform* ribbon = ui::Element(scene, "Ribbon", c, TOP, shown(0, 130), {640, 124});
-    Decor(*ribbon, Sprite::RoundedBox({640, 124}, 62), RIBBON, 8, WHITE);
-    ui::Label(scene, &ribbon->transform(), "Text", "ステージクリア！", 72, WHITE);
+    RectTransform* ribbon = ui::Element(scene, "Ribbon", c, TOP, shown(0, 95), {580, 110});
+    Decor(*ribbon, Sprite::RoundedBox({580, 110}, 55), RIBBON, 8, WHITE);
+    ui::Label(scene, &ribbon->transform(), "Text", "ステージクリア！", 64, WHITE);
 
-    RectTransform* titleBox = ui::Element(scene, "StageTitle", c, TOP, shown(0, 268), {940, 150});
-    title = ui::Label(scene, &titleBox->transform(), "Text", "", 56, ui::TEXT);
+    RectTransform* titleBox = ui::Element(scene, "StageTitle", c, TOP, shown(0, 215), {940, 120});
+    title = ui::Label(scene, &titleBox->transform(), "Text", "", 48, ui::TEXT);
+    title->bestFit = true;  // a title of three lines takes a smaller font
+    title->minFontSize = 28;
 
-    RectTransform* plate = ui::Element(scene, "StarsContainer", c, TOP, shown(0, 440), {620, 180});
-    Decor(*plate, Sprite::RoundedBox({620, 180}, 90), STAR_PLATE, 6, art::CHEESE_STROKE);
+    RectTransform* plate = ui::Element(scene, "StarsContainer", c, TOP, shown(0, 365), {540, 150});
+    Decor(*plate, Sprite::RoundedBox({540, 150}, 75), STAR_PLATE, 6, art::CHEESE_STROKE);
     stars = plate->gameObject();
     auto fillClip = StarFillClip();
     for (int i = 1; i <= 3; ++i) {
-        const float size = i == 2 ? 170.0f : 140.0f;
+        const float size = i == 2 ? 140.0f : 116.0f;
         RectTransform* star = ui::Element(scene, "Star_" + std::to_string(i), &plate->transform(), CENTER,
-                                          {static_cast<float>(i - 2) * 190, i == 2 ? 8.0f : -4.0f}, {size, size});
+                                          {static_cast<float>(i - 2) * 165, i == 2 ? 6.0f : -4.0f}, {size, size});
         Decor(*star, ui::StarSprite(), STAR_EMPTY);
         RectTransform* filled = ui::Stretched(scene, "Filled", &star->transform());
         Decor(*filled, ui::StarSprite(), STAR_FILL, 6, STAR_STROKE);
@@ -243,11 +250,11 @@ RectTransform* BuildUnderCover(engine::Scene& scene, Transform* root, ResultScre
           UNDER_COVER);
     Transform* c = &cover->transform();
     // Dots in rows that follow the cut, kept below it.
-    for (int row = 0; row < 6; ++row)
+    for (int row = 0; row < 9; ++row)
         for (int col = 0; col < 8; ++col) {
             const float x = -630 + static_cast<float>(col) * 180 + (row % 2) * 90;
             const float y = -RISE * (630 - x) / COVER_WIDTH - 90 - static_cast<float>(row) * 150;
-            const bool behindButtons = std::fabs(x) < 440 && y < -BUTTONS_FROM_TOP + 230 && y > -BUTTONS_FROM_TOP - 230;
+            const bool behindButtons = std::fabs(x) < 400 && y < -BUTTONS_FROM_TOP + 180 && y > -BUTTONS_FROM_TOP - 180;
             if (!behindButtons) ui::Disc(scene, "Dot", c, TOP, {x, y}, 44, UNDER_DOT);
         }
     RectTransform* stripe = ui::Element(scene, "CutEdge", c, TOP, {0, -(RISE + STRIPE) / 2}, {COVER_WIDTH, RISE + STRIPE});
@@ -260,27 +267,27 @@ RectTransform* BuildUnderCover(engine::Scene& scene, Transform* root, ResultScre
     row->SetPivot({1, 0.5f});
     buttons = row->gameObject();
     Transform* r = &row->transform();
-    screen.nextButton = ui::TextButton(scene, "BtnNextStage", r, CENTER, {0, 100}, {640, 160}, "つぎのステージへ",
+    screen.nextButton = ui::TextButton(scene, "BtnNextStage", r, CENTER, {0, 78}, {560, 130}, "つぎのステージへ",
                                        ui::PRIMARY, ui::PRIMARY_STROKE);
     auto round = [&](const char* name, float x, const char* caption) {
-        engine::Button* button = ui::IconButton(scene, name, r, CENTER, {x, -92}, 136, ui::PANEL, ui::PANEL_STROKE);
-        RectTransform* label = ui::Element(scene, "Caption", r, CENTER, {x, -186}, {260, 50});
-        ui::Label(scene, &label->transform(), "Text", caption, 36, ui::TEXT);
+        engine::Button* button = ui::IconButton(scene, name, r, CENTER, {x, -62}, 100, ui::PANEL, ui::PANEL_STROKE);
+        RectTransform* label = ui::Element(scene, "Caption", r, CENTER, {x, -128}, {240, 36});
+        ui::Label(scene, &label->transform(), "Text", caption, 30, ui::TEXT);
         return button;
     };
-    screen.homeButton = round("BtnHome", -240, "ホーム");
-    ui::AddIcon(scene, &screen.homeButton->transform(), "Icon", ui::HouseSprite(), {70, 64});
+    screen.homeButton = round("BtnHome", -220, "ホーム");
+    ui::AddIcon(scene, &screen.homeButton->transform(), "Icon", ui::HouseSprite(), {52, 48});
     screen.retryButton = round("BtnRetry", 0, "もう一度");
-    PolygonIcon(scene, &screen.retryButton->transform(), "Icon", RetryArrow(), 34);
-    screen.shareButton = round("BtnTwitterShare", 240, "シェア");
+    PolygonIcon(scene, &screen.retryButton->transform(), "Icon", RetryArrow(), 25);
+    screen.shareButton = round("BtnTwitterShare", 220, "シェア");
     Transform* share = &screen.shareButton->transform();
     PolygonIcon(scene, share, "Arrow",
                 {{0, 1}, {0.52f, 0.42f}, {0.18f, 0.42f}, {0.18f, -0.3f}, {-0.18f, -0.3f}, {-0.18f, 0.42f}, {-0.52f, 0.42f}},
-                34);
+                25);
     PolygonIcon(scene, share, "Tray",
                 {{-0.9f, 0.05f}, {-0.62f, 0.05f}, {-0.62f, -0.62f}, {0.62f, -0.62f}, {0.62f, 0.05f}, {0.9f, 0.05f},
                  {0.9f, -0.9f}, {-0.9f, -0.9f}},
-                34);
+                25);
     return cover;
 }
 

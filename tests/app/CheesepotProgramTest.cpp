@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,9 +23,14 @@ const fs::path SOURCE_ROOT = fs::path(__FILE__).parent_path().parent_path().pare
 
 using test_support::Outcome;
 
-// Runs the game with the arguments; its default data folder is `defaultData`.
-Outcome RunGame(const std::vector<std::string>& args, const fs::path& scratch, const fs::path& defaultData) {
-    return test_support::RunProgram(CHEESEPOT_PROGRAM, args, scratch, {{"CHEESEPOT_DATA_DIR", defaultData.string()}});
+// Runs the game with the arguments; its default data folder is `defaultData`, and `env` holds
+// further NAME=VALUE settings of its environment. As a stranger (when the tests run as root) it
+// finds the test's folders read-only.
+Outcome RunGame(const std::vector<std::string>& args, const fs::path& scratch, const fs::path& defaultData,
+                const std::vector<std::string>& env = {}, bool asStranger = false) {
+    std::map<std::string, std::optional<std::string>> environment{{"CHEESEPOT_DATA_DIR", defaultData.string()}};
+    for (const std::string& e : env) environment[e.substr(0, e.find('='))] = e.substr(e.find('=') + 1);
+    return test_support::RunProgram(CHEESEPOT_PROGRAM, args, scratch, environment, asStranger);
 }
 
 // Stage 1's recorded swipe ("x1,y1,x2,y2@t" in world units) from the solutions folder.
@@ -193,3 +201,228 @@ TEST_F(CheesepotProgramTest, DataFoldersKeepProfilesApart) {
 }
 
 }  // namespace
+
+// ----- the end of a stage as a player goes through it
+
+// Taps and swipes of the stages, in reference pixels.
+#define CLOSE_HINT "tap 540 1180"
+#define CUT_STAGE_ONE "swipe 660 880 670 600"   // clears stage 1 with 3 stars
+#define MISS_STAGE_ONE "swipe 676 600 676 880"  // cuts a sliver off: stage 1 is lost some 11 s later
+#define NEXT_STAGE "tap 540 932"
+#define PAUSE "tap 970 110"
+#define PAUSE_RETRY "tap 540 1080"
+#define GAME_OVER_RETRY "tap 540 970"
+#define GAME_OVER_SKIP "tap 540 1150"
+#define WATCH_AD "tap 540 1070"
+
+// Clears stage 1, shoots the settled result screen as result.png, goes on to stage 2 at 11 s.
+const std::vector<std::string> CLEAR_STAGE_ONE_AND_GO_ON = {"3.5 " CLOSE_HINT, "4 " CUT_STAGE_ONE,
+                                                            "10.8 shot result.png", "11 " NEXT_STAGE};
+
+constexpr int SHOT_WIDTH = 270, SHOT_HEIGHT = 480;
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+nlohmann::json Stars(const char* text) { return nlohmann::json::parse(text); }
+
+class EndOfStageTest : public CheesepotProgramTest {
+protected:
+    struct Played {
+        Outcome run;
+        nlohmann::json report;
+    };
+    // Plays the lines ("T action"; shots are named relative to the shots folder) on the data
+    // folder, at 270 × 480, from stage 1.
+    Played Play(std::vector<std::string> lines, const fs::path& data, const std::vector<std::string>& env = {},
+                bool asStranger = false) {
+        std::ostringstream script;
+        for (const std::string& line : lines) {
+            const size_t shot = line.find(" shot ");
+            script << (shot == std::string::npos ? line : line.substr(0, shot + 6) + (Shots() / line.substr(shot + 6)).string())
+                   << "\n";
+        }
+        fs::path file = Script("play" + std::to_string(++m_runs) + ".txt", script.str());
+        Played played;
+        played.run = RunGame({"--headless", "--width", std::to_string(SHOT_WIDTH), "--height", std::to_string(SHOT_HEIGHT),
+                              "--stage", "1", "--input", file.string(), "--data", data.string()},
+                             m_scratch.Path(), m_scratch / "default", env, asStranger);
+        EXPECT_EQ(played.run.code, 0) << played.run.err;
+        played.report = nlohmann::json::parse(played.run.out, nullptr, false);
+        EXPECT_FALSE(played.report.is_discarded()) << played.run.out;
+        return played;
+    }
+    fs::path Shots() {
+        fs::path shots = m_scratch / "shots";
+        if (!fs::exists(shots)) {
+            fs::create_directories(shots);
+            fs::permissions(shots, fs::perms::all);  // a stranger writes here too
+        }
+        return shots;
+    }
+    // Whether the shot shows the result screen's next-stage button (its orange left of the caption).
+    ::testing::AssertionResult ShowsResultButtons(const std::string& shot) {
+        auto png = engine::Image::ReadPng(Shots() / shot);
+        if (!png.Ok()) return ::testing::AssertionFailure() << shot << ": " << png.ErrorText();
+        const engine::Pixel p = png->GetPixel(285 * SHOT_WIDTH / 1080, SHOT_HEIGHT - 1 - 932 * SHOT_HEIGHT / 1920);
+        if (p.r > 230 && p.g > 110 && p.g < 165 && p.b < 100) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << shot << " has " << int(p.r) << "," << int(p.g) << "," << int(p.b)
+                                             << " where the next-stage button should be";
+    }
+    fs::path Data() const { return m_scratch / "profile"; }
+
+private:
+    int m_runs = 0;
+};
+
+TEST_F(EndOfStageTest, ClearingStageOneShowsItsResultAndNextStagePlaysStageTwoAndTheProgressIsKept) {
+    auto lines = CLEAR_STAGE_ONE_AND_GO_ON;
+    lines.push_back("16 quit");
+    auto played = Play(lines, Data());
+    EXPECT_TRUE(ShowsResultButtons("result.png"));
+    EXPECT_EQ(played.report.at("scene"), "GamePlayScene");
+    EXPECT_EQ(played.report.at("stage"), 2);
+    EXPECT_EQ(played.report.at("stars"), Stars(R"({"1": 3})"));
+    EXPECT_EQ(played.report.at("largest_cleared_stage"), 1);
+    EXPECT_TRUE(fs::exists(Data() / "stage_1_screenshot.png"));
+    EXPECT_EQ(Count(played.run.err, "[warning]"), 0u) << played.run.err;
+
+    auto again = Play({"0 quit"}, Data());
+    EXPECT_EQ(again.report.at("stage"), 1);
+    EXPECT_EQ(again.report.at("stars"), Stars(R"({"1": 3})")) << "a second run on the same data folder";
+    EXPECT_EQ(again.report.at("largest_cleared_stage"), 1);
+}
+
+TEST_F(EndOfStageTest, EveryThirdRetryAsksForAnInterstitial) {
+    struct Case {
+        int retries, interstitials;
+    };
+    for (const Case& c : {Case{2, 0}, Case{3, 1}}) {
+        std::vector<std::string> lines = {"3.5 " CLOSE_HINT};
+        double t = 4.5;
+        for (int i = 0; i < c.retries; ++i, t += 2) {
+            lines.push_back(std::to_string(t) + " " PAUSE);
+            lines.push_back(std::to_string(t + 0.5) + " " PAUSE_RETRY);
+        }
+        lines.push_back(std::to_string(t + 1) + " quit");
+        auto played = Play(lines, m_scratch / ("retries" + std::to_string(c.retries)));
+        EXPECT_EQ(Count(played.run.err, "Selected stage: 1"), static_cast<size_t>(c.retries + 1)) << c.retries;
+        EXPECT_EQ(played.report.at("ads_shown").at("interstitial"), c.interstitials) << c.retries;
+        EXPECT_EQ(played.report.at("stage"), 1);
+    }
+}
+
+TEST_F(EndOfStageTest, ARewardedAdFromTheGameOverSkipsToTheNextStageWithoutStarsAndOneThatNeverLoadsIsNotWaitedFor) {
+    struct Case {
+        const char* ads;  // forced failure of every ad
+        int rewarded;
+        int stage;  // at the end
+    };
+    // Lost at about 15 s; skip, watch, the ad's reward after 5 s, its close; a retry from the
+    // game-over popup that an ad on the screen would catch.
+    const std::vector<std::string> lines = {"3.5 " CLOSE_HINT, "4 " MISS_STAGE_ONE, "17 " GAME_OVER_SKIP, "18 " WATCH_AD,
+                                            "24.5 key Escape", "26 " GAME_OVER_RETRY, "28 quit"};
+    for (const Case& c : {Case{"none", 1, 2}, Case{"slow", 0, 1}}) {
+        auto played = Play(lines, m_scratch / c.ads, {std::string("CHEESEPOT_ADS_FAIL=") + c.ads});
+        EXPECT_EQ(played.report.at("ads_shown").at("rewarded"), c.rewarded) << c.ads;
+        EXPECT_EQ(played.report.at("stage"), c.stage) << c.ads;
+        EXPECT_EQ(played.report.at("stars"), nlohmann::json::object()) << c.ads << ": the skipped stage has no stars";
+        EXPECT_EQ(played.report.at("largest_cleared_stage"), 0) << c.ads;
+        EXPECT_EQ(Count(played.run.err, "Selected stage: 1"), c.rewarded ? 1u : 2u) << c.ads << ": the retry came through";
+    }
+}
+
+TEST_F(EndOfStageTest, AdsThatFailToLoadLetTheResultNextStageAndRetriesGoOn) {
+    struct Case {
+        const char* ads;
+        int interstitials;  // asked for by the third retry
+    };
+    auto lines = CLEAR_STAGE_ONE_AND_GO_ON;
+    // Stage 2: its hint, then three retries, all before a slow ad would load (20 s).
+    for (const char* line : {"15.5 " CLOSE_HINT, "16 " PAUSE, "16.3 " PAUSE_RETRY, "17 " PAUSE, "17.3 " PAUSE_RETRY,
+                             "18 " PAUSE, "18.3 " PAUSE_RETRY, "19 quit"})
+        lines.push_back(line);
+    for (const Case& c : {Case{"none", 1}, Case{"nofill", 0}, Case{"error", 0}, Case{"slow", 0}}) {
+        auto played = Play(lines, m_scratch / c.ads, {std::string("CHEESEPOT_ADS_FAIL=") + c.ads});
+        EXPECT_TRUE(ShowsResultButtons("result.png")) << c.ads;
+        EXPECT_EQ(played.report.at("stage"), 2) << c.ads;
+        EXPECT_EQ(Count(played.run.err, "Selected stage: 2"), 4u) << c.ads << ": stage 2 and three retries";
+        EXPECT_EQ(played.report.at("stars"), Stars(R"({"1": 3})")) << c.ads;
+        EXPECT_EQ(played.report.at("ads_shown").at("interstitial"), c.interstitials) << c.ads;
+        EXPECT_EQ(Count(played.run.err, "Interstitial ad not loaded"), 1u - c.interstitials) << c.ads;
+    }
+}
+
+TEST_F(EndOfStageTest, NextStageAfterTheThirdClearWaitsForTheInterstitialOnlyWhileOneIsShown) {
+    struct Case {
+        const char* ads;
+        std::vector<std::string> end;  // after next stage is pressed on stage 3's result at 40.5 s
+        int stage, interstitials;
+    };
+    // Stages 1, 2 and 3 cleared from their recorded solutions, each result left by next stage.
+    auto lines = CLEAR_STAGE_ONE_AND_GO_ON;
+    for (const char* line : {"15.5 " CLOSE_HINT, "16 swipe 511 768 550 538", "17.7 swipe 559 538 598 768", "26.5 " NEXT_STAGE,
+                             "31.2 " CLOSE_HINT, "31.8 swipe 367 634 406 326", "40.5 " NEXT_STAGE})
+        lines.push_back(line);
+    for (const Case& c : {Case{"none", {"41.5 quit"}, 3, 1}, Case{"none", {"42 key Escape", "43 quit"}, 4, 1},
+                          Case{"nofill", {"41.5 quit"}, 4, 0}}) {
+        auto script = lines;
+        script.insert(script.end(), c.end.begin(), c.end.end());
+        auto played = Play(script, m_scratch / (std::string(c.ads) + std::to_string(c.end.size())),
+                           {std::string("CHEESEPOT_ADS_FAIL=") + c.ads});
+        EXPECT_EQ(played.report.at("stars"), Stars(R"({"1": 3, "2": 3, "3": 3})")) << c.ads;
+        EXPECT_EQ(played.report.at("stage"), c.stage) << c.ads << ", " << c.end.back();
+        EXPECT_EQ(played.report.at("ads_shown").at("interstitial"), c.interstitials) << c.ads;
+    }
+}
+
+TEST_F(EndOfStageTest, AReadOnlyDataFolderCostsTheScreenshotOneWarningAndKeepsTheStoredStars) {
+    const fs::path data = Data();
+    Play({"0 quit"}, data);
+    const std::string stored = R"({"largest_cleared_stage": 1, "stage_1_level_0_cleared": 2})";
+    m_scratch.Write("profile/settings.json", stored);
+    m_scratch.Write("profile/settings.json.bak", stored);
+    // Root-owned and 0755 for a stranger; 0555 for the owner when the tests do not run as root.
+    fs::permissions(m_scratch.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                          fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(data, fs::perms::owner_write, fs::perm_options::remove);
+
+    auto played = Play({"3.5 " CLOSE_HINT, "4 " CUT_STAGE_ONE, "10.8 shot result.png", "11 quit"}, data, {},
+                       /*asStranger=*/true);
+    fs::permissions(data, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_TRUE(ShowsResultButtons("result.png"));
+    EXPECT_EQ(Count(played.run.err, "[warning] The cleared-stage screenshot was not saved"), 1u) << played.run.err;
+    EXPECT_EQ(Count(played.run.err, "Settings not saved"), 2u) << "once for the store, once for its copy: " << played.run.err;
+    EXPECT_FALSE(fs::exists(data / "stage_1_screenshot.png"));
+    EXPECT_EQ(nlohmann::json::parse(test_support::ReadWholeFile(data / "settings.json")), nlohmann::json::parse(stored));
+
+    auto again = Play({"0 quit"}, data);
+    EXPECT_EQ(again.report.at("stars"), Stars(R"({"1": 2})"));
+    EXPECT_EQ(again.report.at("largest_cleared_stage"), 1);
+}
+
+TEST_F(EndOfStageTest, AResultVideoThatCannotPlayCostsOneErrorLineAndTheResultGoesOn) {
+    const char* assetsSetting = std::getenv("CHEESEPOT_ASSETS");
+    const fs::path realAssets = assetsSetting ? fs::path(assetsSetting) : SOURCE_ROOT / "assets";
+    for (const char* broken : {"missing", "undecodable"}) {
+        const fs::path assets = m_scratch / "assets" / broken;
+        fs::create_directories(assets / "Videos");
+        for (const auto& entry : fs::directory_iterator(realAssets))
+            if (entry.path().filename() != "Videos") fs::create_directory_symlink(entry.path(), assets / entry.path().filename());
+        if (std::string(broken) == "undecodable")
+            for (const char* clip : {"result_pot.webm", "result_cheese.webm"})
+                m_scratch.Write(fs::relative(assets / "Videos" / clip, m_scratch.Path()), "not a video at all");
+        auto lines = CLEAR_STAGE_ONE_AND_GO_ON;
+        lines.push_back("16 quit");
+        auto played = Play(lines, m_scratch / broken, {"CHEESEPOT_ASSETS=" + assets.string()});
+        // Each of the two gameplay scenes prepares a clip at its start.
+        EXPECT_EQ(Count(played.run.err, "[error]"), 2u) << broken << ":\n" << played.run.err;
+        EXPECT_EQ(Count(played.run.err, "cannot play"), 2u) << broken;
+        EXPECT_TRUE(ShowsResultButtons("result.png")) << broken;
+        EXPECT_EQ(played.report.at("stage"), 2) << broken;
+        EXPECT_EQ(played.report.at("stars"), Stars(R"({"1": 3})")) << broken;
+    }
+}

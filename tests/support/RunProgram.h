@@ -1,7 +1,7 @@
 #pragma once
 // Runs a program of the build as a player or a script would, and reads back what it printed.
 #include <fcntl.h>
-#include <spawn.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,11 +29,17 @@ inline std::string ReadWholeFile(const std::filesystem::path& file) {
     return text.str();
 }
 
+// A user id that owns none of the test's files: a program run under it finds root-owned folders
+// read-only even when the tests run as root.
+inline constexpr uid_t STRANGER = 65534;
+
 // Runs `program` with the arguments; stdout and stderr go to files in `scratch`. `environment`
-// sets variables (a value of none removes one) over this process's environment.
+// sets variables (a value of none removes one) over this process's environment. As a stranger,
+// when the tests run as root, it runs under STRANGER's ids.
 inline Outcome RunProgram(const std::string& program, const std::vector<std::string>& args,
                           const std::filesystem::path& scratch,
-                          const std::map<std::string, std::optional<std::string>>& environment = {}) {
+                          const std::map<std::string, std::optional<std::string>>& environment = {},
+                          bool asStranger = false) {
     std::vector<std::string> argText{program};
     argText.insert(argText.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -51,15 +57,18 @@ inline Outcome RunProgram(const std::string& program, const std::vector<std::str
     envp.push_back(nullptr);
 
     const std::filesystem::path out = scratch / "stdout.txt", err = scratch / "stderr.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t child = 0;
-    int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
+    const bool dropIds = asStranger && getuid() == 0;
     Outcome outcome;
-    if (spawned != 0) return outcome;
+    const pid_t child = fork();
+    if (child < 0) return outcome;
+    if (child == 0) {
+        const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (o < 0 || e < 0 || dup2(o, STDOUT_FILENO) < 0 || dup2(e, STDERR_FILENO) < 0) _exit(126);
+        if (dropIds && (setgroups(0, nullptr) != 0 || setgid(STRANGER) != 0 || setuid(STRANGER) != 0)) _exit(126);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
     int status = 0;
     if (waitpid(child, &status, 0) == child && WIFEXITED(status)) outcome.code = WEXITSTATUS(status);
     outcome.out = ReadWholeFile(out);

@@ -67,6 +67,7 @@ void Badge(Transform& parent, const std::string& text, Vec2 pos, float height) {
 struct DesktopAdService::Core {
     DesktopAdSettings settings;
     std::vector<Request> requests;
+    std::vector<std::string> shown;
     std::unique_ptr<DelayedPoster> poster;
 
     // Records the request, decides how the load ends and delivers that to finish on the game thread.
@@ -307,6 +308,7 @@ public:
     void Show() override {
         if (m_destroyed || m_state != State::Loaded) return;
         m_state = State::Showing;
+        m_core->shown.push_back(m_kind);
         auto self = this->shared_from_this();
         auto weak = this->weak_from_this();
         FullScreenHooks hooks;
@@ -407,6 +409,7 @@ std::shared_ptr<RewardedAd> DesktopAdService::CreateRewardedAd(const std::string
 void DesktopAdService::SetFailure(AdFailure failure) { m_core->settings.failure = failure; }
 const DesktopAdSettings& DesktopAdService::Settings() const { return m_core->settings; }
 const std::vector<DesktopAdService::Request>& DesktopAdService::Requests() const { return m_core->requests; }
+const std::vector<std::string>& DesktopAdService::Shown() const { return m_core->shown; }
 
 std::optional<AdFailure> DesktopAdService::ParseFailure(std::string_view text) {
     if (text == "none" || text.empty()) return AdFailure::None;

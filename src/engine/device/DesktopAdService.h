@@ -69,6 +69,8 @@ public:
         std::vector<std::string> testDevices;
     };
     const std::vector<Request>& Requests() const;
+    // The kind of every full-screen ad shown ("interstitial", "rewarded"), in order.
+    const std::vector<std::string>& Shown() const;
 
     // settings with the program's ADS_FAIL and ADS_DELAY_MS environment settings applied; an
     // unknown value is warned about and ignored.

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <mutex>
 #include <system_error>
@@ -17,6 +18,7 @@
 #include "engine/platform/Image.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Resources.h"
+#include "engine/render/Font.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -32,6 +34,20 @@ std::string g_copied;
 constexpr float SHEET_HEIGHT = 470;
 constexpr float PICTURE_HEIGHT = 170;
 constexpr Vec2 BUTTON{300, 46};
+constexpr float BUTTONS_TOP = 172 + BUTTON.y / 2;  // above the sheet's bottom
+constexpr int TEXT_SIZE = 13;
+constexpr float TEXT_MARGIN = 40;  // left and right together
+constexpr float TEXT_GAP = 12;     // between the text and the buttons
+
+// The height the share text takes on the sheet, in its units: measured at the screen's
+// resolution, where it is drawn.
+float TextHeight(const std::string& text) {
+    const float scale = std::max(1.0f, device::PixelsPerDp());
+    const int width = static_cast<int>((device::SCREEN_WIDTH_DP - 16 - TEXT_MARGIN) * scale);
+    int w = 0, h = 0;
+    Font::Measure(text, TextLayout{static_cast<int>(std::lround(TEXT_SIZE * scale)), width}, w, h);
+    return static_cast<float>(h) / scale;
+}
 
 fs::path HomeFolder() {
     const char* home = std::getenv("HOME");
@@ -75,30 +91,36 @@ void DesktopShareSheet::Build() {
     // The shade takes every touch: the game under the sheet waits.
     device::Paint(*device::Box("Shade", root, {0, 0}, {1, 1}, {0, 0}, {0, 0}), nullptr, device::SHADE);
 
-    RectTransform* sheet = device::Box("Sheet", root, {0, 0}, {1, 0}, {0, -20}, {-16, SHEET_HEIGHT + 20}, {0.5f, 0});
-    device::Paint(*sheet, Sprite::RoundedBox({device::SCREEN_WIDTH_DP - 16, SHEET_HEIGHT}, 22), device::CREAM, 2, device::AMBER);
-    Transform& at = sheet->transform();
-    RectTransform* title = device::Box("Title", at, {0, 1}, {1, 1}, {0, -30}, {-40, 36});
-    device::Caption(title->transform(), m_settings.title, 22, device::INK);
-
-    bool hasPicture = false;
+    // The picture, if it can be read, and the text's height decide the sheet's height.
+    std::shared_ptr<const Image> picture;
     if (!m_content.imagePath.empty()) {
-        auto image = Image::ReadPng(m_content.imagePath);
-        if (image) {
-            hasPicture = true;
-            const float aspect = image->Height() > 0 ? static_cast<float>(image->Width()) / image->Height() : 1;
-            const Vec2 size{std::min(PICTURE_HEIGHT * aspect, 320.0f), PICTURE_HEIGHT};
-            RectTransform* frame = device::Box("Picture", at, {0.5f, 1}, {0.5f, 1}, {0, -60}, size, {0.5f, 1});
-            auto* picture = frame->gameObject()->AddComponent<RawImage>();
-            picture->texture = std::make_shared<const Image>(std::move(image).Value());
-            picture->raycastTarget = false;
+        if (auto image = Image::ReadPng(m_content.imagePath)) {
+            picture = std::make_shared<const Image>(std::move(image).Value());
         } else {
             Log::Warning(Format("Share picture unavailable: {0}", image.ErrorText()));
         }
     }
-    const float textTop = hasPicture ? -60 - PICTURE_HEIGHT - 8 : -60;
-    RectTransform* text = device::Box("Text", at, {0, 1}, {1, 1}, {0, textTop}, {-40, 80}, {0.5f, 1});
-    device::Caption(text->transform(), m_content.text, 13, device::INK, TextAnchor::UpperLeft);
+    const float textTop = picture ? 60 + PICTURE_HEIGHT + 8 : 60;
+    const float textHeight = TextHeight(m_content.text);
+    const float sheetHeight = std::max(SHEET_HEIGHT, textTop + textHeight + TEXT_GAP + BUTTONS_TOP);
+
+    RectTransform* sheet = device::Box("Sheet", root, {0, 0}, {1, 0}, {0, -20}, {-16, sheetHeight + 20}, {0.5f, 0});
+    device::Paint(*sheet, Sprite::RoundedBox({device::SCREEN_WIDTH_DP - 16, sheetHeight}, 22), device::CREAM, 2, device::AMBER);
+    Transform& at = sheet->transform();
+    RectTransform* title = device::Box("Title", at, {0, 1}, {1, 1}, {0, -30}, {-40, 36});
+    device::Caption(title->transform(), m_settings.title, 22, device::INK);
+
+    const bool hasPicture = picture != nullptr;
+    if (picture) {
+        const float aspect = picture->Height() > 0 ? static_cast<float>(picture->Width()) / picture->Height() : 1;
+        const Vec2 size{std::min(PICTURE_HEIGHT * aspect, 320.0f), PICTURE_HEIGHT};
+        RectTransform* frame = device::Box("Picture", at, {0.5f, 1}, {0.5f, 1}, {0, -60}, size, {0.5f, 1});
+        auto* image = frame->gameObject()->AddComponent<RawImage>();
+        image->texture = std::move(picture);
+        image->raycastTarget = false;
+    }
+    RectTransform* text = device::Box("Text", at, {0, 1}, {1, 1}, {0, -textTop}, {-TEXT_MARGIN, textHeight}, {0.5f, 1});
+    device::Caption(text->transform(), m_content.text, TEXT_SIZE, device::INK, TextAnchor::UpperLeft);
 
     auto button = [&](const char* name, const std::string& label, float y, Color fill, void (DesktopShareSheet::*action)()) {
         Button* b = device::PillButton(name, at, {0.5f, 0}, {0, y}, BUTTON, label, fill, device::WHITE);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Affine2D.h"
 
@@ -28,6 +29,22 @@ inline void Blend(Pixel& dst, int r, int g, int b, int alpha256) {
 }
 
 inline int Alpha256(float alpha) { return static_cast<int>(std::clamp(alpha, 0.0f, 1.0f) * 256.0f + 0.5f); }
+
+// Blends the bilinear sample of four neighbours (p10 right of p00, p01 above it) at weights ax
+// (right) and ay (up), bx = 1 - ax and by = 1 - ay, with alpha, tinted by tint (clamped to [0, 1]).
+inline void BlendSample(Pixel& dst, const Pixel& p00, const Pixel& p10, const Pixel& p01, const Pixel& p11, float ax,
+                        float bx, float ay, float by, Color tint) {
+    const float w00 = bx * by * p00.a, w10 = ax * by * p10.a;
+    const float w01 = bx * ay * p01.a, w11 = ax * ay * p11.a;
+    const float sa = w00 + w10 + w01 + w11;  // 0..255
+    if (sa <= 0.5f) return;
+    const float inv255 = 1.0f / sa;
+    const float r = (p00.r * w00 + p10.r * w10 + p01.r * w01 + p11.r * w11) * inv255;
+    const float g = (p00.g * w00 + p10.g * w10 + p01.g * w01 + p11.g * w11) * inv255;
+    const float b = (p00.b * w00 + p10.b * w10 + p01.b * w01 + p11.b * w11) * inv255;
+    const int a = Alpha256(sa / 255.0f * tint.a);
+    if (a > 0) Blend(dst, static_cast<int>(r * tint.r + 0.5f), static_cast<int>(g * tint.g + 0.5f), static_cast<int>(b * tint.b + 0.5f), a);
+}
 }  // namespace
 
 Painter::Painter(Image& target) : m_target(target) { ResetClip(); }
@@ -300,6 +317,65 @@ void Painter::DrawImage(const Image& image, Rect source, const Affine2D& toScree
     const Pixel* src = image.Pixels().data();
     const float tr = std::clamp(tint.r, 0.0f, 1.0f), tg = std::clamp(tint.g, 0.0f, 1.0f), tb = std::clamp(tint.b, 0.0f, 1.0f);
     const float ta = std::clamp(tint.a, 0.0f, 1.0f);
+    const Color tinted{tr, tg, tb, ta};
+    if (inv.b == 0 && inv.c == 0) {
+        // Axis-aligned: a column's source x and a row's source y are the same for every pixel of
+        // them, computed once each as in the general case below. Each pixel's value still depends
+        // on that pixel alone, so tiles match the whole.
+        struct Column {
+            bool inside;
+            int xa, xb;
+            float ax, bx;  // weights of xb and xa
+            int ax256;     // ax in 256ths
+        };
+        const bool opaqueTint = Alpha256(ta) >= 256;
+        thread_local std::vector<Column> columns;
+        columns.resize(static_cast<size_t>(box.x1 - box.x0));
+        const Vec2 anyRow = inv.Apply({0, static_cast<float>(box.y0) + 0.5f});
+        for (int x = box.x0; x < box.x1; ++x) {
+            const float cx = static_cast<float>(x) + 0.5f;
+            const float px = anyRow.x + inv.a * cx;
+            Column& column = columns[static_cast<size_t>(x - box.x0)];
+            column.inside = !(px < u0 || px >= u1);
+            const float fx = px - 0.5f;
+            const int ix = static_cast<int>(std::floor(fx));
+            column.ax = fx - static_cast<float>(ix);
+            column.bx = 1 - column.ax;
+            column.ax256 = static_cast<int>(column.ax * 256 + 0.5f);
+            column.xa = std::clamp(ix, minU, maxU);
+            column.xb = std::clamp(ix + 1, minU, maxU);
+        }
+        for (int y = box.y0; y < box.y1; ++y) {
+            const float py = inv.Apply({0, static_cast<float>(y) + 0.5f}).y + inv.c * (static_cast<float>(box.x0) + 0.5f);
+            if (py < v0 || py >= v1) continue;
+            const float fy = py - 0.5f;
+            const int iy = static_cast<int>(std::floor(fy));
+            const float ay = fy - static_cast<float>(iy), by = 1 - ay;
+            const int ay256 = static_cast<int>(ay * 256 + 0.5f);
+            const Pixel* lower = src + static_cast<size_t>(std::clamp(iy, minV, maxV)) * iw;
+            const Pixel* upper = src + static_cast<size_t>(std::clamp(iy + 1, minV, maxV)) * iw;
+            Pixel* row = m_target.Pixels().data() + static_cast<size_t>(y) * Width();
+            for (int x = box.x0; x < box.x1; ++x) {
+                const Column& column = columns[static_cast<size_t>(x - box.x0)];
+                if (!column.inside) continue;
+                const Pixel &p00 = lower[column.xa], &p10 = lower[column.xb], &p01 = upper[column.xa], &p11 = upper[column.xb];
+                if (opaqueTint && (p00.a & p10.a & p01.a & p11.a) == 255) {
+                    // Four opaque neighbours (a video, a photo): the mix in whole numbers.
+                    const int wx = column.ax256, wy = ay256;
+                    auto mix = [&](int c00, int c10, int c01, int c11) {
+                        const int low = c00 * (256 - wx) + c10 * wx, high = c01 * (256 - wx) + c11 * wx;
+                        return (low * (256 - wy) + high * wy + 32768) >> 16;
+                    };
+                    Blend(row[x], static_cast<int>(static_cast<float>(mix(p00.r, p10.r, p01.r, p11.r)) * tr + 0.5f),
+                          static_cast<int>(static_cast<float>(mix(p00.g, p10.g, p01.g, p11.g)) * tg + 0.5f),
+                          static_cast<int>(static_cast<float>(mix(p00.b, p10.b, p01.b, p11.b)) * tb + 0.5f), 256);
+                    continue;
+                }
+                BlendSample(row[x], p00, p10, p01, p11, column.ax, column.bx, ay, by, tinted);
+            }
+        }
+        return;
+    }
     for (int y = box.y0; y < box.y1; ++y) {
         // Each pixel maps on its own (not by stepping along the row), so tiles match the whole.
         const Vec2 rowStart = inv.Apply({0, static_cast<float>(y) + 0.5f});
@@ -313,20 +389,9 @@ void Painter::DrawImage(const Image& image, Rect source, const Affine2D& toScree
             float ax = fx - static_cast<float>(ix), ay = fy - static_cast<float>(iy);
             int xa = std::clamp(ix, minU, maxU), xb = std::clamp(ix + 1, minU, maxU);
             int ya = std::clamp(iy, minV, maxV), yb = std::clamp(iy + 1, minV, maxV);
-            const Pixel& p00 = src[static_cast<size_t>(ya) * iw + xa];
-            const Pixel& p10 = src[static_cast<size_t>(ya) * iw + xb];
-            const Pixel& p01 = src[static_cast<size_t>(yb) * iw + xa];
-            const Pixel& p11 = src[static_cast<size_t>(yb) * iw + xb];
-            float w00 = (1 - ax) * (1 - ay) * p00.a, w10 = ax * (1 - ay) * p10.a;
-            float w01 = (1 - ax) * ay * p01.a, w11 = ax * ay * p11.a;
-            float sa = w00 + w10 + w01 + w11;  // 0..255
-            if (sa <= 0.5f) continue;
-            float inv255 = 1.0f / sa;
-            float r = (p00.r * w00 + p10.r * w10 + p01.r * w01 + p11.r * w11) * inv255;
-            float g = (p00.g * w00 + p10.g * w10 + p01.g * w01 + p11.g * w11) * inv255;
-            float b = (p00.b * w00 + p10.b * w10 + p01.b * w01 + p11.b * w11) * inv255;
-            int a = Alpha256(sa / 255.0f * ta);
-            if (a > 0) Blend(row[x], static_cast<int>(r * tr + 0.5f), static_cast<int>(g * tg + 0.5f), static_cast<int>(b * tb + 0.5f), a);
+            BlendSample(row[x], src[static_cast<size_t>(ya) * iw + xa], src[static_cast<size_t>(ya) * iw + xb],
+                        src[static_cast<size_t>(yb) * iw + xa], src[static_cast<size_t>(yb) * iw + xb], ax, 1 - ax, ay, 1 - ay,
+                        tinted);
         }
     }
 }

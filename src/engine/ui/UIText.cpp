@@ -1,5 +1,6 @@
 #include "engine/ui/UIText.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/Font.h"
@@ -15,12 +16,34 @@ TextAlignment Horizontal(TextAnchor a) {
 int Row(TextAnchor a) { return static_cast<int>(a) / 3; }  // 0 upper, 1 middle, 2 lower
 }  // namespace
 
-Vec2 UIText::PreferredSize() const {
-    RectTransform* rt = GetRectTransform();
-    TextLayout layout{fontSize, wrap && rt ? static_cast<int>(rt->Width()) : 0, Horizontal(alignment), lineSpacing};
+Vec2 UIText::MeasureAt(int size, float width) const {
+    TextLayout layout{size, wrap ? static_cast<int>(width) : 0, Horizontal(alignment), lineSpacing};
     int w = 0, h = 0;
     Font::Measure(text, layout, w, h);
     return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Vec2 UIText::PreferredSize() const {
+    RectTransform* rt = GetRectTransform();
+    return MeasureAt(fontSize, wrap && rt ? rt->Width() : 0);
+}
+
+int UIText::FittedFontSize(Vec2 rectSize) {
+    if (!bestFit) return fontSize;
+    if (text == m_fitText && rectSize == m_fitRect && fontSize == m_fitFrom && minFontSize == m_fitMin) return m_fitSize;
+    m_fitText = text;
+    m_fitRect = rectSize;
+    m_fitFrom = fontSize;
+    m_fitMin = minFontSize;
+    m_fitSize = std::min(fontSize, std::max(1, minFontSize));
+    for (int size = fontSize; size > m_fitSize; --size) {
+        const Vec2 measured = MeasureAt(size, rectSize.x);
+        if (measured.y <= rectSize.y + 0.5f && measured.x <= rectSize.x + 0.5f) {
+            m_fitSize = size;
+            break;
+        }
+    }
+    return m_fitSize;
 }
 
 void UIText::DrawUI(UIDrawContext& ctx) {
@@ -29,7 +52,8 @@ void UIText::DrawUI(UIDrawContext& ctx) {
     // Draw at the screen's resolution: font pixels = canvas units × scale.
     float scale = std::sqrt(std::fabs(ctx.localToScreen.Determinant()));
     if (!(scale > 1e-4f)) return;
-    int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * scale)));
+    const int size = FittedFontSize(ctx.rect.Size());
+    int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * scale)));
     int widthPx = wrap ? std::max(1, static_cast<int>(std::floor(ctx.rect.width * scale + 0.5f))) : 0;
     if (text != m_madeText || pixelSize != m_madeSize || widthPx != m_madeWidth || alignment != m_madeAlignment ||
         lineSpacing != m_madeSpacing) {

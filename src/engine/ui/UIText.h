@@ -17,6 +17,9 @@ struct UITextSettings {
     TextAnchor alignment = TextAnchor::MiddleCenter;
     float lineSpacing = 1;
     bool wrap = true;  // break lines at the rectangle's width
+    // Shrinks the font, down to minFontSize, until the text fits the rectangle.
+    bool bestFit = false;
+    int minFontSize = 10;
 };
 
 class UIText : public GraphicOf<UIText, UITextSettings> {
@@ -30,9 +33,17 @@ public:
 
     // Size of the text in canvas units at the current width.
     Vec2 PreferredSize() const;
+    // The font size the text is drawn at in a rectangle of that size (canvas units).
+    int FittedFontSize(Vec2 rectSize);
     void DrawUI(UIDrawContext& context) override;
 
 private:
+    Vec2 MeasureAt(int size, float width) const;
+
+    std::string m_fitText;
+    Vec2 m_fitRect{-1, -1};
+    int m_fitFrom = -1, m_fitMin = -1, m_fitSize = -1;
+
     Image m_picture;
     std::string m_madeText;
     int m_madeSize = -1, m_madeWidth = -1;

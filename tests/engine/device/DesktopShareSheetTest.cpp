@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -15,6 +16,8 @@
 #include "engine/render/Font.h"
 #include "engine/render/Graphics.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIText.h"
 
 namespace fs = std::filesystem;
 using engine::Log;
@@ -146,3 +149,34 @@ TEST(PicturesFolderTest, ReadsThePicturesEntryOfUserDirs) {
 }
 
 }  // namespace
+
+TEST_F(DesktopShareSheetTest, ALongTextStaysAboveTheButtons) {
+    engine::Font::SetFontFile({});  // the real glyphs: their lines set the text's height
+    Sheet(scratch / "pictures");
+    sheet->Open({"寒い夜は鍋、作らない？\n前代未聞のパズル！\nチーズを切って\nトマトを鍋へ！\nhttps://cheesepot.game/store\n#鍋 #チーズ #パズル",
+                 "", picture},
+                [](ShareOutcome) {});
+    engine.RunFrames(1, DT);
+    engine::RectTransform* text = nullptr;
+    engine.PersistentScene().ForEachObject([&](engine::GameObject& o) {
+        if (o.Name() == "Text" && o.transform().Parent() && o.transform().Parent()->gameObject().Name() == "Sheet")
+            text = o.GetComponent<engine::RectTransform>();
+    });
+    ASSERT_NE(text, nullptr);
+    engine::RectTransform* copy = ButtonNamed("BtnCopyText")->gameObject()->GetComponent<engine::RectTransform>();
+    auto lowest = [](const engine::RectTransform& rect) {
+        float y = rect.GetWorldCorners()[0].y;
+        for (auto corner : rect.GetWorldCorners()) y = std::min(y, corner.y);
+        return y;
+    };
+    auto highest = [](const engine::RectTransform& rect) {
+        float y = rect.GetWorldCorners()[0].y;
+        for (auto corner : rect.GetWorldCorners()) y = std::max(y, corner.y);
+        return y;
+    };
+    EXPECT_GT(lowest(*text), highest(*copy)) << "the text box ends above the first button";
+    auto* caption = text->transform().Children()[0]->gameObject().GetComponent<engine::UIText>();
+    ASSERT_NE(caption, nullptr);
+    EXPECT_GE(text->Height() + 1, caption->PreferredSize().y)
+        << "and holds every line";
+}

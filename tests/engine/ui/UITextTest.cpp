@@ -53,6 +53,26 @@ TEST_F(UITextTest, AlignmentPlacesTheTextInItsRectangle) {
     EXPECT_GT(Count(Color{1, 1, 1, 1}, 390, 405, 470, 480), 20);
 }
 
+TEST_F(UITextTest, BestFitShrinksATallTextUntilItFitsAndLeavesAShortOneAlone) {
+    AddCamera(Color{0, 0, 0, 1});
+    UIText* tall = AddText("にんじんも\nじゃがいもも\n鍋へ");  // 3 lines at 80 do not fit 200
+    tall->GetRectTransform()->SetSizeDelta({800, 200});
+    tall->bestFit = true;
+    tall->minFontSize = 20;
+    UIText* shortText = AddText("鍋へ");
+    shortText->bestFit = true;
+    Frame();
+    const int fitted = tall->FittedFontSize({800, 200});
+    EXPECT_LT(fitted, 80);
+    EXPECT_GE(fitted, 20);
+    tall->fontSize = fitted;
+    EXPECT_LE(tall->PreferredSize().y, 200.5f) << "the fitted size fits";
+    tall->fontSize = fitted + 1;
+    EXPECT_GT(tall->PreferredSize().y, 200.5f) << "and is the largest that does";
+    EXPECT_EQ(shortText->FittedFontSize({800, 300}), 80);
+    EXPECT_EQ(Count(Color{1, 1, 1, 1}, 0, 0, 540, 428), 0) << "nothing below the tall text's rectangle";
+}
+
 TEST_F(UITextTest, MissingFontLogsOnceAndDrawsBoxes) {
     Font::SetFontFile("/no/such/font.ttf");
     Log::Clear();

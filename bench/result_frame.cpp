@@ -1,0 +1,145 @@
+// The result screen's frame at 1080 × 1920, drawing included: stage 1 of the game cleared with
+// three stars, the closing animation done, the result video playing and the rectangle ad shown.
+// The reference, in the same run: the gameplay frame of the same stage before its result. Each
+// round loads the stage afresh, times FRAMES gameplay frames, then opens the result screen, lets
+// it settle and times FRAMES result frames; p99 of each, medians over the rounds. The result
+// clips and the level file must be found, or nothing is timed. RESULT_FRAME_SHOT=FILE.png
+// writes each round's last result frame; RESULT_FRAME_QUANTILES=1 prints the spread of the
+// result frames (a video frame is new every other frame).
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/core/AppIdentity.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/device/DesktopAdService.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Settings.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/ui/VideoPlayer.h"
+#include "scenes/ResultScreen.h"
+#include "scenes/Scenes.h"
+#include "screens/ClosingAnimationController.h"
+#include "screens/ResultUIManager.h"
+#include "services/SceneManagerWithParameters.h"
+#include "stagedata/Consts.h"
+#include "support/FrameTiming.h"
+
+namespace fs = std::filesystem;
+using namespace bench_support;
+
+namespace {
+
+constexpr int ROUNDS = 3;
+constexpr int FRAMES = 240;
+constexpr float FRAME = 1.0f / 60.0f;
+constexpr double TARGET_MS = 12.0;
+constexpr double PLAY_BEFORE = 4.0;   // game seconds of the stage before the gameplay frames are timed
+constexpr double SETTLE = 6.0;        // game seconds for the closing animation to end
+
+// The game's assets: CHEESEPOT_ASSETS, or the assets folder of the source tree the program was built in.
+fs::path FindAssets() {
+    if (!engine::Paths::AssetPath().empty() && fs::is_directory(engine::Paths::AssetPath() / "Videos"))
+        return engine::Paths::AssetPath();
+    std::error_code ec;
+    for (fs::path dir = fs::read_symlink("/proc/self/exe", ec).parent_path(); !dir.empty() && dir != dir.root_path();
+         dir = dir.parent_path())
+        if (fs::is_directory(dir / "assets" / "Videos", ec)) return dir / "assets";
+    return {};
+}
+
+void Run(engine::Engine& engine, int frames, std::vector<double>* times = nullptr) {
+    for (int i = 0; i < frames; ++i) {
+        const auto start = WallClock::now();
+        engine.Frame(FRAME);
+        if (times) times->push_back(MillisecondsSince(start));
+    }
+}
+
+}  // namespace
+
+int main() {
+    engine::App::SetIdentity(cheesepot::Consts::AppIdentity());
+    engine::Log::SetEcho(false);
+    const fs::path assets = FindAssets();
+    for (const char* clip : {"Videos/result_pot.webm", "Videos/result_cheese.webm", "Levels/LevelsData.json"}) {
+        if (assets.empty() || !fs::is_regular_file(assets / clip)) {
+            std::fprintf(stderr, "result_frame: %s not found (assets: \"%s\"); set CHEESEPOT_ASSETS\n", clip,
+                         assets.c_str());
+            return 1;
+        }
+    }
+    engine::Paths::SetAssetPath(assets);
+    const fs::path data = fs::temp_directory_path() / "cheesepot-bench-result-frame";
+    fs::remove_all(data);
+    engine::Paths::SetPersistentDataPath(data);
+
+    engine::DesktopAdSettings adSettings;
+    adSettings.timing = engine::AdLoadTiming::Frames;
+    engine::DesktopAdService ads(adSettings);
+    engine::AdService::Install(&ads);
+
+    engine::Graphics::UseHeadless(1080, 1920);
+    engine::Graphics::SetDrawingEnabled(true);
+    std::vector<double> playP99, resultP99, closingP99;
+    bool videoPlayed = true;
+    for (int round = 0; round < ROUNDS; ++round) {
+        engine::Engine engine;
+        engine::Audio::UseSilent();
+        cheesepot::RegisterGameScenes(engine);
+        cheesepot::SceneManagerWithParameters::LoadStage(0, 1, true);
+        Run(engine, static_cast<int>(PLAY_BEFORE * 60));
+        std::vector<double> play, result;
+        Run(engine, FRAMES, &play);
+
+        auto* manager = engine.FindObjectOfType<cheesepot::ResultUIManager>();
+        if (!manager) {
+            std::fprintf(stderr, "result_frame: the gameplay scene has no result screen\n");
+            return 1;
+        }
+        manager->m_LevelIndex = 0;
+        manager->m_StageIndex = 1;
+        manager->SetUpStageTitle();
+        manager->BeginClosingAnimation(3);
+        std::vector<double> closing;
+        Run(engine, static_cast<int>(SETTLE * 60), &closing);
+        closingP99.push_back(P99(closing));
+        if (manager->closingAnimationController->phase != cheesepot::ClosingAnimationController::AnimationState::COMPLETE) {
+            std::fprintf(stderr, "result_frame: the closing animation did not end\n");
+            return 1;
+        }
+        const double videoFrom = manager->videoPlayer->Time();
+        Run(engine, FRAMES, &result);
+        videoPlayed = videoPlayed && manager->videoPlayer->IsPlaying() && manager->videoPlayer->Time() != videoFrom;
+        if (std::getenv("RESULT_FRAME_QUANTILES")) {
+            auto sorted = result;
+            std::sort(sorted.begin(), sorted.end());
+            for (double q : {0.1, 0.3, 0.5, 0.7, 0.9, 0.99}) std::printf(" q%.2f=%.2f", q, sorted[static_cast<size_t>(q * (sorted.size() - 1))]);
+            std::printf("\n");
+        }
+        playP99.push_back(P99(play));
+        resultP99.push_back(P99(result));
+        std::printf("round %d: frame p99 gameplay %.2f ms, result screen %.2f ms (median %.2f / %.2f ms); "
+                    "closing animation p99 %.2f ms, slowest %.2f ms\n",
+                    round + 1, playP99.back(), resultP99.back(), Median(play), Median(result), closingP99.back(),
+                    *std::max_element(closing.begin(), closing.end()));
+        if (const char* shot = std::getenv("RESULT_FRAME_SHOT")) engine::ScreenCapture::WriteFramePng(shot);
+    }
+    if (!videoPlayed) {
+        std::fprintf(stderr, "result_frame: the result video did not play\n");
+        return 1;
+    }
+    const double ours = Median(resultP99), ref = Median(playP99);
+    std::printf("result screen frame p99 %.2f ms, gameplay frame of the same stage %.2f ms (target %.0f ms); "
+                "closing animation frame p99 %.2f ms\n",
+                ours, ref, TARGET_MS, Median(closingP99));
+    std::printf("BENCH result_frame ours=%.3fms ref=%.3fms ratio=%.3f\n", ours, ref, ours / ref);
+    fs::remove_all(data);
+    return 0;
+}

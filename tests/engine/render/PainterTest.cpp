@@ -1,0 +1,80 @@
+// Pictures drawn under a scale: bilinear samples, and the same pixels whether drawn at once, in
+// tiles over the drawing threads, or under a map that is not axis-aligned.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/Affine2D.h"
+#include "engine/render/DrawWorkers.h"
+#include "engine/render/FrameRecorder.h"
+#include "engine/render/Painter.h"
+
+namespace engine {
+namespace {
+
+// A small picture of varied colours and alphas.
+Image Checker() {
+    Image picture(7, 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x)
+            picture.SetPixel(x, y, {static_cast<uint8_t>(x * 36), static_cast<uint8_t>(y * 60), static_cast<uint8_t>(200 - x * 20),
+                                    static_cast<uint8_t>((x + y) % 3 == 0 ? 255 : 90 + 30 * y)});
+    return picture;
+}
+
+Image Canvas() { return Image(97, 71, {30, 40, 50, 255}); }
+
+TEST(PainterTest, AScaledPictureSamplesBetweenItsPixels) {
+    Image picture(2, 1);
+    picture.SetPixel(0, 0, {0, 0, 0, 255});
+    picture.SetPixel(1, 0, {255, 255, 255, 255});
+    Image target(20, 4, {9, 9, 9, 255});
+    Painter painter(target);
+    painter.DrawImage(picture, {0, 0, 2, 1}, Affine2D::Scale({10, 4}), {1, 1, 1, 1});
+    EXPECT_EQ(target.GetPixel(2, 2).r, 0) << "the left pixel's middle";
+    EXPECT_EQ(target.GetPixel(17, 2).r, 255) << "the right pixel's middle";
+    EXPECT_NEAR(target.GetPixel(10, 2).r, 140, 12) << "half way";
+    EXPECT_LT(target.GetPixel(8, 2).r, target.GetPixel(11, 2).r);
+}
+
+TEST(PainterTest, AScaledPictureDrawsTheSamePixelsAtOnceAndInTiles) {
+    const Image picture = Checker();
+    const Affine2D map{9.3f, 0, 0, 7.7f, 11.4f, 6.2f};
+    Image once = Canvas();
+    Painter direct(once);
+    direct.DrawImage(picture, {0.5f, 0, 6.5f, 5}, map, {1, 0.8f, 0.9f, 0.9f});
+
+    Image tiled = Canvas();
+    Painter recorded(tiled);
+    FrameRecorder recorder;
+    DrawWorkers workers(3);
+    recorder.Begin(recorded);
+    recorded.DrawImage(picture, {0.5f, 0, 6.5f, 5}, map, {1, 0.8f, 0.9f, 0.9f});
+    recorder.Play(recorded, workers);
+    for (int y = 0; y < once.Height(); ++y)
+        for (int x = 0; x < once.Width(); ++x) ASSERT_EQ(once.GetPixel(x, y), tiled.GetPixel(x, y)) << x << "," << y;
+}
+
+TEST(PainterTest, AnAxisAlignedScaleDrawsAsTheSameScaleWithAVanishingTurn) {
+    // The axis-aligned case runs its own loop; a turn too small to move a sample runs the general one.
+    const Image picture = Checker();
+    const Affine2D straight{9.3f, 0, 0, 7.7f, 11.4f, 6.2f};
+    const float turn = 1e-7f;
+    const Affine2D turned{9.3f * std::cos(turn), 7.7f * -std::sin(turn), 9.3f * std::sin(turn), 7.7f * std::cos(turn), 11.4f,
+                          6.2f};
+    ASSERT_NE(turned.b, 0.0f);
+    Image a = Canvas(), b = Canvas();
+    Painter(a).DrawImage(picture, {0, 0, 7, 5}, straight, {1, 1, 1, 1});
+    Painter(b).DrawImage(picture, {0, 0, 7, 5}, turned, {1, 1, 1, 1});
+    int differing = 0;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x) {
+            const Pixel p = a.GetPixel(x, y), q = b.GetPixel(x, y);
+            EXPECT_LE(std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b), 3) << x << "," << y;
+            differing += !(p == q);
+        }
+    EXPECT_LT(differing, a.Width() * a.Height() / 50);
+}
+
+}  // namespace
+}  // namespace engine
