@@ -200,7 +200,7 @@ RunResult RunWindow(const RunOptions& options, const std::function<void(Engine&)
     placement.width = options.width;
     placement.height = options.height;
     if (auto remembered = RememberedPlacement(); remembered && !options.sized) placement = *remembered;
-    auto opened = SdlBackend::Open(options.title, placement, options.width, options.height);
+    auto opened = SdlBackend::Open(options.title, placement, options.shapeWidth, options.shapeHeight);
     if (!opened) {
         std::cerr << ProgramName() << ": " << opened.ErrorText() << " (use --headless to run without one)\n";
         return Failed(1);

@@ -7,7 +7,7 @@
 //     --frames N            stop after N frames (headless default 1; window default: until closed)
 //     --screenshot FILE     write the last frame as PNG
 //     --width W --height H  window size in points (default 540 × 960, or as the last window was
-//                           left) or headless picture size; the picture keeps this shape
+//                           left) or headless picture size
 //     --stats               prints frame statistics at exit (frames, mean fps, p50/p99 of the
 //                           work per frame) on stderr
 //     --input FILE          plays a script of timed input (engine/input/InputScript.h)
@@ -44,6 +44,8 @@ struct RunOptions {
     int width = 540;
     int height = 960;
     bool sized = false;  // --width or --height was given
+    // The shape the window's picture keeps (letterboxed in a window of any other shape).
+    int shapeWidth = 1080, shapeHeight = 1920;
     bool stats = false;
     std::string title = App::Identity().name;
     std::string input;       // script file
