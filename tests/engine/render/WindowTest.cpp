@@ -19,7 +19,12 @@ using namespace engine;
 using test_support::RunArgs;
 
 namespace {
-TEST(WindowTest, PictureKeepsItsShapeCentredInAnyWindow) {
+// Windows on SDL's drawing-only video driver: no display needed.
+class WindowTest : public ::testing::Test {
+    engine::test::ScopedEnv m_driver{"SDL_VIDEODRIVER", "dummy"};
+};
+
+TEST(LetterboxTest, PictureKeepsItsShapeCentredInAnyWindow) {
     struct Case {
         int surfaceW, surfaceH;
         SdlBackend::Box box;
@@ -39,7 +44,7 @@ TEST(WindowTest, PictureKeepsItsShapeCentredInAnyWindow) {
     }
 }
 
-TEST(WindowTest, PointerOverTheBarsMapsOntoThePicture) {
+TEST_F(WindowTest, PointerOverTheBarsMapsOntoThePicture) {
     SdlBackend::Placement place;
     place.width = 1200;
     place.height = 800;
@@ -64,7 +69,7 @@ TEST(WindowTest, PointerOverTheBarsMapsOntoThePicture) {
     EXPECT_FLOAT_EQ(Input::GetTouch(0).position.y, 600) << "rows count from the bottom";
 }
 
-TEST(WindowTest, FramesReachTheTextureTopRowFirst) {
+TEST_F(WindowTest, FramesReachTheTextureTopRowFirst) {
     SdlBackend::Placement place;
     place.width = 90;
     place.height = 160;
@@ -89,7 +94,7 @@ TEST(WindowTest, FramesReachTheTextureTopRowFirst) {
     EXPECT_EQ(bottom & 0xFFFFFFu, 0xFF0000u);
 }
 
-TEST(WindowTest, PlaceAndSizeAreRememberedBetweenRuns) {
+TEST_F(WindowTest, PlaceAndSizeAreRememberedBetweenRuns) {
     engine::test::ScratchFolder data;
     Settings::UseFile(data.Path() / Settings::FILE_NAME);
     EXPECT_EQ(RunArgs({"cheesepot", "--frames", "2", "--width", "300", "--height", "400", "--data", data.Path().string()}, {}), 0);
