@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 ARGS       ?=
 
-.PHONY: deps build run test test-fast test-asan bench clean
+.PHONY: deps build run test test-fast test-asan bench screenshots clean
 
 deps:
 	@bash scripts/install-deps
@@ -30,6 +30,10 @@ test-asan: deps
 
 bench: build
 	@bash scripts/run-benchmarks $(BUILD)
+
+# The README's pictures, from the input scripts in docs/screenshots.
+screenshots: build
+	@bash scripts/make-screenshots $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
