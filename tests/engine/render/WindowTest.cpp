@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -21,7 +22,23 @@ using test_support::RunArgs;
 namespace {
 // Windows on SDL's drawing-only video driver: no display needed.
 class WindowTest : public ::testing::Test {
+protected:
+    // A window of width × height points whose picture has the given shape, its first frame begun
+    // (null when none opens).
+    SdlBackend* Open(int width, int height, int shapeWidth, int shapeHeight) {
+        SdlBackend::Placement place;
+        place.width = width;
+        place.height = height;
+        auto opened = SdlBackend::Open("test", place, shapeWidth, shapeHeight);
+        EXPECT_TRUE(opened.Ok()) << opened.ErrorText();
+        if (opened) m_window = std::move(opened).Value();
+        if (m_window) m_window->BeginFrame();
+        return m_window.get();
+    }
+
+private:
     engine::test::ScopedEnv m_driver{"SDL_VIDEODRIVER", "dummy"};
+    std::unique_ptr<SdlBackend> m_window;
 };
 
 TEST(LetterboxTest, PictureKeepsItsShapeCentredInAnyWindow) {
@@ -45,13 +62,9 @@ TEST(LetterboxTest, PictureKeepsItsShapeCentredInAnyWindow) {
 }
 
 TEST_F(WindowTest, PointerOverTheBarsMapsOntoThePicture) {
-    SdlBackend::Placement place;
-    place.width = 1200;
-    place.height = 800;
-    auto opened = SdlBackend::Open("test", place, 1080, 1920);
-    ASSERT_TRUE(opened.Ok()) << opened.ErrorText();
-    SdlBackend& window = *opened.Value();
-    window.BeginFrame();
+    SdlBackend* opened = Open(1200, 800, 1080, 1920);
+    ASSERT_NE(opened, nullptr);
+    SdlBackend& window = *opened;
     ASSERT_EQ(window.Width(), 450);
     ASSERT_EQ(window.Height(), 800);
     Engine engine;
@@ -70,13 +83,9 @@ TEST_F(WindowTest, PointerOverTheBarsMapsOntoThePicture) {
 }
 
 TEST_F(WindowTest, FramesReachTheTextureTopRowFirst) {
-    SdlBackend::Placement place;
-    place.width = 90;
-    place.height = 160;
-    auto opened = SdlBackend::Open("test", place, 90, 160);
-    ASSERT_TRUE(opened.Ok()) << opened.ErrorText();
-    SdlBackend& window = *opened.Value();
-    window.BeginFrame();
+    SdlBackend* opened = Open(90, 160, 90, 160);
+    ASSERT_NE(opened, nullptr);
+    SdlBackend& window = *opened;
     // The bottom half red, the top half blue.
     window.Paint().Clear(Color{0, 0, 1, 1});
     window.Paint().FillRect(Rect{0, 0, 90, 80}, Color{1, 0, 0, 1});
