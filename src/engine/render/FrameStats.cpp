@@ -65,22 +65,24 @@ FrameStatsOverlay::~FrameStatsOverlay() {
 
 void FrameStatsOverlay::Toggle() {
     m_shown = !m_shown;
+    m_picture = Image();
     if (m_shown) Graphics::AddOverlay(this);
     else Graphics::RemoveOverlay(this);
 }
 
 void FrameStatsOverlay::DrawOverlay(Painter& painter) {
-    const FrameFigures f = m_stats.Recent();
-    char text[160];
-    std::snprintf(text, sizeof text, "%.1f fps\nwork p50 %.2f ms\nwork p99 %.2f ms", f.meanFps, f.workP50, f.workP99);
     const int height = painter.Target().Height();
     // About 1/48 of the height a line, so it reads alike in any window.
     const int size = std::max(12, height / 48);
-    if (m_text != text || m_picture.Empty()) {
-        m_text = text;
+    if (m_stats.Frames() >= m_renewAt || m_picture.Empty() || m_size != size) {
+        m_renewAt = m_stats.Frames() + RENEW_FRAMES;
+        m_size = size;
+        const FrameFigures f = m_stats.Recent();
+        char text[160];
+        std::snprintf(text, sizeof text, "%.1f fps\nwork p50 %.2f ms\nwork p99 %.2f ms", f.meanFps, f.workP50, f.workP99);
         TextLayout layout;
         layout.fontSize = size;
-        m_picture = Font::Render(m_text, layout);
+        m_picture = Font::Render(text, layout);
     }
     if (m_picture.Empty()) return;
     const float margin = static_cast<float>(size) * 0.5f;

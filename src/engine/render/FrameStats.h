@@ -30,6 +30,7 @@ public:
     // One frame: its work in milliseconds, and when it ended (presented).
     void Add(double workMs, Clock::time_point end = Clock::now());
 
+    long long Frames() const { return static_cast<long long>(m_work.size()); }
     // The whole run.
     FrameFigures Total() const;
     // The last RECENT frames.
@@ -45,7 +46,8 @@ private:
     std::vector<Clock::time_point> m_ends;  // of the recent frames, a ring of RECENT
 };
 
-// The live figures in the top left corner, over everything else; drawn while shown.
+// The live figures in the top left corner, over everything else; drawn while shown, renewed
+// every quarter of a second of frames.
 class FrameStatsOverlay final : public OverlayDrawer {
 public:
     explicit FrameStatsOverlay(const FrameStats& stats) : m_stats(stats) {}
@@ -56,9 +58,11 @@ public:
     void DrawOverlay(Painter& painter) override;
 
 private:
+    static constexpr long long RENEW_FRAMES = 15;
     const FrameStats& m_stats;
     bool m_shown = false;
-    std::string m_text;
+    long long m_renewAt = 0;
+    int m_size = 0;
     Image m_picture;
 };
 
