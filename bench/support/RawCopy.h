@@ -3,7 +3,6 @@
 #include <box2d/box2d.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <map>
 #include <set>
 #include <vector>
@@ -18,10 +17,7 @@ namespace bench_support {
 // removes the welds that the original broke, so both step the same joints.
 class RawCopy {
 public:
-    struct NoOp : b2ContactListener {};
-    NoOp m_noop;
     explicit RawCopy(b2World& from) : m_world(from.GetGravity()) {
-        if (std::getenv("RAW_LISTENER")) m_world.SetContactListener(&m_noop);
         m_world.SetContinuousPhysics(from.GetContinuousPhysics());
         std::map<b2Body*, b2Body*> copies;
         std::map<const b2Fixture*, b2Fixture*> fixtures;
