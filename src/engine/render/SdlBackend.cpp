@@ -13,9 +13,10 @@
 
 namespace engine {
 namespace {
-// The frame's bytes are R, G, B, A: SDL's RGBA32. The swapped order B, G, R, A is its BGRA32.
+// The frame's bytes are R, G, B, A: SDL's RGBA32. The other format every renderer takes as it is:
+// words of A, R, G, B from the top bits down.
 bool IsOurs(Uint32 format) { return format == SDL_PIXELFORMAT_RGBA32; }
-bool IsSwapped(Uint32 format) { return format == SDL_PIXELFORMAT_BGRA32; }
+bool IsSwapped(Uint32 format) { return format == SDL_PIXELFORMAT_ARGB8888; }
 }  // namespace
 
 Result<std::unique_ptr<SdlBackend>> SdlBackend::Open(const std::string& title, const Placement& placement,
@@ -71,9 +72,9 @@ SdlBackend::SdlBackend(SDL_Window* window, SDL_Renderer* renderer, int aspectWid
       m_window(window),
       m_renderer(renderer) {
     // The renderer takes the formats it lists without converting them: the frame's own byte order
-    // when it is listed, else the one with red and blue swapped (which every renderer has).
+    // when it is listed, else packed ARGB words.
     SDL_RendererInfo info{};
-    m_format = SDL_PIXELFORMAT_BGRA32;
+    m_format = SDL_PIXELFORMAT_ARGB8888;
     if (SDL_GetRendererInfo(m_renderer, &info) == 0)
         for (Uint32 i = 0; i < info.num_texture_formats; ++i)
             if (IsOurs(info.texture_formats[i])) m_format = info.texture_formats[i];
@@ -132,8 +133,8 @@ void SdlBackend::Present() {
         m_textureHeight = h;
         if (!m_texture) return;
     }
-    // The frame goes straight into the texture's memory, rows turned top-down (and red and blue
-    // swapped when the renderer keeps them the other way round) on the way: the one copy.
+    // The frame goes straight into the texture's memory, rows turned top-down (and packed into
+    // ARGB words when the renderer does not take our byte order) on the way: the one copy.
     void* target = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(m_texture, nullptr, &target, &pitch) != 0) return;
