@@ -138,14 +138,24 @@ void SdlBackend::Present() {
     void* target = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(m_texture, nullptr, &target, &pitch) != 0) return;
-    const bool swap = IsSwapped(m_format);
+    CopyToTexture(frame, target, pitch, IsSwapped(m_format) ? TextureOrder::PackedArgb : TextureOrder::Rgba);
+    SDL_UnlockTexture(m_texture);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+    const SDL_Rect box{m_box.x, m_box.y, m_box.width, m_box.height};
+    SDL_RenderCopy(m_renderer, m_texture, nullptr, &box);
+    SDL_RenderPresent(m_renderer);
+}
+
+void SdlBackend::CopyToTexture(const Image& frame, void* target, int pitch, TextureOrder order) {
+    const int w = frame.Width(), h = frame.Height();
     const Pixel* pixels = frame.Pixels().data();
     constexpr int ROWS = 64;
     DrawWorkers::Shared().ForEach((h + ROWS - 1) / ROWS, [&](int band) {
         for (int y = band * ROWS; y < std::min(h, (band + 1) * ROWS); ++y) {
             const Pixel* from = pixels + static_cast<size_t>(h - 1 - y) * w;
             auto* to = static_cast<uint8_t*>(target) + static_cast<size_t>(y) * pitch;
-            if (!swap) {
+            if (order == TextureOrder::Rgba) {
                 std::memcpy(to, from, static_cast<size_t>(w) * sizeof(Pixel));
                 continue;
             }
@@ -157,12 +167,6 @@ void SdlBackend::Present() {
             }
         }
     });
-    SDL_UnlockTexture(m_texture);
-    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m_renderer);
-    const SDL_Rect box{m_box.x, m_box.y, m_box.width, m_box.height};
-    SDL_RenderCopy(m_renderer, m_texture, nullptr, &box);
-    SDL_RenderPresent(m_renderer);
 }
 
 bool SdlBackend::Fullscreen() const { return (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0; }

@@ -59,6 +59,12 @@ public:
     };
     static Box Letterbox(int surfaceWidth, int surfaceHeight, int aspectWidth, int aspectHeight);
 
+    // How a texture keeps its pixels: our bytes R, G, B, A, or 32-bit words A R G B (top bits
+    // first). CopyToTexture writes the frame into texture memory of pitch bytes a row, top row
+    // first, in bands over the drawing threads.
+    enum class TextureOrder { Rgba, PackedArgb };
+    static void CopyToTexture(const Image& frame, void* target, int pitch, TextureOrder order);
+
 private:
     SdlBackend(SDL_Window* window, SDL_Renderer* renderer, int aspectWidth, int aspectHeight);
     void FitToWindow();

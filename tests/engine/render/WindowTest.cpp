@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -101,6 +103,27 @@ TEST_F(WindowTest, FramesReachTheTextureTopRowFirst) {
     SDL_RenderReadPixels(renderer, &bottomPixel, SDL_PIXELFORMAT_ARGB8888, &bottom, 4);
     EXPECT_EQ(top & 0xFFFFFFu, 0x0000FFu);
     EXPECT_EQ(bottom & 0xFFFFFFu, 0xFF0000u);
+}
+
+TEST(TextureCopyTest, RowsTurnTopDownInEitherOrder) {
+    Image frame(3, 200);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 3; ++x)
+            frame.SetPixel(x, y, Pixel{static_cast<uint8_t>(y), static_cast<uint8_t>(x), 7, 200});
+    constexpr int PITCH = 16;  // a row of 3 pixels padded to 16 bytes
+    std::vector<uint8_t> rgba(PITCH * 200), argb(PITCH * 200);
+    SdlBackend::CopyToTexture(frame, rgba.data(), PITCH, SdlBackend::TextureOrder::Rgba);
+    SdlBackend::CopyToTexture(frame, argb.data(), PITCH, SdlBackend::TextureOrder::PackedArgb);
+    for (int row : {0, 1, 63, 64, 199}) {
+        const int y = 199 - row;  // the texture's top row is the frame's last
+        for (int x = 0; x < 3; ++x) {
+            const uint8_t* p = rgba.data() + row * PITCH + x * 4;
+            EXPECT_EQ((std::vector<uint8_t>{p[0], p[1], p[2], p[3]}), (std::vector<uint8_t>{uint8_t(y), uint8_t(x), 7, 200}));
+            uint32_t word;
+            std::memcpy(&word, argb.data() + row * PITCH + x * 4, 4);
+            EXPECT_EQ(word, 200u << 24 | uint32_t(y) << 16 | uint32_t(x) << 8 | 7u) << row << "," << x;
+        }
+    }
 }
 
 TEST_F(WindowTest, PlaceAndSizeAreRememberedBetweenRuns) {
