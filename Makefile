@@ -6,7 +6,7 @@ FUZZ_RUNS  ?= 20000
 JOBS       ?= $(shell nproc)
 ARGS       ?=
 
-.PHONY: deps build run test test-fast test-asan fuzz test-fuzz bench clean
+.PHONY: deps build run test test-fast test-asan fuzz test-fuzz bench screenshots clean
 
 deps:
 	@bash scripts/install-deps
@@ -43,6 +43,10 @@ test-fuzz: fuzz
 
 bench: build
 	@bash scripts/run-benchmarks $(BUILD)
+
+# The README's pictures, from the input scripts in docs/screenshots.
+screenshots: build
+	@bash scripts/make-screenshots $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -63,7 +63,7 @@ bool ReadSolutions(const fs::path& file, std::vector<cheesepot::StageRunOptions>
 
 int main() {
     engine::Log::SetEcho(false);
-    const fs::path root = fs::path(__FILE__).parent_path().parent_path();
+    const fs::path root = fs::path(CHEESEPOT_SOURCE_DIR);
     const auto files = SolutionFiles(root);
     if (files.empty()) {
         std::fprintf(stderr, "stage_speed: no solution files in %s/%s\n", root.c_str(), SOLUTIONS_FOLDER);

@@ -41,7 +41,7 @@ bool Pass(engine::VideoDecoder& decoder, engine::Image* into, std::vector<double
 
 int main() {
     engine::Log::SetEcho(false);
-    engine::Paths::SetAssetPath(fs::path(__FILE__).parent_path().parent_path() / "assets");
+    engine::Paths::SetAssetPath(fs::path(CHEESEPOT_SOURCE_DIR) / "assets");
     auto opened = engine::VideoDecoder::OpenResource(CLIP);
     if (!opened) {
         std::fprintf(stderr, "video_decode: cannot open the result clip: %s\n", opened.ErrorText().c_str());

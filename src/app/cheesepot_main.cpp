@@ -25,13 +25,15 @@
 namespace {
 constexpr const char* USAGE =
     "usage: cheesepot [--headless] [--frames N] [--screenshot out.png] [--width W --height H] [--stage G]\n"
-    "                 [--input SCRIPT] [--data DIR]\n"
+    "                 [--input SCRIPT] [--data DIR] [--stats]\n"
     "  --input SCRIPT  plays timed input on the fixed 1/60 s step, one event a line:\n"
     "                    T tap X Y | T swipe X1 Y1 X2 Y2 [DURATION] | T key NAME | T shot FILE.png | T quit\n"
     "                  T: seconds since the start, never less than the line before; X, Y: pixels of the\n"
     "                  1080 x 1920 reference frame, origin top left; DURATION: seconds (0.15); NAME: Escape,\n"
     "                  Space, Return, Left, Right, Up or Down; # starts a comment. A bad line: exit 2.\n"
-    "  --data DIR      the data folder (progress and settings) instead of CHEESEPOT_DATA_DIR or the default";
+    "  --data DIR      the data folder (progress and settings) instead of CHEESEPOT_DATA_DIR or the default\n"
+    "  --stats         prints at exit the frames, the mean fps and the p50/p99 of the work per frame\n"
+    "  In the window: F11 or Alt+Enter full screen, F3 frame statistics.";
 
 // The report of a run: {"scene":…,"frames":N,"largest_cleared_stage":N,"stars":{"G":S,…},
 // "stage":G or null,"ads_shown":{"interstitial":N,"rewarded":N}}.

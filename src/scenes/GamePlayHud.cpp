@@ -36,6 +36,8 @@ namespace {
 constexpr Vec2 TOP_LEFT{0, 1};
 constexpr Vec2 TOP{0.5f, 1};
 constexpr Vec2 TOP_RIGHT{1, 1};
+// The inactivity countdown's badge: its centre's distance right of the middle, and its size.
+constexpr float COUNTDOWN_X = 285, COUNTDOWN_SIZE = 130;
 constexpr Vec2 CENTER{0.5f, 0.5f};
 constexpr Vec2 BOTTOM{0.5f, 0};
 constexpr engine::Color WHITE{1, 1, 1, 1};
@@ -191,10 +193,14 @@ void BuildScoreBoard(engine::Scene& scene, Transform* root, GamePlayHud& hud) {
     scoreBoard->fillArea = fillArea->gameObject();
 }
 
+// A badge in the top bar, between the stage number and the pause button: the stages put their
+// cheese and ingredients anywhere below the bar, and the countdown must not hide them.
 void BuildInactivityCountdown(engine::Scene& scene, Transform* root, GamePlayUIManager* manager) {
-    RectTransform* countdown = ui::Element(scene, "InactiveCountDown", root, CENTER, {0, 200}, {340, 340});
-    ui::AddImage(*countdown, Sprite::Circle(340), engine::Color{0, 0, 0, 0.3f})->raycastTarget = false;
-    ui::Label(scene, &countdown->transform(), "Text", "", 240, WHITE);
+    RectTransform* countdown = ui::Element(scene, "InactiveCountDown", root, TOP, {COUNTDOWN_X, -88}, {COUNTDOWN_SIZE, COUNTDOWN_SIZE});
+    ui::AddImage(*countdown, Sprite::Circle(COUNTDOWN_SIZE), ui::PANEL_STROKE)->raycastTarget = false;
+    RectTransform* inner = ui::Element(scene, "Face", &countdown->transform(), CENTER, {0, 0}, {COUNTDOWN_SIZE - 16, COUNTDOWN_SIZE - 16});
+    ui::AddImage(*inner, Sprite::Circle(COUNTDOWN_SIZE - 16), engine::Color::FromBytes(0xE5, 0x39, 0x35))->raycastTarget = false;
+    ui::Label(scene, &countdown->transform(), "Text", "", 88, WHITE);
     countdown->gameObject()->SetActive(false);
     manager->inactiveCountDown = countdown->gameObject();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "GamePlayFixture.h"
 #include "engine/core/Time.h"
@@ -127,6 +128,41 @@ TEST_F(GamePlayTest, HudShowsTheStageAndHidesEveryPopup) {
     auto* markers = Find(std::string(GamePlayHudNames::CANVAS) + "/ScoreBoard/ScoreProgress/Milestones");
     ASSERT_NE(markers, nullptr);
     for (int i = 1; i <= 3; ++i) EXPECT_NE(markers->transform().Find("Milestone_" + std::to_string(i)), nullptr);
+}
+
+// On every shipped stage the inactivity countdown leaves the cheese and the ingredients in view.
+TEST_F(GamePlayTest, CountdownCoversNoCheeseOrIngredientOnAnyStage) {
+    const auto shipped = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets" / "Levels" / "LevelsData.json";
+    ASSERT_TRUE(std::filesystem::exists(shipped)) << shipped;
+    engine::Resources::Override(LevelManager::LevelResourcePath, shipped);
+    ASSERT_TRUE(LevelManager::WritePersistentLevelCopy().Ok());
+    const int stages = LevelManager::GetTotalStageCount();
+    for (int stage = 1; stage <= stages; ++stage) {
+        const auto at = LevelManager::LevelAndStageOfGlobalStage(stage);
+        SceneManagerWithParameters::Load(GAMEPLAY_SCENE, SceneManagerWithParameters::StageParameters(at.x, at.y, true));
+        engine.Frame(FRAME);
+        engine.Frame(FRAME);
+        auto* hud = engine.FindObjectOfType<GamePlayUIManager>();
+        ASSERT_NE(hud, nullptr);
+        hud->ShowInactiveCountDown(5);
+        const auto corners = hud->inactiveCountDown->GetComponent<engine::RectTransform>()->GetWorldCorners();
+        const engine::Rect badge{corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y};
+        const engine::Affine2D toScreen = engine::Camera::Main()->WorldToScreen();
+        int checked = 0;
+        auto check = [&](engine::GameObject& object) {
+            for (auto* renderer : object.GetComponentsInChildren<engine::Renderer>()) {
+                const engine::Bounds b = renderer->WorldBounds();
+                const engine::Vec2 lo = toScreen.Apply(b.min), hi = toScreen.Apply(b.max);
+                const bool apart = hi.x <= badge.x || lo.x >= badge.x + badge.width || hi.y <= badge.y || lo.y >= badge.y + badge.height;
+                EXPECT_TRUE(apart) << "stage " << stage << ": " << object.Name();
+                ++checked;
+            }
+        };
+        for (auto* cheese : engine.FindObjectsOfType<CheeseController>()) check(*cheese->gameObject());
+        for (auto* ingredient : engine.FindObjectsOfType<IngredientController>()) check(*ingredient->gameObject());
+        EXPECT_GE(checked, 2) << "stage " << stage;
+    }
+    EXPECT_GE(stages, 20);
 }
 
 TEST_F(GamePlayTest, PauseControlsStopAndResumeTheStage) {

@@ -1,5 +1,6 @@
-// cheesepot-synth: renders the game's sound effects and music loops as 16-bit mono 44.1 kHz
-// WAV files. Deterministic (seeded noise), so running it again gives the same bytes.
+// cheesepot-synth: renders the game's sound effects as 16-bit mono 44.1 kHz WAV files and its
+// music loops as mono 44.1 kHz Ogg Vorbis files. Deterministic (seeded noise, a fixed stream
+// serial), so running it again gives the same bytes.
 //
 //   cheesepot-synth [output folder]      (default: <assets>/Sounds)
 //
@@ -17,9 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/OggVorbis.h"
 #include "engine/audio/Wav.h"
 #include "engine/core/AppIdentity.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/Resources.h"
 #include "stagedata/Consts.h"
 
 namespace {
@@ -556,18 +559,42 @@ Samples Boiling() {
 
 // ---- output
 
-struct Clip {
-    std::string name;
-    std::function<Samples()> render;
-    double peakDb;
-    bool loop;
-};
-
 std::vector<int16_t> ToPcm(const Samples& s) {
     std::vector<int16_t> pcm(s.size());
     for (size_t i = 0; i < s.size(); ++i)
         pcm[i] = static_cast<int16_t>(std::lround(std::clamp(s[i], -1.0f, 1.0f) * 32767.0f));
     return pcm;
+}
+
+enum class Encoding { Wav, OggVorbis };
+
+struct Clip {
+    std::string name;
+    std::function<Samples()> render;
+    double peakDb;
+    bool loop;
+    Encoding encoding = Encoding::Wav;
+};
+
+// Vorbis quality of the music: about 110 kbit/s for mono.
+constexpr float MUSIC_QUALITY = 0.4f;
+
+// Writes the clip's file; its path, or the error.
+engine::Result<std::filesystem::path> WriteClip(const std::filesystem::path& folder, const Clip& clip, const Samples& s) {
+    if (clip.encoding == Encoding::OggVorbis) {
+        const auto file = folder / (clip.name + ".ogg");
+        auto bytes = engine::EncodeOggVorbis(s, 1, RATE, MUSIC_QUALITY);
+        if (!bytes) return engine::Error{bytes.ErrorText()};
+        const std::string_view view(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+        if (auto written = engine::WriteFileAtomically(file, view); !written) return engine::Error{written.ErrorText()};
+        // A WAV of the same name would be found first.
+        std::error_code ec;
+        std::filesystem::remove(folder / (clip.name + ".wav"), ec);
+        return file;
+    }
+    const auto file = folder / (clip.name + ".wav");
+    if (auto written = engine::WriteWav16(file, ToPcm(s), 1, RATE); !written) return engine::Error{written.ErrorText()};
+    return file;
 }
 
 // The largest step between neighbouring samples, the loop seam included when it loops.
@@ -597,22 +624,21 @@ int main(int argc, char** argv) {
         {"clear", ClearJingle, -4, false},
         {"fail", FailJingle, -4, false},
         {"boiling", Boiling, -6, true},
-        {"music_title", TitleMusic, -6, true},
-        {"music_gameplay", GameplayMusic, -6, true},
+        {"music_title", TitleMusic, -6, true, Encoding::OggVorbis},
+        {"music_gameplay", GameplayMusic, -6, true, Encoding::OggVorbis},
     };
     uintmax_t total = 0;
     int failures = 0;
     for (const auto& clip : clips) {
         Samples s = clip.render();
         Normalise(s, clip.peakDb);
-        const fs::path file = folder / (clip.name + ".wav");
-        auto pcm = ToPcm(s);
-        auto written = engine::WriteWav16(file, pcm, 1, RATE);
+        auto written = WriteClip(folder, clip, s);
         if (!written) {
-            std::fprintf(stderr, "%s: %s\n", file.string().c_str(), written.ErrorText().c_str());
+            std::fprintf(stderr, "%s: %s\n", clip.name.c_str(), written.ErrorText().c_str());
             ++failures;
             continue;
         }
+        const fs::path file = *written;
         const uintmax_t bytes = fs::file_size(file, ec);
         total += bytes;
         std::printf("%-16s %6.2f s  peak %6.1f dBFS  largest step %.3f%s  %7ju bytes\n", clip.name.c_str(),

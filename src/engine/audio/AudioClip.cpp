@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 
+#include "engine/audio/OggVorbis.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/platform/Paths.h"
@@ -35,8 +36,8 @@ ClipCache& Cache() {
 AudioClip::AudioClip(std::string name, std::vector<uint8_t> bytes, WavFormat format)
     : m_name(std::move(name)), m_bytes(std::move(bytes)), m_format(format), m_id(NextClipId()) {}
 
-Result<AudioClipPtr> AudioClip::FromWav(std::string name, std::vector<uint8_t> bytes) {
-    auto format = ParseWav(bytes);
+Result<AudioClipPtr> AudioClip::FromFile(std::string name, std::vector<uint8_t> bytes) {
+    auto format = IsOgg(bytes) ? ParseOggVorbis(bytes) : ParseWav(bytes);
     if (!format) return Error{format.ErrorText()};
     return AudioClipPtr(std::make_shared<AudioClip>(std::move(name), std::move(bytes), *format));
 }
@@ -56,7 +57,7 @@ Result<AudioClipPtr> AudioClip::Load(std::string_view resourcePath) {
     if (!file) return Error{Format("no sound file {0} in {1}", resourcePath, Paths::AssetPath().string())};
     auto bytes = ReadBinaryFile(*file);
     if (!bytes) return Error{bytes.ErrorText()};
-    auto clip = FromWav(std::filesystem::path(resourcePath).filename().string(), std::move(bytes).Value());
+    auto clip = FromFile(std::filesystem::path(resourcePath).filename().string(), std::move(bytes).Value());
     if (!clip) return Error{Format("{0}: {1}", file->string(), clip.ErrorText())};
     return clip;
 }

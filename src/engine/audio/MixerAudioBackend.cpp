@@ -16,6 +16,8 @@ int MixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(v
 
 Result<std::unique_ptr<MixerAudioBackend>> MixerAudioBackend::Open() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Error{Format("SDL audio: {0}", SDL_GetError())};
+    // The music is Ogg Vorbis; without its decoder the music stays silent and says so once.
+    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) Log::Warning(Format("SDL_mixer plays no Ogg Vorbis: {0}", Mix_GetError()));
     if (Mix_OpenAudio(FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         std::string reason = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -31,6 +33,7 @@ MixerAudioBackend::~MixerAudioBackend() {
     for (auto& [id, chunk] : m_chunks) Mix_FreeChunk(chunk.chunk);
     m_chunks.clear();
     Mix_CloseAudio();
+    Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -52,7 +55,7 @@ void MixerAudioBackend::FreeUnusedChunks() {
 Mix_Chunk* MixerAudioBackend::ChunkFor(const AudioClipPtr& clip) {
     if (auto it = m_chunks.find(clip->Id()); it != m_chunks.end()) return it->second.chunk;
     FreeUnusedChunks();
-    auto bytes = clip->WavBytes();
+    auto bytes = clip->FileBytes();
     Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
     if (!chunk) {
         Log::Error(Format("Audio clip {0} cannot be played: {1}", clip->Name(), Mix_GetError()));

@@ -1,6 +1,6 @@
 #pragma once
 // Resources loaded by path from the asset folder: "Levels/LevelsData" is
-// assets/Levels/LevelsData.json (the first file whose stem matches, .json/.txt/.png/.wav...).
+// assets/Levels/LevelsData.json (the first file whose stem matches, .json/.txt/.png/.wav/.ogg...).
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -28,7 +28,7 @@ public:
     static Result<std::string> LoadText(std::string_view resourcePath);
     static Result<Image> LoadImage(std::string_view resourcePath);
 
-    static constexpr std::array<const char*, 5> EXTENSIONS = {".json", ".txt", ".png", ".wav", ".ttf"};
+    static constexpr std::array<const char*, 6> EXTENSIONS = {".json", ".txt", ".png", ".wav", ".ogg", ".ttf"};
 };
 
 // Whole-file helpers shared by the platform code. Errors name the file and the system's reason.

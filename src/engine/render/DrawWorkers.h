@@ -2,9 +2,15 @@
 // A small pool of drawing threads. ForEach hands out the parts of one job (bands of a frame) to
 // the pool and to the calling thread, and returns when every part is done. Parts must write
 // disjoint memory; which thread runs a part never changes its result.
+//
+// Parts are claimed one at a time without a lock, so a thread the system has not scheduled yet
+// takes no part that the others could have done. Between the jobs of a frame the threads wait
+// a little while awake before they sleep.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -28,18 +34,22 @@ public:
     void ForEach(int count, const std::function<void(int)>& part);
 
 private:
+    struct Job {
+        const std::function<void(int)>* part = nullptr;
+        int count = 0;
+        std::atomic<int> next{0};
+        std::atomic<int> unfinished{0};
+    };
     void Work(const std::stop_token& stop);
-    void RunParts();
+    // Runs parts of the job until none are left to claim.
+    static void RunParts(Job& job);
+    std::shared_ptr<Job> Latest(uint64_t& seen);
 
     std::mutex m_callers;  // one job at a time
-    std::mutex m_mutex;
+    std::mutex m_mutex;    // guards m_job
     std::condition_variable_any m_wake;
-    std::condition_variable m_done;
-    const std::function<void(int)>* m_part = nullptr;
-    int m_count = 0;
-    int m_next = 0;
-    int m_unfinished = 0;
-    uint64_t m_generation = 0;
+    std::shared_ptr<Job> m_job;
+    std::atomic<uint64_t> m_generation{0};
     std::vector<std::jthread> m_threads;
 };
 

@@ -13,6 +13,7 @@
 
 #include "engine/core/AppIdentity.h"
 #include "engine/core/Log.h"
+#include "engine/render/LineBreaking.h"
 
 namespace engine {
 namespace {
@@ -91,30 +92,6 @@ TTF_Font* FontFor(int size) {
     return font;
 }
 
-// Byte offsets of the code point starts of text, plus text.size().
-std::vector<size_t> CodePointStarts(std::string_view text) {
-    std::vector<size_t> starts;
-    for (size_t i = 0; i < text.size();) {
-        starts.push_back(i);
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-        i += n;
-    }
-    starts.push_back(text.size());
-    for (auto& s : starts) s = std::min(s, text.size());
-    return starts;
-}
-
-uint32_t DecodeAt(std::string_view text, size_t i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    auto cont = [&](size_t k) { return i + k < text.size() ? (static_cast<unsigned char>(text[i + k]) & 0x3F) : 0u; };
-    if (c < 0x80) return c;
-    if ((c >> 5) == 6) return ((c & 0x1Fu) << 6) | cont(1);
-    if ((c >> 4) == 14) return ((c & 0x0Fu) << 12) | (cont(1) << 6) | cont(2);
-    if ((c >> 3) == 30) return ((c & 0x07u) << 18) | (cont(1) << 12) | (cont(2) << 6) | cont(3);
-    return 0xFFFD;
-}
-
 int BoxAdvance(uint32_t cp, int size) { return cp >= 0x2E80 ? size : std::max(1, size * 6 / 10); }
 
 int LineWidth(TTF_Font* font, std::string_view line, int size) {
@@ -126,48 +103,12 @@ int LineWidth(TTF_Font* font, std::string_view line, int size) {
         return 0;
     }
     int w = 0;
-    auto starts = CodePointStarts(line);
-    for (size_t k = 0; k + 1 < starts.size(); ++k) w += BoxAdvance(DecodeAt(line, starts[k]), size);
+    for (const CodePoint& cp : DecodeUtf8(line)) w += BoxAdvance(cp.value, size);
     return w;
 }
 
-std::vector<std::string> BreakLines(TTF_Font* font, std::string_view text, const TextLayout& layout) {
-    std::vector<std::string> lines;
-    size_t p = 0;
-    while (true) {
-        size_t nl = text.find('\n', p);
-        std::string_view para = text.substr(p, nl == std::string_view::npos ? std::string_view::npos : nl - p);
-        if (!para.empty() && para.back() == '\r') para.remove_suffix(1);
-        if (layout.maxWidth <= 0) {
-            lines.emplace_back(para);
-        } else {
-            auto starts = CodePointStarts(para);
-            size_t lineStart = 0, lastSpace = std::string_view::npos;
-            size_t k = 0;
-            while (k + 1 < starts.size()) {
-                size_t end = starts[k + 1];
-                int w = LineWidth(font, para.substr(lineStart, end - lineStart), layout.fontSize);
-                if (w > layout.maxWidth && starts[k] > lineStart) {
-                    size_t cut = starts[k];
-                    if (lastSpace != std::string_view::npos && lastSpace > lineStart) cut = lastSpace;
-                    std::string_view line = para.substr(lineStart, cut - lineStart);
-                    while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
-                    lines.emplace_back(line);
-                    lineStart = cut;
-                    while (lineStart < para.size() && para[lineStart] == ' ') ++lineStart;
-                    lastSpace = std::string_view::npos;
-                    k = static_cast<size_t>(std::lower_bound(starts.begin(), starts.end(), lineStart) - starts.begin());
-                    continue;
-                }
-                if (para[starts[k]] == ' ') lastSpace = starts[k] + 1;
-                ++k;
-            }
-            lines.emplace_back(para.substr(lineStart));
-        }
-        if (nl == std::string_view::npos) break;
-        p = nl + 1;
-    }
-    return lines;
+std::vector<std::string> Lines(TTF_Font* font, std::string_view text, const TextLayout& layout) {
+    return BreakLines(text, layout.maxWidth, [&](std::string_view line) { return LineWidth(font, line, layout.fontSize); });
 }
 
 int LineSkip(TTF_Font* font, int size, float spacing) {
@@ -206,11 +147,10 @@ void BlitLine(Image& out, TTF_Font* font, const std::string& line, int size, int
         return;
     }
     // Box fallback: an outlined box per character.
-    auto starts = CodePointStarts(line);
     int cx = x;
     int h = static_cast<int>(size * 0.8f);
-    for (size_t k = 0; k + 1 < starts.size(); ++k) {
-        uint32_t cp = DecodeAt(line, starts[k]);
+    for (const CodePoint& code : DecodeUtf8(line)) {
+        const uint32_t cp = code.value;
         int adv = BoxAdvance(cp, size);
         if (cp != ' ') {
             int x0 = cx + adv / 10, x1 = cx + adv - adv / 10 - 1;
@@ -252,7 +192,7 @@ int Font::LineHeight(int fontSize) { return LineSkip(FontFor(fontSize), fontSize
 
 void Font::Measure(std::string_view utf8, const TextLayout& layout, int& width, int& height) {
     TTF_Font* font = FontFor(layout.fontSize);
-    auto lines = BreakLines(font, utf8, layout);
+    auto lines = Lines(font, utf8, layout);
     width = 0;
     for (auto& line : lines) width = std::max(width, LineWidth(font, line, layout.fontSize));
     int skip = LineSkip(font, layout.fontSize, layout.lineSpacing);
@@ -262,7 +202,7 @@ void Font::Measure(std::string_view utf8, const TextLayout& layout, int& width, 
 Image Font::Render(std::string_view utf8, const TextLayout& layout) {
     if (utf8.empty()) return {};
     TTF_Font* font = FontFor(layout.fontSize);
-    auto lines = BreakLines(font, utf8, layout);
+    auto lines = Lines(font, utf8, layout);
     int width = 0;
     std::vector<int> widths;
     for (auto& line : lines) {

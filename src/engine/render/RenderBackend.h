@@ -11,8 +11,8 @@ namespace engine {
 
 class Painter;
 
-// Where a shown frame lies on the desktop: the window's drawing area in desktop points, the
-// frame's pixels per point, and the windowing system's id of the window (0 when unknown).
+// Where a shown frame lies on the desktop: its area in the window (inside any letterbox bars) in
+// desktop points, the frame's pixels per point, and the windowing system's id of the window (0 when unknown).
 struct WindowPlacement {
     int x = 0, y = 0, width = 0, height = 0;
     float pixelsPerPoint = 1;

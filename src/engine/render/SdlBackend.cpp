@@ -2,15 +2,25 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/render/DrawWorkers.h"
 
 namespace engine {
+namespace {
+// The frame's bytes are R, G, B, A: SDL's RGBA32. The other format every renderer takes as it is:
+// words of A, R, G, B from the top bits down.
+bool IsOurs(Uint32 format) { return format == SDL_PIXELFORMAT_RGBA32; }
+bool IsSwapped(Uint32 format) { return format == SDL_PIXELFORMAT_ARGB8888; }
+}  // namespace
 
-Result<std::unique_ptr<SdlBackend>> SdlBackend::Open(const std::string& title, int width, int height) {
+Result<std::unique_ptr<SdlBackend>> SdlBackend::Open(const std::string& title, const WindowState& placement,
+                                                    int aspectWidth, int aspectHeight) {
     // Without a display server SDL would fall back to a drawing-only driver; that is no display
     // unless asked for by name (SDL_VIDEODRIVER=dummy, as the tests do).
     const char* requested = std::getenv("SDL_VIDEODRIVER");
@@ -31,7 +41,9 @@ Result<std::unique_ptr<SdlBackend>> SdlBackend::Open(const std::string& title, i
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return Error{"no display (only the '" + std::string(driver) + "' video driver is available)"};
     }
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+    const int x = placement.centred ? SDL_WINDOWPOS_CENTERED : placement.x;
+    const int y = placement.centred ? SDL_WINDOWPOS_CENTERED : placement.y;
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), x, y, placement.width, placement.height,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         std::string why = SDL_GetError();
@@ -46,11 +58,26 @@ Result<std::unique_ptr<SdlBackend>> SdlBackend::Open(const std::string& title, i
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return Error{"no renderer: " + why};
     }
-    return std::unique_ptr<SdlBackend>(new SdlBackend(window, renderer, width, height));
+    std::unique_ptr<SdlBackend> backend(new SdlBackend(window, renderer, aspectWidth, aspectHeight));
+    backend->m_windowed = placement;
+    backend->m_windowed.fullscreen = false;
+    if (placement.fullscreen) backend->SetFullscreen(true);
+    return backend;
 }
 
-SdlBackend::SdlBackend(SDL_Window* window, SDL_Renderer* renderer, int width, int height)
-    : SoftwareBackend(width, height), m_window(window), m_renderer(renderer) {
+SdlBackend::SdlBackend(SDL_Window* window, SDL_Renderer* renderer, int aspectWidth, int aspectHeight)
+    : SoftwareBackend(aspectWidth, aspectHeight),
+      m_aspectWidth(std::max(aspectWidth, 1)),
+      m_aspectHeight(std::max(aspectHeight, 1)),
+      m_window(window),
+      m_renderer(renderer) {
+    // The renderer takes the formats it lists without converting them: the frame's own byte order
+    // when it is listed, else packed ARGB words.
+    SDL_RendererInfo info{};
+    m_format = SDL_PIXELFORMAT_ARGB8888;
+    if (SDL_GetRendererInfo(m_renderer, &info) == 0)
+        for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+            if (IsOurs(info.texture_formats[i])) m_format = info.texture_formats[i];
     FitToWindow();
 }
 
@@ -61,13 +88,34 @@ SdlBackend::~SdlBackend() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+SdlBackend::Box SdlBackend::Letterbox(int surfaceWidth, int surfaceHeight, int aspectWidth, int aspectHeight) {
+    Box box;
+    if (surfaceWidth <= 0 || surfaceHeight <= 0 || aspectWidth <= 0 || aspectHeight <= 0) return box;
+    // As wide as the surface when that fits in its height, else as high.
+    const long long wide = static_cast<long long>(surfaceWidth) * aspectHeight;
+    const long long high = static_cast<long long>(surfaceHeight) * aspectWidth;
+    if (wide <= high) {
+        box.width = surfaceWidth;
+        box.height = std::max(1, static_cast<int>((wide + aspectWidth / 2) / aspectWidth));
+    } else {
+        box.height = surfaceHeight;
+        box.width = std::max(1, static_cast<int>((high + aspectHeight / 2) / aspectHeight));
+    }
+    box.width = std::min(box.width, surfaceWidth);
+    box.height = std::min(box.height, surfaceHeight);
+    box.x = (surfaceWidth - box.width) / 2;
+    box.y = (surfaceHeight - box.height) / 2;
+    return box;
+}
+
 void SdlBackend::FitToWindow() {
     int pw = 0, ph = 0, ww = 0, wh = 0;
     SDL_GetRendererOutputSize(m_renderer, &pw, &ph);
     SDL_GetWindowSize(m_window, &ww, &wh);
     if (pw <= 0 || ph <= 0) return;
     m_pointScale = ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f;
-    Resize(pw, ph);
+    m_box = Letterbox(pw, ph, m_aspectWidth, m_aspectHeight);
+    Resize(m_box.width, m_box.height);
 }
 
 void SdlBackend::BeginFrame() {
@@ -77,23 +125,81 @@ void SdlBackend::BeginFrame() {
 
 void SdlBackend::Present() {
     const Image& frame = FrameImage();
-    if (!m_texture || m_textureWidth != frame.Width() || m_textureHeight != frame.Height()) {
+    const int w = frame.Width(), h = frame.Height();
+    if (!m_texture || m_textureWidth != w || m_textureHeight != h) {
         if (m_texture) SDL_DestroyTexture(m_texture);
-        m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, frame.Width(), frame.Height());
-        m_textureWidth = frame.Width();
-        m_textureHeight = frame.Height();
+        m_texture = SDL_CreateTexture(m_renderer, m_format, SDL_TEXTUREACCESS_STREAMING, w, h);
+        m_textureWidth = w;
+        m_textureHeight = h;
         if (!m_texture) return;
     }
-    SDL_UpdateTexture(m_texture, nullptr, frame.Pixels().data(), frame.Width() * 4);
+    // The frame goes straight into the texture's memory, rows turned top-down (and packed into
+    // ARGB words when the renderer does not take our byte order) on the way: the one copy.
+    void* target = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(m_texture, nullptr, &target, &pitch) != 0) return;
+    CopyToTexture(frame, target, pitch, IsSwapped(m_format) ? TextureOrder::PackedArgb : TextureOrder::Rgba);
+    SDL_UnlockTexture(m_texture);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_renderer);
-    // Picture rows run bottom-up; the screen's top-down.
-    SDL_RenderCopyEx(m_renderer, m_texture, nullptr, nullptr, 0, nullptr, SDL_FLIP_VERTICAL);
+    const SDL_Rect box{m_box.x, m_box.y, m_box.width, m_box.height};
+    SDL_RenderCopy(m_renderer, m_texture, nullptr, &box);
     SDL_RenderPresent(m_renderer);
 }
 
+void SdlBackend::CopyToTexture(const Image& frame, void* target, int pitch, TextureOrder order) {
+    const int w = frame.Width(), h = frame.Height();
+    const Pixel* pixels = frame.Pixels().data();
+    constexpr int ROWS = 64;
+    DrawWorkers::Shared().ForEach((h + ROWS - 1) / ROWS, [&](int band) {
+        for (int y = band * ROWS; y < std::min(h, (band + 1) * ROWS); ++y) {
+            const Pixel* from = pixels + static_cast<size_t>(h - 1 - y) * w;
+            auto* to = static_cast<uint8_t*>(target) + static_cast<size_t>(y) * pitch;
+            if (order == TextureOrder::Rgba) {
+                std::memcpy(to, from, static_cast<size_t>(w) * sizeof(Pixel));
+                continue;
+            }
+            auto* words = reinterpret_cast<uint32_t*>(to);
+            for (int x = 0; x < w; ++x) {
+                const Pixel p = from[x];
+                words[x] = static_cast<uint32_t>(p.a) << 24 | static_cast<uint32_t>(p.r) << 16 |
+                           static_cast<uint32_t>(p.g) << 8 | p.b;
+            }
+        }
+    });
+}
+
+bool SdlBackend::Fullscreen() const { return (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void SdlBackend::SetFullscreen(bool fullscreen) {
+    if (fullscreen == Fullscreen()) return;
+    if (fullscreen) NoteWindowedPlacement();
+    SDL_SetWindowFullscreen(m_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void SdlBackend::NoteWindowedPlacement() {
+    if (Fullscreen() || (SDL_GetWindowFlags(m_window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))) return;
+    SDL_GetWindowPosition(m_window, &m_windowed.x, &m_windowed.y);
+    SDL_GetWindowSize(m_window, &m_windowed.width, &m_windowed.height);
+    m_windowed.centred = false;
+}
+
+SdlBackend::WindowState SdlBackend::WindowedPlacement() const {
+    WindowState p = m_windowed;
+    p.fullscreen = Fullscreen();
+    if (!p.fullscreen && !(SDL_GetWindowFlags(m_window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))) {
+        SDL_GetWindowPosition(m_window, &p.x, &p.y);
+        SDL_GetWindowSize(m_window, &p.width, &p.height);
+        p.centred = false;
+    }
+    return p;
+}
+
 void SdlBackend::PollEvents(Engine& engine) {
+    // Window points to picture pixels (row 0 at the bottom), the bars left out.
     auto toScreen = [&](int x, int y) {
-        return Vec2{static_cast<float>(x) * m_pointScale, static_cast<float>(Height()) - static_cast<float>(y) * m_pointScale};
+        return Vec2{static_cast<float>(x) * m_pointScale - static_cast<float>(m_box.x),
+                    static_cast<float>(Height()) - (static_cast<float>(y) * m_pointScale - static_cast<float>(m_box.y))};
     };
     auto toKey = [](SDL_Scancode code, Key& key) {
         switch (code) {
@@ -128,10 +234,24 @@ void SdlBackend::PollEvents(Engine& engine) {
                     Input::InjectTouchEnded(0, toScreen(e.button.x, e.button.y));
                 }
                 break;
-            case SDL_KEYDOWN:
-                if (!e.key.repeat && toKey(e.key.keysym.scancode, key)) Input::InjectKeyDown(key);
+            case SDL_KEYDOWN: {
+                const SDL_Scancode code = e.key.keysym.scancode;
+                const bool altEnter = (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT);
+                if (code == SDL_SCANCODE_F11 || altEnter) {
+                    if (!e.key.repeat) SetFullscreen(!Fullscreen());
+                } else if (code == SDL_SCANCODE_F3) {
+                    if (!e.key.repeat && m_statsToggle) m_statsToggle();
+                } else if (!e.key.repeat && toKey(code, key)) {
+                    Input::InjectKeyDown(key);
+                }
+                break;
+            }
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    NoteWindowedPlacement();
                 break;
             case SDL_KEYUP:
+                if ((e.key.keysym.mod & KMOD_ALT) && e.key.keysym.scancode == SDL_SCANCODE_RETURN) break;
                 if (toKey(e.key.keysym.scancode, key)) Input::InjectKeyUp(key);
                 break;
             default: break;

@@ -8,9 +8,14 @@
 namespace engine {
 
 std::optional<WindowPlacement> SdlBackend::Placement() const {
+    // The frame's box inside the window (between the letterbox bars), in desktop points.
     WindowPlacement placement;
     SDL_GetWindowPosition(m_window, &placement.x, &placement.y);
-    SDL_GetWindowSize(m_window, &placement.width, &placement.height);
+    const float scale = m_pointScale > 0 ? m_pointScale : 1.0f;
+    placement.x += static_cast<int>(static_cast<float>(m_box.x) / scale);
+    placement.y += static_cast<int>(static_cast<float>(m_box.y) / scale);
+    placement.width = static_cast<int>(static_cast<float>(m_box.width) / scale + 0.5f);
+    placement.height = static_cast<int>(static_cast<float>(m_box.height) / scale + 0.5f);
     placement.pixelsPerPoint = m_pointScale;
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <iostream>
 #include <limits>
 #include <memory>
@@ -15,6 +16,8 @@
 #include "engine/input/InputScript.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Resources.h"
+#include "engine/platform/Settings.h"
+#include "engine/render/FrameStats.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenCapture.h"
@@ -28,10 +31,24 @@ constexpr long long UNLIMITED = std::numeric_limits<long long>::max();
 
 std::string ProgramName() { return App::Identity().name; }
 
-// Draws a frame the scenes did not draw (no camera or canvas anywhere), then shows it.
-void FinishFrame(long long drawnBefore) {
-    if (Graphics::FramesDrawn() == drawnBefore) Graphics::DrawFrame();
-    Graphics::Backend().Present();
+// The settings key of the window's place: "X Y WIDTH HEIGHT FULLSCREEN".
+constexpr const char* WINDOW_KEY = "window";
+
+// The place the window was left in, if it was remembered and still lies on a display.
+std::optional<SdlBackend::WindowState> RememberedPlacement() {
+    SdlBackend::WindowState p;
+    int full = 0;
+    const std::string text = Settings::GetString(WINDOW_KEY);
+    if (std::sscanf(text.c_str(), "%d %d %d %d %d", &p.x, &p.y, &p.width, &p.height, &full) != 5) return std::nullopt;
+    if (p.width < 100 || p.height < 100 || p.width > 16384 || p.height > 16384) return std::nullopt;
+    p.fullscreen = full != 0;
+    p.centred = false;
+    return p;
+}
+
+void RememberPlacement(const SdlBackend::WindowState& p) {
+    if (p.width <= 0 || p.height <= 0) return;
+    Settings::SetString(WINDOW_KEY, Format("{0} {1} {2} {3} {4}", p.x, p.y, p.width, p.height, p.fullscreen ? 1 : 0));
 }
 
 RunResult Failed(int code) {
@@ -72,6 +89,7 @@ struct FrameLoop {
     std::function<float()> frameSeconds;
     std::function<bool(Engine&)> beforeFrame = [](Engine&) { return true; };
     std::function<void()> afterFrame = [] {};
+    FrameStats stats = {};
 
     RunResult Run(Engine& engine, const std::function<void(Engine&)>& setup) {
         RunResult result;
@@ -87,8 +105,13 @@ struct FrameLoop {
                 actions = player->BeforeFrame(scriptTime, Screen::Width(), Screen::Height());
             }
             const long long before = Graphics::FramesDrawn();
+            const auto workStart = FrameStats::Clock::now();
             engine.Frame(dt);
-            FinishFrame(before);
+            // A frame the scenes did not draw (no camera or canvas anywhere) is drawn here.
+            if (Graphics::FramesDrawn() == before) Graphics::DrawFrame();
+            const auto workEnd = FrameStats::Clock::now();
+            Graphics::Backend().Present();
+            stats.Add(std::chrono::duration<double, std::milli>(workEnd - workStart).count());
             ++result.frames;
             for (const std::string& shot : actions.shots) result.code = std::max(result.code, WritePicture(shot));
             afterFrame();
@@ -96,6 +119,7 @@ struct FrameLoop {
         }
         result.code = std::max(result.code, WritePicture(options.screenshot));
         result.scene = engine.ActiveScene().Name();
+        if (options.stats) std::cerr << ProgramName() << ": " << FrameStats::Describe(stats.Total()) << "\n";
         return result;
     }
 };
@@ -136,6 +160,8 @@ Result<RunOptions> ParseRunOptions(int argc, char** argv) {
         };
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--stats") {
+            o.stats = true;
         } else if (a == "--frames") {
             auto n = number("--frames", 0, 100000000);
             if (!n) return Error{n.ErrorText()};
@@ -147,6 +173,7 @@ Result<RunOptions> ParseRunOptions(int argc, char** argv) {
             auto n = number(a.c_str(), 1, 16384);
             if (!n) return Error{n.ErrorText()};
             (a == "--width" ? o.width : o.height) = *n;
+            o.sized = true;
         } else {
             o.rest.push_back(a);
         }
@@ -168,7 +195,12 @@ RunResult RunHeadless(const RunOptions& options, const std::function<void(Engine
 RunResult RunWindow(const RunOptions& options, const std::function<void(Engine&)>& setup) {
     std::optional<InputScriptPlayer> player;
     if (auto failed = Prepare(options, player)) return *failed;
-    auto opened = SdlBackend::Open(options.title, options.width, options.height);
+    // Opened where it was left, unless a size is asked for.
+    SdlBackend::WindowState placement;
+    placement.width = options.width;
+    placement.height = options.height;
+    if (auto remembered = RememberedPlacement(); remembered && !options.sized) placement = *remembered;
+    auto opened = SdlBackend::Open(options.title, placement, options.shapeWidth, options.shapeHeight);
     if (!opened) {
         std::cerr << ProgramName() << ": " << opened.ErrorText() << " (use --headless to run without one)\n";
         return Failed(1);
@@ -200,9 +232,13 @@ RunResult RunWindow(const RunOptions& options, const std::function<void(Engine&)
             const double spent = realClock->Now() - frameStart;
             if (spent < FIXED_DT) std::this_thread::sleep_for(std::chrono::duration<double>(FIXED_DT - spent));
         };
+        FrameStatsOverlay overlay(loop.stats);
+        window->SetStatsToggle([&] { overlay.Toggle(); });
         Engine engine(engineOptions);
         result = loop.Run(engine, setup);
+        window->SetStatsToggle(nullptr);
     }
+    RememberPlacement(window->WindowedPlacement());
     Graphics::SetBackend(nullptr);
     return result;
 }

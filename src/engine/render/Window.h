@@ -6,7 +6,10 @@
 //     --headless            no window; frames of 1/60 s on a virtual clock
 //     --frames N            stop after N frames (headless default 1; window default: until closed)
 //     --screenshot FILE     write the last frame as PNG
-//     --width W --height H  window size in points (default 540 × 960) or headless picture size
+//     --width W --height H  window size in points (default 540 × 960, or as the last window was
+//                           left) or headless picture size
+//     --stats               prints frame statistics at exit (frames, mean fps, p50/p99 of the
+//                           work per frame) on stderr
 //     --input FILE          plays a script of timed input (engine/input/InputScript.h)
 //     --data DIR            the persistent data folder (instead of the DATA_DIR setting)
 //   and returns the process exit code: 0, 1 when no window can be opened ("no display", one
@@ -19,6 +22,9 @@
 // is drawn, `quit` makes that frame the last. Headless without --frames, a script run ends after
 // the frame that plays its last event; --frames sets the length (quit may end it earlier). In
 // the window the run goes on after the script, with the mouse and keys, until it is closed.
+//
+// The window opens where and as large as it was left last time (the settings store, "window"),
+// full screen if it was; F3 shows the frame statistics live.
 #include <functional>
 #include <optional>
 #include <string>
@@ -37,6 +43,10 @@ struct RunOptions {
     std::string screenshot;
     int width = 540;
     int height = 960;
+    bool sized = false;  // --width or --height was given
+    // The shape the window's picture keeps (letterboxed in a window of any other shape).
+    int shapeWidth = 1080, shapeHeight = 1920;
+    bool stats = false;
     std::string title = App::Identity().name;
     std::string input;       // script file
     std::string dataFolder;  // persistent data folder

@@ -23,6 +23,7 @@ TEST(RunnerTest, ArgumentsAreCheckedStrictly) {
         {{"cheesepot", "--input", "s.txt", "--data", "profile"}, true},
         {{"cheesepot", "--input"}, false},
         {{"cheesepot", "--data", ""}, false},
+        {{"cheesepot", "--headless", "--stats"}, true},
     };
     for (auto& c : cases) {
         std::vector<char*> argv;
@@ -38,6 +39,17 @@ TEST(RunnerTest, ArgumentsAreCheckedStrictly) {
     EXPECT_TRUE(parsed->headless);
     EXPECT_EQ(parsed->rest, (std::vector<std::string>{"--level", "2"})) << "unknown arguments are left for the game";
     EXPECT_EQ(RunArgs({"cheesepot", "--frames", "x"}, {}), 2);
+}
+
+TEST(RunnerTest, StatsArePrintedAtExit) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunArgs({"cheesepot", "--headless", "--frames", "30", "--width", "90", "--height", "160", "--stats"}, {}), 0);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(": frames 30, "), std::string::npos) << err;
+    EXPECT_NE(err.find(" fps, work p50 "), std::string::npos) << err;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunArgs({"cheesepot", "--headless", "--frames", "3", "--width", "90", "--height", "160"}, {}), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr().find("fps"), std::string::npos) << "only when asked for";
 }
 
 }  // namespace

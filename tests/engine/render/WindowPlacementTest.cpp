@@ -10,7 +10,10 @@ using namespace engine;
 TEST(WindowPlacementTest, AWindowTellsItsPlacementAndHeadlessHasNone) {
     EXPECT_FALSE(HeadlessBackend(100, 50).Placement().has_value());
     test::ScopedEnv driver("SDL_VIDEODRIVER", "dummy");  // a window without a display
-    auto window = SdlBackend::Open("placement", 300, 200);
+    SdlBackend::WindowState state;
+    state.width = 300;
+    state.height = 200;
+    auto window = SdlBackend::Open("placement", state, 300, 200);
     ASSERT_TRUE(window) << window.ErrorText();
     auto placement = window.Value()->Placement();
     ASSERT_TRUE(placement.has_value());

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/render/LineBreaking.h"
+
+using namespace engine;
+
+namespace {
+// Every wide character 10 pixels, every narrow one 6.
+int Width(std::string_view text) {
+    int w = 0;
+    for (const CodePoint& cp : DecodeUtf8(text)) w += cp.value >= 0x2E80 ? 10 : 6;
+    return w;
+}
+
+std::vector<std::string> Break(std::string_view text, int maxWidth) { return BreakLines(text, maxWidth, Width); }
+
+bool StartsWithAny(const std::string& line, const std::vector<std::string>& heads) {
+    for (const auto& h : heads)
+        if (line.rfind(h, 0) == 0) return true;
+    return false;
+}
+
+// The texts players read on the stages, with marks and small kana where the old breaks left them.
+const char* const TEXTS[] = {
+    "切るとカロリーがちょっぴり増える！",
+    "包丁にふれた具材は切れるよ",
+    "スワイプでチーズを切ろう！切った線より上がとけるよ",
+    "とろ〜りチーズで具材を鍋へ！",
+    "ぜんぶの具材をおなべに入れよう？がんばって、もういっかい。",
+    "チョコレートフォンデュ、ジャッキーのキッチン",
+};
+
+TEST(LineBreakingTest, NoLineBeginsWithClosingMarksSmallKanaOrTheLongVowel) {
+    const std::vector<std::string> forbidden{"！", "？", "、", "。", "ー", "ぁ", "ぃ", "ぅ", "ぇ", "ぉ", "っ", "ゃ", "ゅ",
+                                             "ょ", "ゎ", "ァ", "ィ", "ゥ", "ェ", "ォ", "ッ", "ャ", "ュ", "ョ", "ヮ", "ヵ", "ヶ"};
+    for (const char* text : TEXTS)
+        for (int chars = 3; chars <= 20; ++chars) {
+            const auto lines = Break(text, chars * 10);
+            std::string joined;
+            for (size_t i = 0; i < lines.size(); ++i) {
+                joined += lines[i];
+                EXPECT_LE(Width(lines[i]), chars * 10) << text << " at " << chars << ": " << lines[i];
+                if (i > 0) {
+                    EXPECT_FALSE(StartsWithAny(lines[i], forbidden)) << text << " at " << chars << ": " << lines[i];
+                }
+            }
+            EXPECT_EQ(joined, text) << "nothing lost or added";
+        }
+}
+
+TEST(LineBreakingTest, LinesEndWherePhrasesEnd) {
+    struct Case {
+        const char* text;
+        int chars;
+        std::vector<std::string> lines;
+    } cases[] = {
+        // Not "…ちょっぴり増え" / "る！".
+        {"切るとカロリーがちょっぴり増える！", 15, {"切るとカロリーがちょっぴり", "増える！"}},
+        {"切るとカロリーがちょっぴり増える！", 11, {"切るとカロリーが", "ちょっぴり増える！"}},
+        {"包丁にふれた具材は切れるよ", 8, {"包丁にふれた", "具材は切れるよ"}},
+        {"とろ〜りチーズで具材を鍋へ！", 10, {"とろ〜りチーズで", "具材を鍋へ！"}},
+        // A mark that would start a line goes with the word before it.
+        {"がんばって、もういっかい。", 7, {"がんばって、", "もういっかい。"}},
+        {"ぜんぶの具材をおなべに入れよう", 9, {"ぜんぶの具材を", "おなべに入れよう"}},
+        // Latin words break at spaces, which are dropped at the line ends.
+        {"cut the cheese", 8, {"cut the", "cheese"}},
+        // A run with no opportunity is cut where it overflows.
+        {"abcdefghijklmnop", 5, {"abcdefgh", "ijklmnop"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Break(c.text, c.chars * 10), c.lines) << c.text << " at " << c.chars;
+}
+
+TEST(LineBreakingTest, ExplicitBreaksStayAndZeroWidthBreaksOnlyThere) {
+    EXPECT_EQ(Break("チーズを切って\nトマトを鍋へ！", 0), (std::vector<std::string>{"チーズを切って", "トマトを鍋へ！"}));
+    EXPECT_EQ(Break("a\r\n\nb", 100), (std::vector<std::string>{"a", "", "b"}));
+    EXPECT_EQ(Break("", 100), (std::vector<std::string>{""}));
+}
+}  // namespace
