@@ -1,7 +1,9 @@
 // The game: in a window, or headless with --headless (see engine/render/Window.h for the
-// runner's options). --stage G opens global stage G directly. At the end of a run it prints one
+// runner's options). --stage G opens global stage G directly; --editor opens it (or an empty
+// stage) in the stage editor, on the authoring copy of the level file or on --levels FILE. At the end of a run it prints one
 // JSON line on stdout: the active scene, the frames run and the progress store's largest cleared
 // stage and stars per global stage (stages with stars only).
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -13,16 +15,20 @@
 #include "engine/core/Text.h"
 #include "engine/device/DesktopAdService.h"
 #include "engine/device/DesktopShareSheet.h"
+#include "engine/platform/Resources.h"
 #include "engine/render/Window.h"
 #include "services/SceneManagerWithParameters.h"
 #include "scenes/Scenes.h"
+#include "scenes/StageEditor.h"
 #include "stagedata/Consts.h"
 #include "stagedata/LevelManager.h"
 
 namespace {
 constexpr const char* USAGE =
     "usage: cheesepot [--headless] [--frames N] [--screenshot out.png] [--width W --height H] [--stage G]\n"
-    "                 [--input SCRIPT] [--data DIR]\n"
+    "                 [--input SCRIPT] [--data DIR] [--editor] [--levels FILE]\n"
+    "  --editor        edits stage G (1 without --stage) of the authoring copy, assets/Levels/LevelsData.json\n"
+    "  --levels FILE   the level file to play, and to edit and save with --editor\n"
     "  --input SCRIPT  plays timed input on the fixed 1/60 s step, one event a line:\n"
     "                    T tap X Y | T swipe X1 Y1 X2 Y2 [DURATION] | T key NAME | T shot FILE.png | T quit\n"
     "                  T: seconds since the start, never less than the line before; X, Y: pixels of the\n"
@@ -61,6 +67,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     int stage = 1;
+    bool editor = false;
     for (size_t i = 0; i < options->rest.size(); ++i) {
         const std::string& arg = options->rest[i];
         if (arg == "--help" || arg == "-h") {
@@ -74,6 +81,17 @@ int main(int argc, char** argv) {
                 return 2;
             }
             stage = *value;
+        } else if (arg == "--editor") {
+            editor = true;
+        } else if (arg == "--levels" && i + 1 < options->rest.size()) {
+            std::filesystem::path file = options->rest[++i];
+            if (!std::filesystem::is_regular_file(file) && !editor) {
+                std::cerr << "cheesepot: no level file \"" << file.string() << "\"\n" << USAGE << "\n";
+                return 2;
+            }
+            cheesepot::LevelManager::SetJsonPath(file);
+            if (std::filesystem::is_regular_file(file))
+                engine::Resources::Override(cheesepot::LevelManager::LevelResourcePath, file);
         } else {
             std::cerr << "cheesepot: unknown argument " << arg << "\n" << USAGE << "\n";
             return 2;
@@ -97,6 +115,11 @@ int main(int argc, char** argv) {
             engine::Audio::OpenDefault();
         }
         cheesepot::RegisterGameScenes(engine);
+        if (editor) {
+            cheesepot::StageEditorSession::Open(stage);
+            cheesepot::SceneManagerWithParameters::Load(cheesepot::STAGE_EDITOR_SCENE);
+            return;
+        }
         cheesepot::SceneManagerWithParameters::Load(cheesepot::GAMEPLAY_SCENE, StageParameters(stage));
     };
     engine::RunResult run = options->headless ? engine::RunHeadless(*options, setup) : engine::RunWindow(*options, setup);

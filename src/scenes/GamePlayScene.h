@@ -4,6 +4,8 @@
 // built by the stage controller's set-up from the scene parameters.
 
 namespace engine {
+class Camera;
+class GameObject;
 class PhysicsWorld;
 class Scene;
 }
@@ -17,6 +19,21 @@ struct GamePlaySceneNames {
     static constexpr const char* OBSTACLE_MANAGER = "ObstacleManager";
     static constexpr const char* INGREDIENT_MANAGER = "IngredientManager";
     static constexpr const char* GAME_MANAGER = "GameManager";
+    static constexpr const char* CAPTURE_CAMERA = "Capture Camera";
+};
+
+class GameManager;
+class GamePlayUIManager;
+class LevelManager;
+
+// What the scene builder made that other scenes built on it (the stage editor) reach for.
+struct GamePlaySceneParts {
+    engine::Camera* camera = nullptr;
+    engine::Camera* captureCamera = nullptr;
+    GameManager* game = nullptr;
+    LevelManager* levelManager = nullptr;
+    GamePlayUIManager* hud = nullptr;
+    engine::GameObject* hudCanvas = nullptr;
 };
 
 // Drops and cheese pass through each other (the liquid pours out of the cut); every other pair of
@@ -24,5 +41,6 @@ struct GamePlaySceneNames {
 void SetUpGamePlayLayers(engine::PhysicsWorld& world);
 
 void BuildGamePlayScene(engine::Scene& scene);
+GamePlaySceneParts BuildGamePlayParts(engine::Scene& scene);
 
 }  // namespace cheesepot

@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "menus/SplashScene.h"
 #include "scenes/GamePlayScene.h"
+#include "scenes/StageEditor.h"
 #include "services/AdManagerSetup.h"
 #include "services/SceneManagerWithParameters.h"
 
@@ -27,6 +28,7 @@ void RegisterGameScenes(engine::Engine& engine) {
     engine.RegisterScene(SPLASH_SCENE, BuildSplashScene);
     engine.RegisterScene(TOP_SCENE, BuildTopScene);
     engine.RegisterScene(GAMEPLAY_SCENE, BuildGamePlayScene);
+    engine.RegisterScene(STAGE_EDITOR_SCENE, BuildStageEditorScene);
 }
 
 }  // namespace cheesepot

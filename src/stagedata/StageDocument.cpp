@@ -1,0 +1,178 @@
+#include "stagedata/StageDocument.h"
+
+#include <algorithm>
+
+namespace cheesepot {
+
+namespace {
+template <class List>
+bool InRange(const List& list, int index) {
+    return index >= 0 && index < static_cast<int>(list.size());
+}
+}  // namespace
+
+StageDocument::StageDocument(LevelData record) : m_record(std::move(record)), m_opened(m_record) {}
+
+int StageDocument::Count(PieceKind kind) const {
+    switch (kind) {
+        case PieceKind::Cheese: return static_cast<int>(m_record.listCheeseSourceData.size());
+        case PieceKind::Pot: return static_cast<int>(m_record.listPotTargetData.size());
+        case PieceKind::Obstacle: return static_cast<int>(m_record.listObstacleData.size());
+        case PieceKind::Ingredient: return static_cast<int>(m_record.listIngredientData.size());
+        case PieceKind::Hand: return static_cast<int>(m_record.listHandTutorialData.size());
+    }
+    return 0;
+}
+
+bool StageDocument::Exists(PieceRef piece) const { return piece.index >= 0 && piece.index < Count(piece.kind); }
+
+StageDocument::Placement StageDocument::At(PieceRef p) {
+    switch (p.kind) {
+        case PieceKind::Cheese: {
+            auto& r = m_record.listCheeseSourceData.at(p.index);
+            return {&r.id, &r.position, nullptr, &r.scale};
+        }
+        case PieceKind::Pot: {
+            auto& r = m_record.listPotTargetData.at(p.index);
+            return {&r.id, &r.position, nullptr, &r.scale};
+        }
+        case PieceKind::Obstacle: {
+            auto& r = m_record.listObstacleData.at(p.index);
+            return {&r.id, &r.position, &r.rotation, &r.scale};
+        }
+        case PieceKind::Ingredient: {
+            auto& r = m_record.listIngredientData.at(p.index);
+            return {&r.id, &r.position, &r.rotation, &r.scale};
+        }
+        case PieceKind::Hand: {
+            auto& r = m_record.listHandTutorialData.at(p.index);
+            return {&r.id, &r.position, &r.rotation, &r.scale};
+        }
+    }
+    return {};
+}
+
+engine::Vec2 StageDocument::Position(PieceRef piece) const {
+    return *const_cast<StageDocument*>(this)->At(piece).position;
+}
+float StageDocument::Degrees(PieceRef piece) const {
+    auto* rotation = const_cast<StageDocument*>(this)->At(piece).rotation;
+    return rotation ? rotation->ZDegrees() : 0;
+}
+engine::Vec2 StageDocument::Scale(PieceRef piece) const { return *const_cast<StageDocument*>(this)->At(piece).scale; }
+std::string StageDocument::Id(PieceRef piece) const {
+    return const_cast<StageDocument*>(this)->At(piece).id->value_or("");
+}
+
+void StageDocument::Checkpoint(bool continuing) {
+    if (!(continuing && m_lastContinues && !m_undo.empty())) m_undo.push_back(m_record);
+    m_redo.clear();
+    m_lastContinues = continuing;
+}
+
+PieceRef StageDocument::Add(PieceKind kind, const std::string& id, engine::Vec2 at) {
+    Checkpoint(false);
+    const engine::Quat upright{0, 0, 0, 1};
+    switch (kind) {
+        case PieceKind::Cheese: m_record.listCheeseSourceData.push_back({id, at, {1, 1}}); break;
+        case PieceKind::Pot: m_record.listPotTargetData.push_back({id, at, {1, 1}}); break;
+        case PieceKind::Obstacle: m_record.listObstacleData.push_back({id, at, upright, {1, 1}}); break;
+        case PieceKind::Ingredient: m_record.listIngredientData.push_back({id, at, upright, {1, 1}}); break;
+        case PieceKind::Hand: m_record.listHandTutorialData.push_back({id, at, upright, {1, 1}}); break;
+    }
+    return {kind, Count(kind) - 1};
+}
+
+void StageDocument::Move(PieceRef piece, engine::Vec2 to, bool continuing) {
+    if (!Exists(piece)) return;
+    Checkpoint(continuing);
+    *At(piece).position = to;
+}
+
+void StageDocument::Rotate(PieceRef piece, float degrees, bool continuing) {
+    if (!Exists(piece) || !At(piece).rotation) return;
+    Checkpoint(continuing);
+    *At(piece).rotation = engine::Quat::FromZDegrees(degrees);
+}
+
+void StageDocument::Resize(PieceRef piece, engine::Vec2 scale, bool continuing) {
+    if (!Exists(piece)) return;
+    Checkpoint(continuing);
+    *At(piece).scale = scale;
+}
+
+void StageDocument::Remove(PieceRef piece) {
+    if (!Exists(piece)) return;
+    Checkpoint(false);
+    auto erase = [&](auto& list) { list.erase(list.begin() + piece.index); };
+    switch (piece.kind) {
+        case PieceKind::Cheese: erase(m_record.listCheeseSourceData); break;
+        case PieceKind::Pot: erase(m_record.listPotTargetData); break;
+        case PieceKind::Obstacle: erase(m_record.listObstacleData); break;
+        case PieceKind::Ingredient: erase(m_record.listIngredientData); break;
+        case PieceKind::Hand: erase(m_record.listHandTutorialData); break;
+    }
+}
+
+PieceRef StageDocument::Duplicate(PieceRef piece, engine::Vec2 offset) {
+    if (!Exists(piece)) return piece;
+    Checkpoint(false);
+    auto copy = [&](auto& list) {
+        auto item = list.at(piece.index);
+        item.position = item.position + offset;
+        list.push_back(item);
+    };
+    switch (piece.kind) {
+        case PieceKind::Cheese: copy(m_record.listCheeseSourceData); break;
+        case PieceKind::Pot: copy(m_record.listPotTargetData); break;
+        case PieceKind::Obstacle: copy(m_record.listObstacleData); break;
+        case PieceKind::Ingredient: copy(m_record.listIngredientData); break;
+        case PieceKind::Hand: copy(m_record.listHandTutorialData); break;
+    }
+    return {piece.kind, Count(piece.kind) - 1};
+}
+
+void StageDocument::SetBelt(PieceRef piece, RotateDirection direction, float speed) {
+    if (piece.kind != PieceKind::Obstacle || !Exists(piece)) return;
+    Checkpoint(false);
+    auto& obstacle = m_record.listObstacleData[piece.index];
+    obstacle.rotateDirection = direction;
+    obstacle.rotatingSpeed = speed;
+}
+
+PieceRef StageDocument::MoveHand(PieceRef hand, int by) {
+    auto& hands = m_record.listHandTutorialData;
+    int target = hand.index + by;
+    if (hand.kind != PieceKind::Hand || !InRange(hands, hand.index) || !InRange(hands, target)) return hand;
+    Checkpoint(false);
+    std::swap(hands[hand.index], hands[target]);
+    return {PieceKind::Hand, target};
+}
+
+void StageDocument::SetTexts(const std::string& scoreString, const std::string& openningText,
+                             const std::string& tutorialText) {
+    Checkpoint(false);
+    m_record.scoreString = scoreString;
+    m_record.openningText = openningText;
+    m_record.tutorialText = tutorialText;
+}
+
+bool StageDocument::Undo() {
+    if (m_undo.empty()) return false;
+    m_redo.push_back(std::move(m_record));
+    m_record = std::move(m_undo.back());
+    m_undo.pop_back();
+    m_lastContinues = false;
+    return true;
+}
+
+bool StageDocument::Redo() {
+    if (m_redo.empty()) return false;
+    m_undo.push_back(std::move(m_record));
+    m_record = std::move(m_redo.back());
+    m_redo.pop_back();
+    m_lastContinues = false;
+    return true;
+}
+
+}  // namespace cheesepot
