@@ -350,6 +350,7 @@ void StageEditor::Play() {
     m_playing = true;
     m_dragging = false;
     if (toolbar) toolbar->SetActive(false);
+    if (statusBox) statusBox->SetActive(false);
     if (backButton) backButton->SetActive(true);
     if (hudCanvas) hudCanvas->SetActive(true);
     if (swipe) swipe->SetEnabled(true);
@@ -358,6 +359,11 @@ void StageEditor::Play() {
         parts.camera->transform().SetPosition(m_playView.position);
     }
     Refresh();
+    // The editor's scene has the opening panel and the tutorial popup closed: play starts at once.
+    if (parts.hud) {
+        parts.hud->DisableOpenningUI();
+        parts.hud->DisableTutorialPopup();
+    }
     parts.game->editorMode = EditorMode::Editor;
     parts.game->SetEnabled(true);
 }
@@ -435,6 +441,7 @@ void BuildStageEditorScene(engine::Scene& scene) {
 
     engine::RectTransform* statusBox = ui::Element(scene, "Status", root, TOP_CENTER, {0, -120}, {1020, 200});
     ui::AddImage(*statusBox, engine::Sprite::RoundedBox({1, 1}, 0.1f), engine::Color{1, 1, 1, 0.8f});
+    editor->statusBox = statusBox->gameObject();
     editor->status = ui::Label(scene, &statusBox->transform(), "Text", "", 30, ui::TEXT, engine::TextAnchor::MiddleLeft);
 
     engine::RectTransform* toolbar = ui::Stretched(scene, "Toolbar", root);
@@ -465,7 +472,8 @@ void BuildStageEditorScene(engine::Scene& scene) {
     Tool(scene, bar, ref, 0, 4, "Hand-", [](StageEditor& e) { e.MoveSelectedHand(-1); });
     Tool(scene, bar, ref, 1, 4, "Hand+", [](StageEditor& e) { e.MoveSelectedHand(1); });
 
-    engine::Button* back = ui::TextButton(scene, "BtnBack", root, BOTTOM_LEFT, Cell(0, 0), CELL, "Back", ui::PRIMARY,
+    // Clear of the HUD's top bar and of the banner at the bottom.
+    engine::Button* back = ui::TextButton(scene, "BtnBack", root, {0, 1}, {140, -290}, CELL, "Back", ui::PRIMARY,
                                           ui::PRIMARY_STROKE);
     ui::OnClick(back, [ref] {
         if (auto* e = ref.Get()) e->Back();

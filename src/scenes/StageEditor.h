@@ -54,6 +54,7 @@ struct StageEditorSettings {
     GamePlaySceneParts parts;
     engine::GameObject* hudCanvas = nullptr;
     engine::GameObject* toolbar = nullptr;
+    engine::GameObject* statusBox = nullptr;
     engine::GameObject* backButton = nullptr;
     engine::SwipeController* swipe = nullptr;
     engine::UIText* status = nullptr;
