@@ -50,13 +50,6 @@ LevelData NewStage(int globalStage) {
 std::string ScoreText(const LevelData& record) { return record.scoreString.value_or(""); }
 std::string TutorialText(const LevelData& record) { return record.tutorialText.value_or(""); }
 
-// The first entry of the text carrying the stage, trimmed; empty when none does.
-std::string EntryOf(std::string_view text, int globalStage) {
-    for (auto entry : LevelFile::SplitEntries(text))
-        if (auto record = LevelFile::ParseEntry(entry); record && record->levelNumber == globalStage)
-            return std::string(engine::Trim(entry));
-    return {};
-}
 }  // namespace
 
 StageEditorSession& StageEditorSession::Current() {
@@ -76,7 +69,7 @@ void StageEditorSession::Open(int globalStage) {
     }
     if (auto found = LevelFile::FindStage(*text, globalStage)) {
         session.document = StageDocument(*found);
-        session.savedEntry = EntryOf(*text, globalStage);
+        session.inFile = true;
         session.message = Format("Stage {0} opened from {1}", globalStage, LevelManager::JsonPath().string());
         return;
     }
@@ -307,9 +300,7 @@ bool StageEditor::ReadyToSave() {
         Say("Not saved: " + texts.ErrorText());
         return false;
     }
-    if (!session.savedEntry.empty() &&
-        LevelManager::GetStageData(session.globalStage, ScoreText(record), record.openningText, TutorialText(record)) ==
-            session.savedEntry) {
+    if (session.inFile && !session.document.Changed()) {
         Say(Format("Stage {0} is unchanged: the file is left as it is", session.globalStage));
         return false;
     }
@@ -324,7 +315,7 @@ void StageEditor::Save() {
     auto saved = parts.levelManager->SaveGlobalStage(stage, ScoreText(record), record.openningText, TutorialText(record));
     if (!saved) return Say("Not saved, the layout stays open: " + saved.ErrorText());
     session.globalStage = stage;
-    session.savedEntry = LevelManager::GetStageData(stage, ScoreText(record), record.openningText, TutorialText(record));
+    session.inFile = true;
     session.document.MarkSaved();
     Say(Format("Saved as stage {0} in {1}", stage, LevelManager::JsonPath().string()));
 }
@@ -332,15 +323,14 @@ void StageEditor::Save() {
 void StageEditor::Overwrite() {
     if (!parts.levelManager) return;
     auto& session = StageEditorSession::Current();
-    if (session.savedEntry.empty())
+    if (!session.inFile)
         return Say(Format("Stage {0} is not in the file: \"Save\" adds it", session.globalStage));
     if (!ReadyToSave()) return;
     const LevelData& record = session.document.Record();
     auto written = parts.levelManager->OverwriteStage(session.globalStage, ScoreText(record), record.openningText,
                                                       TutorialText(record));
     if (!written) return Say("Not saved, the layout stays open: " + written.ErrorText());
-    session.savedEntry =
-        LevelManager::GetStageData(session.globalStage, ScoreText(record), record.openningText, TutorialText(record));
+
     session.document.MarkSaved();
     Say(Format("Stage {0} overwritten in {1}", session.globalStage, LevelManager::JsonPath().string()));
 }

@@ -33,9 +33,8 @@ struct EditorTemplate {
 struct StageEditorSession {
     int globalStage = 1;
     StageDocument document;
-    // The entry of globalStage as the authoring copy held it when opened or last saved; empty for
-    // a stage that is not in the file.
-    std::string savedEntry;
+    // The authoring copy holds globalStage (it was opened from the file or saved to it).
+    bool inFile = false;
     int templateIndex = 0;
     bool snapToGrid = true;
     std::string message;
@@ -114,7 +113,8 @@ private:
     engine::Vec2 Snap(engine::Vec2 world) const;
     void Say(const std::string& text);
     void Refresh();
-    // Saving is refused, and said, for texts with ';'; an unchanged saved stage writes nothing.
+    // Saving is refused, and said, for texts with ';'; a stage the file holds and that was not
+    // changed since it was opened or saved writes nothing.
     bool ReadyToSave();
 
     struct View {

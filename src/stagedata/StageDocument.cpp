@@ -65,9 +65,8 @@ std::string StageDocument::Id(PieceRef piece) const {
 }
 
 void StageDocument::Checkpoint(bool continuing) {
-    if (!(continuing && m_lastContinues && !m_undo.empty())) m_undo.push_back(m_record);
+    if (!continuing || m_undo.empty()) m_undo.push_back(m_record);
     m_redo.clear();
-    m_lastContinues = continuing;
 }
 
 PieceRef StageDocument::Add(PieceKind kind, const std::string& id, engine::Vec2 at) {
@@ -162,7 +161,6 @@ bool StageDocument::Undo() {
     m_redo.push_back(std::move(m_record));
     m_record = std::move(m_undo.back());
     m_undo.pop_back();
-    m_lastContinues = false;
     return true;
 }
 
@@ -171,7 +169,6 @@ bool StageDocument::Redo() {
     m_undo.push_back(std::move(m_record));
     m_record = std::move(m_redo.back());
     m_redo.pop_back();
-    m_lastContinues = false;
     return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // A stage record being edited: the placements and texts with undo and redo. Every edit is one
-// undo step, except that a run of edits marked as continuing (a drag) makes one step together.
+// undo step, except that an edit marked as continuing joins the step before (the rest of a drag).
 #include <optional>
 #include <string>
 #include <vector>
@@ -70,7 +70,6 @@ private:
     LevelData m_opened;
     std::vector<LevelData> m_undo;
     std::vector<LevelData> m_redo;
-    bool m_lastContinues = false;
 };
 
 }  // namespace cheesepot
