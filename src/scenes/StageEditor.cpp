@@ -362,13 +362,21 @@ void StageEditor::Back() { SceneManagerWithParameters::Load(STAGE_EDITOR_SCENE);
 
 void StageEditor::Update(float) {
     if (m_playing || !parts.camera) return;
-    const engine::Touch* touch = engine::Input::FindTouch(0);
-    if (!touch || touch->overUI) return;
+    // The touch of the drag in progress, else the first one that begins (mouse or finger).
+    std::optional<engine::Touch> found;
+    for (const engine::Touch& t : engine::Input::Touches())
+        if (m_dragging ? t.fingerId == m_dragFinger : t.phase == engine::TouchPhase::Began) {
+            found = t;
+            break;
+        }
+    if (!found || found->overUI) return;
+    const engine::Touch* touch = &*found;
     Vec2 world = parts.camera->ScreenToWorldPoint({touch->position.x, touch->position.y, 0}).xy();
     switch (touch->phase) {
         case engine::TouchPhase::Began:
             SelectAt(world);
             m_dragging = m_selected.has_value();
+            m_dragFinger = touch->fingerId;
             m_dragMoved = false;
             if (m_selected) m_grab = world - StageEditorSession::Current().document.Position(*m_selected);
             break;
@@ -378,6 +386,10 @@ void StageEditor::Update(float) {
             m_dragMoved = true;
             break;
         case engine::TouchPhase::Ended:
+            // The drag ends where the pointer is let go.
+            if (m_dragging && touch->deltaPosition.SqrLength() > 0) DragSelectedTo(world - m_grab, m_dragMoved);
+            m_dragging = false;
+            break;
         case engine::TouchPhase::Canceled: m_dragging = false; break;
         case engine::TouchPhase::Stationary: break;
     }

@@ -125,6 +125,7 @@ private:
     std::optional<PieceRef> m_selected;
     engine::Vec2 m_grab{};
     bool m_dragging = false;
+    int m_dragFinger = 0;
     bool m_dragMoved = false;
     bool m_playing = false;
 };
