@@ -30,10 +30,12 @@ constexpr const char* USAGE =
     "  --editor        edits stage G (1 without --stage) of the authoring copy, assets/Levels/LevelsData.json\n"
     "  --levels FILE   the level file to play, and to edit and save with --editor\n"
     "  --input SCRIPT  plays timed input on the fixed 1/60 s step, one event a line:\n"
-    "                    T tap X Y | T swipe X1 Y1 X2 Y2 [DURATION] | T key NAME | T shot FILE.png | T quit\n"
+    "                    T tap X Y | T swipe X1 Y1 X2 Y2 [DURATION] | T key NAME | T type TEXT | T shot FILE.png\n"
+    "                    | T quit\n"
     "                  T: seconds since the start, never less than the line before; X, Y: pixels of the\n"
     "                  1080 x 1920 reference frame, origin top left; DURATION: seconds (0.15); NAME: Escape,\n"
-    "                  Space, Return, Left, Right, Up or Down; # starts a comment. A bad line: exit 2.\n"
+    "                  Space, Return, Left, Right, Up, Down, Backspace or Tab; TEXT: UTF-8 typed text;\n"
+    "                  # starts a comment. A bad line: exit 2.\n"
     "  --data DIR      the data folder (progress and settings) instead of CHEESEPOT_DATA_DIR or the default";
 
 // The report of a run: {"scene":…,"frames":N,"largest_cleared_stage":N,"stars":{"G":S,…}}.

@@ -1,6 +1,7 @@
 #include "scenes/StageEditor.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/ComponentRef.h"
 #include "engine/core/Engine.h"
@@ -157,11 +158,15 @@ void StageEditor::Refresh() {
     }
     std::string selected = "nothing selected";
     if (m_selected && document.Exists(*m_selected)) {
-        selected = Format("{0} #{1} at ({2}, {3}) {4}° x{5}", document.Id(*m_selected), m_selected->index + 1,
-                          LevelFile::FormatFloat(document.Position(*m_selected).x),
-                          LevelFile::FormatFloat(document.Position(*m_selected).y),
-                          LevelFile::FormatFloat(std::round(document.Degrees(*m_selected) * 10) / 10),
-                          LevelFile::FormatFloat(document.Scale(*m_selected).x));
+        auto number = [](float value) {
+            char text[24];
+            std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value));
+            return std::string(text);
+        };
+        const Vec2 at = document.Position(*m_selected), scale = document.Scale(*m_selected);
+        selected = Format("{0} #{1} at ({2}, {3}) {4}° scale ({5}, {6})", document.Id(*m_selected), m_selected->index + 1,
+                          number(at.x), number(at.y), number(document.Degrees(*m_selected)), number(scale.x),
+                          number(scale.y));
         if (m_selected->kind == PieceKind::Obstacle) {
             const auto& obstacle = record.listObstacleData[m_selected->index];
             if (obstacle.rotatingSpeed != 0 || engine::Trim(document.Id(*m_selected)) == "Conveyor")
@@ -170,9 +175,16 @@ void StageEditor::Refresh() {
         }
     }
     if (status) {
-        status->text = Format("STAGE {0}{1}  grid {2}\n{3}\nscore \"{4}\"  tutorial \"{5}\"\n{6}", session.globalStage,
-                              document.Changed() ? " *" : "", session.snapToGrid ? "on" : "off", selected,
-                              ScoreText(record), TutorialText(record), session.message);
+        auto shown = [&](StageText which, const std::string& text) {
+            std::string line = text;
+            for (size_t at = line.find('\n'); at != std::string::npos; at = line.find('\n', at + 3)) line.replace(at, 1, " / ");
+            return (m_typing == which ? "▶\"" : "\"") + line + (m_typing == which ? "|\"" : "\"");
+        };
+        status->text = Format("STAGE {0}{1}  grid {2}\n{3}\nscore {4}\nopening {5}\ntutorial {6}\n{7}",
+                              session.globalStage, document.Changed() ? " *" : "", session.snapToGrid ? "on" : "off",
+                              selected, shown(StageText::Score, ScoreText(record)),
+                              shown(StageText::Opening, record.openningText),
+                              shown(StageText::Tutorial, TutorialText(record)), session.message);
     }
     if (selectionMarker) {
         bool show = !m_playing && m_selected && document.Exists(*m_selected);
@@ -283,6 +295,82 @@ void StageEditor::ToggleGrid() {
     Refresh();
 }
 
+// ----- texts -----
+
+std::string StageEditor::TypedText() const {
+    const LevelData& record = StageEditorSession::Current().document.Record();
+    switch (m_typing) {
+        case StageText::Score: return ScoreText(record);
+        case StageText::Opening: return record.openningText;
+        case StageText::Tutorial: return TutorialText(record);
+        case StageText::None: break;
+    }
+    return {};
+}
+
+void StageEditor::SetTypedText(const std::string& text) {
+    auto& document = StageEditorSession::Current().document;
+    const LevelData& record = document.Record();
+    std::string score = ScoreText(record), opening = record.openningText, tutorial = TutorialText(record);
+    switch (m_typing) {
+        case StageText::Score: score = text; break;
+        case StageText::Opening: opening = text; break;
+        case StageText::Tutorial: tutorial = text; break;
+        case StageText::None: return;
+    }
+    // One undo step per text typed into.
+    document.SetTexts(score, opening, tutorial, m_typedThisField);
+    m_typedThisField = true;
+    Refresh();
+}
+
+void StageEditor::NextText() {
+    m_typing = static_cast<StageText>((static_cast<int>(m_typing) + 1) % 4);
+    m_typedThisField = false;
+    Say(m_typing == StageText::None ? "Texts kept" : "Type the text; Return for a new line, Tab for the next text");
+}
+
+void StageEditor::Type(const std::string& utf8) {
+    if (m_typing == StageText::None || utf8.empty()) return;
+    std::string kept;
+    bool refused = false;
+    for (char c : utf8) {
+        if (c == LevelFile::ENTRY_SEPARATOR) {
+            refused = true;
+            continue;
+        }
+        // The score is one line; the other texts take line feeds.
+        if (c == '\n' && m_typing == StageText::Score) continue;
+        kept += c;
+    }
+    if (!kept.empty()) SetTypedText(TypedText() + kept);
+    if (refused) Say("\";\" cannot be typed: it separates the stages of the level file");
+}
+
+void StageEditor::Erase() {
+    std::string text = TypedText();
+    if (m_typing == StageText::None || text.empty()) return;
+    // Back over one UTF-8 character: its continuation bytes, then its first byte.
+    size_t end = text.size() - 1;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    text.erase(end);
+    SetTypedText(text);
+}
+
+void StageEditor::UpdateTyping() {
+    if (m_typing == StageText::None) return;
+    using engine::Input;
+    using engine::Key;
+    if (Input::GetKeyDown(Key::Escape)) {
+        m_typing = StageText::None;
+        return Say("Texts kept");
+    }
+    if (Input::GetKeyDown(Key::Tab)) return NextText();
+    Type(Input::InputString());
+    if (Input::GetKeyDown(Key::Backspace)) Erase();
+    if (Input::GetKeyDown(Key::Return)) Type("\n");
+}
+
 void StageEditor::Undo() {
     if (!StageEditorSession::Current().document.Undo()) return Say("Nothing to undo");
     Layout();
@@ -362,6 +450,7 @@ void StageEditor::Back() { SceneManagerWithParameters::Load(STAGE_EDITOR_SCENE);
 
 void StageEditor::Update(float) {
     if (m_playing || !parts.camera) return;
+    UpdateTyping();
     // The touch of the drag in progress, else the first one that begins (mouse or finger).
     std::optional<engine::Touch> found;
     for (const engine::Touch& t : engine::Input::Touches())
@@ -441,10 +530,10 @@ void BuildStageEditorScene(engine::Scene& scene) {
     engine::Transform* root = &canvas->transform();
     engine::ComponentRef<StageEditor> ref(editor);
 
-    engine::RectTransform* statusBox = ui::Element(scene, "Status", root, TOP_CENTER, {0, -120}, {1020, 200});
+    engine::RectTransform* statusBox = ui::Element(scene, "Status", root, TOP_CENTER, {0, -125}, {1020, 230});
     ui::AddImage(*statusBox, engine::Sprite::RoundedBox({1, 1}, 0.1f), engine::Color{1, 1, 1, 0.8f});
     editor->statusBox = statusBox->gameObject();
-    editor->status = ui::Label(scene, &statusBox->transform(), "Text", "", 30, ui::TEXT, engine::TextAnchor::MiddleLeft);
+    editor->status = ui::Label(scene, &statusBox->transform(), "Text", "", 28, ui::TEXT, engine::TextAnchor::MiddleLeft);
 
     engine::RectTransform* toolbar = ui::Stretched(scene, "Toolbar", root);
     engine::Transform* bar = &toolbar->transform();
@@ -473,6 +562,7 @@ void BuildStageEditorScene(engine::Scene& scene) {
     Tool(scene, bar, ref, 4, 3, "Add", [](StageEditor& e) { e.AddTemplate(); }, true);
     Tool(scene, bar, ref, 0, 4, "Hand-", [](StageEditor& e) { e.MoveSelectedHand(-1); });
     Tool(scene, bar, ref, 1, 4, "Hand+", [](StageEditor& e) { e.MoveSelectedHand(1); });
+    Tool(scene, bar, ref, 4, 4, "Text", [](StageEditor& e) { e.NextText(); });
 
     // Clear of the HUD's top bar and of the banner at the bottom.
     engine::Button* back = ui::TextButton(scene, "BtnBack", root, {0, 1}, {140, -290}, CELL, "Back", ui::PRIMARY,

@@ -49,6 +49,9 @@ struct StageEditorSession {
 engine::Status CheckStageTexts(const std::string& scoreString, const std::string& openningText,
                                const std::string& tutorialText);
 
+// The text being typed, if any.
+enum class StageText { None, Score, Opening, Tutorial };
+
 struct StageEditorSettings {
     GamePlaySceneParts parts;
     engine::GameObject* hudCanvas = nullptr;
@@ -88,6 +91,13 @@ public:
     void ChangeBeltSpeed(float by);
     void MoveSelectedHand(int by);
     void ToggleGrid();
+    // Types into the next of the three texts (score, opening, tutorial), then none.
+    void NextText();
+    // Adds typed text to the text being typed; ";" is refused with a message.
+    void Type(const std::string& utf8);
+    // Removes the last character of the text being typed.
+    void Erase();
+    StageText Typing() const { return m_typing; }
     void Undo();
     void Redo();
 
@@ -124,6 +134,12 @@ private:
     View m_playView;
     std::optional<PieceRef> m_selected;
     engine::Vec2 m_grab{};
+    void UpdateTyping();
+    void SetTypedText(const std::string& text);
+    std::string TypedText() const;
+
+    StageText m_typing = StageText::None;
+    bool m_typedThisField = false;
     bool m_dragging = false;
     int m_dragFinger = 0;
     bool m_dragMoved = false;

@@ -149,8 +149,8 @@ PieceRef StageDocument::MoveHand(PieceRef hand, int by) {
 }
 
 void StageDocument::SetTexts(const std::string& scoreString, const std::string& openningText,
-                             const std::string& tutorialText) {
-    Checkpoint(false);
+                             const std::string& tutorialText, bool continuing) {
+    Checkpoint(continuing);
     m_record.scoreString = scoreString;
     m_record.openningText = openningText;
     m_record.tutorialText = tutorialText;

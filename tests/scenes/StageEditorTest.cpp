@@ -153,3 +153,29 @@ TEST_F(StageEditorTest, PlayRunsTheLaidOutStageInEditorModeWithTheAuthoringCopys
 
 }  // namespace
 }  // namespace cheesepot::test
+
+namespace cheesepot::test {
+namespace {
+TEST_F(StageEditorTest, TypedTextsGoToTheRecordWithoutSeparatorsAndUndoAsOneStepEach) {
+    WriteAuthoring(TEST_LEVELS);
+    StageEditor* editor = Open(1);
+    ASSERT_NE(editor, nullptr);
+    editor->NextText();
+    ASSERT_EQ(editor->Typing(), StageText::Score);
+    editor->Erase();
+    editor->Erase();
+    editor->Type("5;\n");
+    EXPECT_EQ(Document().scoreString, "10,15,5") << "no separator and no line feed in the score";
+    EXPECT_NE(StageEditorSession::Current().message.find("\";\""), std::string::npos);
+    editor->NextText();
+    editor->Erase();
+    editor->Type("す\nよ");
+    EXPECT_EQ(Document().openningText, "チーズを切って\n鍋に落とそす\nよ") << "Erase takes one whole character";
+    editor->Undo();
+    EXPECT_EQ(Document().openningText, "チーズを切って\n鍋に落とそう");
+    EXPECT_EQ(Document().scoreString, "10,15,5");
+    editor->Undo();
+    EXPECT_EQ(Document().scoreString, "10,15,20");
+}
+}  // namespace
+}  // namespace cheesepot::test

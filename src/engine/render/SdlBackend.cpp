@@ -38,6 +38,8 @@ Result<std::unique_ptr<SdlBackend>> SdlBackend::Open(const std::string& title, i
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return Error{"no window: " + why};
     }
+    // Typed text (and the system's composition of Japanese) arrives as text input events.
+    SDL_StartTextInput();
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
@@ -105,6 +107,8 @@ void SdlBackend::PollEvents(Engine& engine) {
             case SDL_SCANCODE_RIGHT: key = Key::Right; return true;
             case SDL_SCANCODE_UP: key = Key::Up; return true;
             case SDL_SCANCODE_DOWN: key = Key::Down; return true;
+            case SDL_SCANCODE_BACKSPACE: key = Key::Backspace; return true;
+            case SDL_SCANCODE_TAB: key = Key::Tab; return true;
             default: return false;
         }
     };
@@ -131,6 +135,7 @@ void SdlBackend::PollEvents(Engine& engine) {
             case SDL_KEYDOWN:
                 if (!e.key.repeat && toKey(e.key.keysym.scancode, key)) Input::InjectKeyDown(key);
                 break;
+            case SDL_TEXTINPUT: Input::InjectText(e.text.text); break;
             case SDL_KEYUP:
                 if (toKey(e.key.keysym.scancode, key)) Input::InjectKeyUp(key);
                 break;
