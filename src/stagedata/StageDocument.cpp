@@ -9,19 +9,26 @@ template <class List>
 bool InRange(const List& list, int index) {
     return index >= 0 && index < static_cast<int>(list.size());
 }
+
+// Runs f on the list of the record that holds pieces of that kind.
+template <class Record, class F>
+void WithList(Record& record, PieceKind kind, F&& f) {
+    switch (kind) {
+        case PieceKind::Cheese: f(record.listCheeseSourceData); return;
+        case PieceKind::Pot: f(record.listPotTargetData); return;
+        case PieceKind::Obstacle: f(record.listObstacleData); return;
+        case PieceKind::Ingredient: f(record.listIngredientData); return;
+        case PieceKind::Hand: f(record.listHandTutorialData); return;
+    }
+}
 }  // namespace
 
 StageDocument::StageDocument(LevelData record) : m_record(std::move(record)), m_opened(m_record) {}
 
 int StageDocument::Count(PieceKind kind) const {
-    switch (kind) {
-        case PieceKind::Cheese: return static_cast<int>(m_record.listCheeseSourceData.size());
-        case PieceKind::Pot: return static_cast<int>(m_record.listPotTargetData.size());
-        case PieceKind::Obstacle: return static_cast<int>(m_record.listObstacleData.size());
-        case PieceKind::Ingredient: return static_cast<int>(m_record.listIngredientData.size());
-        case PieceKind::Hand: return static_cast<int>(m_record.listHandTutorialData.size());
-    }
-    return 0;
+    int count = 0;
+    WithList(m_record, kind, [&](const auto& list) { count = static_cast<int>(list.size()); });
+    return count;
 }
 
 bool StageDocument::Exists(PieceRef piece) const { return piece.index >= 0 && piece.index < Count(piece.kind); }
@@ -103,31 +110,17 @@ void StageDocument::Resize(PieceRef piece, engine::Vec2 scale, bool continuing) 
 void StageDocument::Remove(PieceRef piece) {
     if (!Exists(piece)) return;
     Checkpoint(false);
-    auto erase = [&](auto& list) { list.erase(list.begin() + piece.index); };
-    switch (piece.kind) {
-        case PieceKind::Cheese: erase(m_record.listCheeseSourceData); break;
-        case PieceKind::Pot: erase(m_record.listPotTargetData); break;
-        case PieceKind::Obstacle: erase(m_record.listObstacleData); break;
-        case PieceKind::Ingredient: erase(m_record.listIngredientData); break;
-        case PieceKind::Hand: erase(m_record.listHandTutorialData); break;
-    }
+    WithList(m_record, piece.kind, [&](auto& list) { list.erase(list.begin() + piece.index); });
 }
 
 PieceRef StageDocument::Duplicate(PieceRef piece, engine::Vec2 offset) {
     if (!Exists(piece)) return piece;
     Checkpoint(false);
-    auto copy = [&](auto& list) {
+    WithList(m_record, piece.kind, [&](auto& list) {
         auto item = list.at(piece.index);
         item.position = item.position + offset;
         list.push_back(item);
-    };
-    switch (piece.kind) {
-        case PieceKind::Cheese: copy(m_record.listCheeseSourceData); break;
-        case PieceKind::Pot: copy(m_record.listPotTargetData); break;
-        case PieceKind::Obstacle: copy(m_record.listObstacleData); break;
-        case PieceKind::Ingredient: copy(m_record.listIngredientData); break;
-        case PieceKind::Hand: copy(m_record.listHandTutorialData); break;
-    }
+    });
     return {piece.kind, Count(piece.kind) - 1};
 }
 

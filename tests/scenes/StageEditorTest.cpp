@@ -91,7 +91,8 @@ TEST_F(StageEditorTest, OverwritingAnEditedStageChangesOnlyItsEntryAndSaveAddsAN
     editor->SelectAt(Document().listIngredientData.at(0).position);
     editor->DragSelectedTo({0.26f, 3.04f}, false);
     editor->Overwrite();
-    auto entries = LevelFile::SplitEntries(AuthoringText());
+    const std::string after = AuthoringText();
+    auto entries = LevelFile::SplitEntries(after);
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[1], LevelFile::SplitEntries(before)[1]);
     auto first = LevelFile::ParseEntry(entries[0]);
