@@ -3,6 +3,8 @@
 // stage) in the stage editor, on the authoring copy of the level file or on --levels FILE. At the end of a run it prints one
 // JSON line on stdout: the active scene, the frames run and the progress store's largest cleared
 // stage and stars per global stage (stages with stars only).
+#include <stdlib.h>
+
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -27,7 +29,8 @@ namespace {
 constexpr const char* USAGE =
     "usage: cheesepot [--headless] [--frames N] [--screenshot out.png] [--width W --height H] [--stage G]\n"
     "                 [--input SCRIPT] [--data DIR] [--editor] [--levels FILE]\n"
-    "  --editor        edits stage G (1 without --stage) of the authoring copy, assets/Levels/LevelsData.json\n"
+    "  --editor        edits stage G (1 without --stage) of the authoring copy, assets/Levels/LevelsData.json;\n"
+    "                  without --data its plays keep their progress in a private folder\n"
     "  --levels FILE   the level file to play, and to edit and save with --editor\n"
     "  --input SCRIPT  plays timed input on the fixed 1/60 s step, one event a line:\n"
     "                    T tap X Y | T swipe X1 Y1 X2 Y2 [DURATION] | T key NAME | T type TEXT | T shot FILE.png\n"
@@ -100,6 +103,19 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The editor's plays never touch the player's progress: without --data they keep theirs in a
+    // private folder, removed at the end.
+    engine::RunOptions runOptions = *options;
+    std::string scratch;
+    if (editor && runOptions.dataFolder.empty()) {
+        scratch = (std::filesystem::temp_directory_path() / "cheesepot-editor-XXXXXX").string();
+        if (!mkdtemp(scratch.data())) {
+            std::cerr << "cheesepot: cannot make a data folder in " << std::filesystem::temp_directory_path() << "\n";
+            return 2;
+        }
+        runOptions.dataFolder = scratch;
+    }
+
     // The phone's ad service and share sheet, as desktop stand-ins. Headless, ad loads finish
     // after a number of frames, so a run stays frame-exact; in the window, after a real delay.
     engine::DesktopAdSettings adSettings;
@@ -124,8 +140,13 @@ int main(int argc, char** argv) {
         }
         cheesepot::SceneManagerWithParameters::Load(cheesepot::GAMEPLAY_SCENE, StageParameters(stage));
     };
-    engine::RunResult run = options->headless ? engine::RunHeadless(*options, setup) : engine::RunWindow(*options, setup);
+    engine::RunResult run =
+        runOptions.headless ? engine::RunHeadless(runOptions, setup) : engine::RunWindow(runOptions, setup);
     engine::Audio::Close();
     if (run.ran) std::cout << RunReport(run) << std::endl;
+    if (!scratch.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(scratch, ignored);
+    }
     return run.code;
 }

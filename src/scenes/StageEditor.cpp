@@ -521,8 +521,10 @@ void BuildStageEditorScene(engine::Scene& scene) {
     editor->swipe = engine::Engine::Current().FindObjectOfType<engine::SwipeController>();
     editor->hudCanvas = parts.hudCanvas;
 
+    // The selection shows on the screen, never in a thumbnail.
     engine::GameObject* marker = scene.CreateGameObject("Selection");
-    marker->SetLayer(art::DECOR_LAYER);
+    marker->SetLayer(StageEditor::MARKER_LAYER);
+    if (parts.captureCamera) parts.captureCamera->cullingMask &= ~(1u << StageEditor::MARKER_LAYER);
     art::AddShape(*marker, engine::Sprite::Circle(0.7f), engine::Color{1, 0.1f, 0.6f, 0.45f}, 500, 0);
     editor->selectionMarker = marker;
 

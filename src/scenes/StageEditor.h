@@ -71,6 +71,8 @@ public:
     static constexpr float SCALE_STEP = 1.1f;
     static constexpr float BELT_SPEED_STEP = 10;
     static constexpr float PICK_RADIUS = 1.2f;
+    // The selection marker's object layer, which the thumbnail camera leaves out.
+    static constexpr int MARKER_LAYER = 31;
     // The layout's view: larger than the play view and lower, clear of the status box and toolbar.
     static constexpr float LAYOUT_VIEW_SIZE = 8.4f;
     static constexpr float LAYOUT_VIEW_Y = -1.1f;
