@@ -107,6 +107,9 @@ void GameManager::SetUpEditor() {
     }
     for (auto& record : LevelFile::ParseAll(*text))
         if (record.levelNumber == stage && record.scoreString) UseMilestones(*record.scoreString);
+    if (scoreMilestones.empty())
+        Log::Warning("Editor mode: the authoring copy has no score text for stage " + std::to_string(stage) +
+                     "; the stage has no milestones");
 }
 
 void GameManager::SetUpGamePlay() {
