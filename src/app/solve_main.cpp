@@ -20,7 +20,7 @@ constexpr const char* USAGE =
     "usage: cheesepot-solve --stage G [--levels FILE] [--budget SECONDS] [--threads N] [--seed N]";
 
 int Fail(const std::string& why) {
-    std::fprintf(stderr, "cheesepot-solve: %s\n%s\n", why.c_str(), USAGE);
+    std::fprintf(stderr, "cheesepot-solve: %s (%s)\n", why.c_str(), USAGE);
     return 2;
 }
 

@@ -1,5 +1,8 @@
 // The solver on the test stages and on a few shipped ones.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
 
 #include <nlohmann/json.hpp>
 
@@ -77,6 +80,28 @@ TEST_F(StageSolverTest, FindsThreeStarsOnShippedStages) {
     for (int stage : {1, 5}) {
         SolveResult result = Solve(stage, 3, 2, 1, *shipped);
         EXPECT_EQ(result.stars, 3) << "stage " << stage << ": " << result.ToJson();
+    }
+}
+
+TEST_F(StageSolverTest, ABadBudgetOrAStageWithoutARecordIsOneUsageLineAndExit2) {
+    const std::string program = CHEESEPOT_SOLVE_PROGRAM;
+    const std::string levels = " --levels " + env.LevelsFile().string();
+    const auto err = env.Scratch() / "err.txt";
+    struct Case {
+        const char* what;
+        std::string args;
+    } cases[] = {
+        {"a budget of 0", "--stage 1 --budget 0" + levels},
+        {"a budget that is no number", "--stage 1 --budget soon" + levels},
+        {"a stage without a record", "--stage 9" + levels},
+        {"no stage", "--budget 1" + levels},
+    };
+    for (auto& c : cases) {
+        int status = std::system((program + " " + c.args + " >/dev/null 2>" + err.string()).c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << c.what;
+        EXPECT_EQ(WEXITSTATUS(status), 2) << c.what;
+        std::string text = engine::ReadTextFile(err).ValueOr("");
+        EXPECT_NE(text.find("usage: cheesepot-solve"), std::string::npos) << c.what << ": " << text;
     }
 }
 
