@@ -1,6 +1,7 @@
 #include "stagedata/StageDocument.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace cheesepot {
 
@@ -33,42 +34,42 @@ int StageDocument::Count(PieceKind kind) const {
 
 bool StageDocument::Exists(PieceRef piece) const { return piece.index >= 0 && piece.index < Count(piece.kind); }
 
-StageDocument::Placement StageDocument::At(PieceRef p) {
-    switch (p.kind) {
-        case PieceKind::Cheese: {
-            auto& r = m_record.listCheeseSourceData.at(p.index);
-            return {&r.id, &r.position, nullptr, &r.scale};
-        }
-        case PieceKind::Pot: {
-            auto& r = m_record.listPotTargetData.at(p.index);
-            return {&r.id, &r.position, nullptr, &r.scale};
-        }
-        case PieceKind::Obstacle: {
-            auto& r = m_record.listObstacleData.at(p.index);
-            return {&r.id, &r.position, &r.rotation, &r.scale};
-        }
-        case PieceKind::Ingredient: {
-            auto& r = m_record.listIngredientData.at(p.index);
-            return {&r.id, &r.position, &r.rotation, &r.scale};
-        }
-        case PieceKind::Hand: {
-            auto& r = m_record.listHandTutorialData.at(p.index);
-            return {&r.id, &r.position, &r.rotation, &r.scale};
-        }
-    }
-    return {};
+namespace {
+// Runs f on the placement record of the piece (which must exist).
+template <class Record, class F>
+void WithPiece(Record& record, PieceRef piece, F&& f) {
+    WithList(record, piece.kind, [&](auto& list) { f(list.at(piece.index)); });
 }
 
+// Cheese sources and pots have no rotation.
+template <class Item>
+constexpr bool TURNS = requires(Item item) { item.rotation; };
+}  // namespace
+
 engine::Vec2 StageDocument::Position(PieceRef piece) const {
-    return *const_cast<StageDocument*>(this)->At(piece).position;
+    engine::Vec2 at{};
+    WithPiece(m_record, piece, [&](const auto& item) { at = item.position; });
+    return at;
 }
+
 float StageDocument::Degrees(PieceRef piece) const {
-    auto* rotation = const_cast<StageDocument*>(this)->At(piece).rotation;
-    return rotation ? rotation->ZDegrees() : 0;
+    float degrees = 0;
+    WithPiece(m_record, piece, [&](const auto& item) {
+        if constexpr (TURNS<std::decay_t<decltype(item)>>) degrees = item.rotation.ZDegrees();
+    });
+    return degrees;
 }
-engine::Vec2 StageDocument::Scale(PieceRef piece) const { return *const_cast<StageDocument*>(this)->At(piece).scale; }
+
+engine::Vec2 StageDocument::Scale(PieceRef piece) const {
+    engine::Vec2 scale{};
+    WithPiece(m_record, piece, [&](const auto& item) { scale = item.scale; });
+    return scale;
+}
+
 std::string StageDocument::Id(PieceRef piece) const {
-    return const_cast<StageDocument*>(this)->At(piece).id->value_or("");
+    std::string id;
+    WithPiece(m_record, piece, [&](const auto& item) { id = item.id.value_or(""); });
+    return id;
 }
 
 void StageDocument::Checkpoint(bool continuing) {
@@ -92,19 +93,21 @@ PieceRef StageDocument::Add(PieceKind kind, const std::string& id, engine::Vec2 
 void StageDocument::Move(PieceRef piece, engine::Vec2 to, bool continuing) {
     if (!Exists(piece)) return;
     Checkpoint(continuing);
-    *At(piece).position = to;
+    WithPiece(m_record, piece, [&](auto& item) { item.position = to; });
 }
 
 void StageDocument::Rotate(PieceRef piece, float degrees, bool continuing) {
-    if (!Exists(piece) || !At(piece).rotation) return;
+    if (!Exists(piece) || piece.kind == PieceKind::Cheese || piece.kind == PieceKind::Pot) return;
     Checkpoint(continuing);
-    *At(piece).rotation = engine::Quat::FromZDegrees(degrees);
+    WithPiece(m_record, piece, [&](auto& item) {
+        if constexpr (TURNS<std::decay_t<decltype(item)>>) item.rotation = engine::Quat::FromZDegrees(degrees);
+    });
 }
 
 void StageDocument::Resize(PieceRef piece, engine::Vec2 scale, bool continuing) {
     if (!Exists(piece)) return;
     Checkpoint(continuing);
-    *At(piece).scale = scale;
+    WithPiece(m_record, piece, [&](auto& item) { item.scale = scale; });
 }
 
 void StageDocument::Remove(PieceRef piece) {

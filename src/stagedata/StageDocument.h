@@ -58,15 +58,6 @@ public:
 
 private:
     void Checkpoint(bool continuing);
-    // The common fields of any placement, whatever its list.
-    struct Placement {
-        std::optional<std::string>* id;
-        engine::Vec2* position;
-        engine::Quat* rotation;  // null for cheese and pots
-        engine::Vec2* scale;
-    };
-    Placement At(PieceRef piece);
-
     LevelData m_record;
     LevelData m_opened;
     std::vector<LevelData> m_undo;
