@@ -73,6 +73,7 @@ int main(int argc, char** argv) {
     }
     int stage = 1;
     bool editor = false;
+    std::filesystem::path levels;
     for (size_t i = 0; i < options->rest.size(); ++i) {
         const std::string& arg = options->rest[i];
         if (arg == "--help" || arg == "-h") {
@@ -89,18 +90,22 @@ int main(int argc, char** argv) {
         } else if (arg == "--editor") {
             editor = true;
         } else if (arg == "--levels" && i + 1 < options->rest.size()) {
-            std::filesystem::path file = options->rest[++i];
-            if (!std::filesystem::is_regular_file(file) && !editor) {
-                std::cerr << "cheesepot: no level file \"" << file.string() << "\"\n" << USAGE << "\n";
-                return 2;
-            }
-            cheesepot::LevelManager::SetJsonPath(file);
-            if (std::filesystem::is_regular_file(file))
-                engine::Resources::Override(cheesepot::LevelManager::LevelResourcePath, file);
+            levels = options->rest[++i];
         } else {
             std::cerr << "cheesepot: unknown argument " << arg << "\n" << USAGE << "\n";
             return 2;
         }
+    }
+
+    // A level file to play must exist; the editor may start a new one.
+    if (!levels.empty()) {
+        const bool exists = std::filesystem::is_regular_file(levels);
+        if (!exists && !editor) {
+            std::cerr << "cheesepot: no level file \"" << levels.string() << "\"\n" << USAGE << "\n";
+            return 2;
+        }
+        cheesepot::LevelManager::SetJsonPath(levels);
+        if (exists) engine::Resources::Override(cheesepot::LevelManager::LevelResourcePath, levels);
     }
 
     // The editor's plays never touch the player's progress: without --data they keep theirs in a

@@ -223,7 +223,8 @@ void StageEditor::AddTemplate() {
     if (templates.empty()) return;
     auto& session = StageEditorSession::Current();
     const EditorTemplate& chosen = templates[session.templateIndex % templates.size()];
-    Vec2 at = parts.camera ? Snap(parts.camera->transform().Position().xy()) : Vec2{};
+    // New pieces come to the middle of the play view.
+    Vec2 at = Snap(m_playView.position.xy());
     m_selected = session.document.Add(chosen.kind, chosen.id, at);
     Layout();
 }
