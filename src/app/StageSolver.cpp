@@ -24,7 +24,7 @@
 namespace cheesepot {
 
 namespace {
-// The play area: the stage camera's view (half height 5, 9:16).
+// The play area: the stage camera's view (half height 5, 9:16), where a finger can swipe.
 constexpr float HALF_WIDTH = 2.8f;
 constexpr float HALF_HEIGHT = 5.0f;
 // A cheese block of scale (1, 1) spans about this much around its position.
@@ -38,8 +38,14 @@ std::string FormatSwipe(const ScriptedSwipe& swipe) {
     return text;
 }
 
-// The swipe as the simulator reads its text back, so what is printed is what was played.
-ScriptedSwipe AsPrinted(const ScriptedSwipe& swipe) {
+// The swipe kept on the screen, as the simulator reads its text back: what is printed is what
+// was played.
+ScriptedSwipe AsPrinted(ScriptedSwipe swipe) {
+    auto onScreen = [](engine::Vec2 p) {
+        return engine::Vec2{std::clamp(p.x, -HALF_WIDTH, HALF_WIDTH), std::clamp(p.y, -HALF_HEIGHT, HALF_HEIGHT)};
+    };
+    swipe.from = onScreen(swipe.from);
+    swipe.to = onScreen(swipe.to);
     auto parsed = ParseSwipe(FormatSwipe(swipe));
     return parsed ? *parsed : swipe;
 }
