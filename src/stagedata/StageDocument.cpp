@@ -152,19 +152,14 @@ void StageDocument::SetTexts(const std::string& scoreString, const std::string& 
     m_record.tutorialText = tutorialText;
 }
 
-bool StageDocument::Undo() {
-    if (m_undo.empty()) return false;
-    m_redo.push_back(std::move(m_record));
-    m_record = std::move(m_undo.back());
-    m_undo.pop_back();
-    return true;
-}
+bool StageDocument::Undo() { return Step(m_undo, m_redo); }
+bool StageDocument::Redo() { return Step(m_redo, m_undo); }
 
-bool StageDocument::Redo() {
-    if (m_redo.empty()) return false;
-    m_undo.push_back(std::move(m_record));
-    m_record = std::move(m_redo.back());
-    m_redo.pop_back();
+bool StageDocument::Step(std::vector<LevelData>& from, std::vector<LevelData>& to) {
+    if (from.empty()) return false;
+    to.push_back(std::move(m_record));
+    m_record = std::move(from.back());
+    from.pop_back();
     return true;
 }
 

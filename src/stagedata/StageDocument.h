@@ -58,6 +58,8 @@ public:
 
 private:
     void Checkpoint(bool continuing);
+    // Takes the record from the top of one history, keeping the current one on the other.
+    bool Step(std::vector<LevelData>& from, std::vector<LevelData>& to);
     LevelData m_record;
     LevelData m_opened;
     std::vector<LevelData> m_undo;
