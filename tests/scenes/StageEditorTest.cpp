@@ -148,8 +148,18 @@ TEST_F(StageEditorTest, PlayRunsTheLaidOutStageInEditorModeWithTheAuthoringCopys
     editor->Back();
     engine.Frame(FRAME);
     engine.Frame(FRAME);
-    EXPECT_NE(engine.FindObjectOfType<StageEditor>(), nullptr);
+    editor = engine.FindObjectOfType<StageEditor>();
+    ASSERT_NE(editor, nullptr);
     EXPECT_EQ(engine::Time::TimeScale(), 0);
+
+    // A retry from the game-over or result screen goes back to the layout too.
+    editor->Play();
+    engine.Frame(FRAME);
+    editor->parts.game->Retry();
+    engine.Frame(FRAME);
+    engine.Frame(FRAME);
+    EXPECT_EQ(engine.ActiveScene().Name(), STAGE_EDITOR_SCENE);
+    EXPECT_NE(engine.FindObjectOfType<StageEditor>(), nullptr);
 }
 
 }  // namespace
