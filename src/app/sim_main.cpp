@@ -20,7 +20,7 @@
 namespace {
 constexpr const char* USAGE =
     "usage: cheesepot-sim --stage G [--levels FILE] [--swipe X1,Y1,X2,Y2[@T]]... [--seconds S] [--seed N] "
-    "[--screenshot out.png] [--data DIR]";
+    "[--screenshot out.png] [--data DIR] [--first-time]";
 
 int Fail(const std::string& why) {
     std::fprintf(stderr, "cheesepot-sim: %s (%s)\n", why.c_str(), USAGE);
@@ -58,6 +58,10 @@ int main(int argc, char** argv) {
         if (arg == "--help" || arg == "-h") {
             std::puts(USAGE);
             return 0;
+        }
+        if (arg == "--first-time" && !hasInline) {
+            options.firstTime = true;
+            continue;
         }
         static const std::set<std::string> KNOWN = {"--stage", "--levels", "--swipe", "--seconds", "--seed", "--screenshot",
                                                    "--data"};

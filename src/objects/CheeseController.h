@@ -28,7 +28,8 @@ struct CheeseControllerSettings {
     float cheeseDropArea = 0.02f;
 };
 
-class CheeseController : public engine::BehaviourOf<CheeseController, CheeseControllerSettings> {
+class CheeseController : public engine::BehaviourOf<CheeseController, CheeseControllerSettings>,
+                         public StageCheeseBlock {
 public:
     static constexpr const char* CHEESE_CHILD_NAME = "Cheese";
     static constexpr engine::Color MELTING_COLOR{1, 1, 1, 0.7f};

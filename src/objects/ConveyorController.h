@@ -25,6 +25,8 @@ public:
     static constexpr float DEGREES_PER_BELT_UNIT = 50;
 
     void SetRotation(RotateDirection direction, float speed) override;
+    RotateDirection RotationDirection() const override { return rotateDirection; }
+    float RotationSpeed() const override { return rotateSpeed; }
 
     // (1, 0) for Right, (-1, 0) for Left; set at set-up.
     engine::Vec2 Direction() const { return direction; }

@@ -5,6 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/ComponentRef.h"
 #include "objects/WatchedObjects.h"
+#include "stagedata/StageCatalogues.h"
 
 namespace engine {
 class Animator;
@@ -14,7 +15,7 @@ namespace cheesepot {
 
 class StageScoring;
 
-class PotController : public engine::BehaviourOf<PotController> {
+class PotController : public engine::BehaviourOf<PotController>, public StagePotTarget {
 public:
     static constexpr double DROP_TIME_IN_POT = 0.13333334;
     static constexpr const char* FELL_IN_POT_TRIGGER = "ObjectFellInPot";

@@ -99,13 +99,16 @@ void GameManager::Start() {
 void GameManager::SetUpEditor() {
     int stage = engine::Settings::GetInt(Consts::KEY_EDITOR_SELECTED_STAGE, 0);
     if (gamePlayUIManager) gamePlayUIManager->UpdateStageNumber(stage);
-    auto text = engine::Resources::LoadText(LevelManager::LevelResourcePath);
+    auto text = engine::ReadTextFile(LevelManager::JsonPath());
     if (!text) {
-        Log::Error("Editor mode: the level file cannot be read: " + text.ErrorText());
+        Log::Error("Editor mode: the authoring copy cannot be read: " + text.ErrorText());
         return;
     }
     for (auto& record : LevelFile::ParseAll(*text))
         if (record.levelNumber == stage && record.scoreString) UseMilestones(*record.scoreString);
+    if (scoreMilestones.empty())
+        Log::Warning("Editor mode: the authoring copy has no score text for stage " + std::to_string(stage) +
+                     "; the stage has no milestones");
 }
 
 void GameManager::SetUpGamePlay() {

@@ -64,10 +64,12 @@ public:
     void PausePhysics();
     void ResumePhysics();
     // Plays the same stage again (a retry); every third retry of the run asks for an interstitial.
+    // In Editor mode the stage has no record to load: its scene (the authoring one) loads again.
     void Retry();
     // Skips the stage with a rewarded ad: the next stage follows when the ad is closed.
     void RequestViewRewaredAd();
-    // The stage after this one, or the title when there is none or its level is locked.
+    // The stage after this one, or the title when there is none or its level is locked; in Editor
+    // mode the authoring scene again.
     void NextStage();
     // Asks for an interstitial after a clear when the pace says one is due.
     void ShowInterstitialAd();
@@ -132,6 +134,7 @@ private:
     int Remaining() const;
     std::string ScreenshotFileName() const;
     void LoadGamePlay(int level, int stage, bool retry);
+    void ReloadAuthoringScene();
 
     std::optional<engine::ListenerId> m_nextStageListener;
 };

@@ -2,6 +2,7 @@
 // prompt, screenshot, result screen) and the ways out of the gameplay scene.
 #include <memory>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/platform/Paths.h"
@@ -93,7 +94,12 @@ engine::Routine GameManager::PerformGameClearedResult(int starAchieved) {
     resultUIManager->BeginClosingAnimation(starAchieved);
 }
 
+void GameManager::ReloadAuthoringScene() {
+    SceneManagerWithParameters::Load(engine::Engine::Current().ActiveScene().Name());
+}
+
 void GameManager::Retry() {
+    if (editorMode == EditorMode::Editor) return ReloadAuthoringScene();
     if (auto* app = AppController::Instance) {
         app->CountRetry();
         if (app->ShouldShowInterstitialAfterRetry())
@@ -113,6 +119,7 @@ void GameManager::NextStage() {
         AdManager::RewardAdClosed.Remove(*m_nextStageListener);
         m_nextStageListener.reset();
     }
+    if (editorMode == EditorMode::Editor) return ReloadAuthoringScene();
     const bool lastOfGame = LevelManager::IsMaxGlobalStage(m_SelectedLevel, m_SelectedStage);
     const bool nextLevelLocked = LevelManager::IsMaxStageOfLevel(m_SelectedLevel, m_SelectedStage) &&
                                  !LevelManager::IsLevelUnlocked(m_SelectedLevel + 1);

@@ -9,6 +9,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/slicing/SwipeController.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIImage.h"
 #include "services/AdManagerSetup.h"
 #include "scenes/templates/ObstacleTemplates.h"
 #include "services/SoundManagerSetup.h"
@@ -45,6 +47,22 @@ engine::Camera* BuildCamera(engine::Scene& scene, const std::shared_ptr<engine::
     camera->orthographicSize = CAMERA_SIZE;
     camera->backgroundColor = art::CREAM;
     object->AddComponent<engine::MetaballCameraEffect>()->cutOutMaterial = liquid;
+    return camera;
+}
+
+// Renders the authoring thumbnails: off (drawn only on request) and over the stage's colour.
+engine::Camera* BuildCaptureCamera(engine::Scene& scene, engine::Camera& main, engine::UIImage* background,
+                                   const std::shared_ptr<engine::Material>& liquid) {
+    engine::GameObject* object = scene.CreateGameObject(GamePlaySceneNames::CAPTURE_CAMERA);
+    object->transform().SetPosition(main.transform().Position());
+    auto* camera = object->AddComponent<engine::Camera>();
+    camera->orthographicSize = main.orthographicSize;
+    camera->backgroundColor = main.backgroundColor;
+    camera->SetEnabled(false);
+    object->AddComponent<engine::MetaballCameraEffect>()->cutOutMaterial = liquid;
+    auto* sync = scene.CreateGameObject("CaptureBackgroundSync")->AddComponent<BackgroundColorSync>();
+    sync->source = background;
+    sync->target = camera;
     return camera;
 }
 
@@ -112,7 +130,10 @@ void SetUpGamePlayLayers(engine::PhysicsWorld& world) {
     world.SetLayerCollision(art::LiquidLayer(), art::CHEESE_LAYER, false);
 }
 
-void BuildGamePlayScene(engine::Scene& scene) {
+void BuildGamePlayScene(engine::Scene& scene) { BuildGamePlayParts(scene); }
+
+GamePlaySceneParts BuildGamePlayParts(engine::Scene& scene) {
+    GamePlaySceneParts parts;
     SetUpGamePlayLayers(scene.System<engine::PhysicsWorld>());
     auto liquid = MakeCheeseLiquidMaterial();
     engine::Camera* camera = BuildCamera(scene, liquid);
@@ -124,11 +145,12 @@ void BuildGamePlayScene(engine::Scene& scene) {
     ResultScreen result = BuildResultScreen(scene);
 
     // The level manager's set-up writes the level file copy that the stage controller's set-up reads.
-    scene.CreateGameObject(GamePlaySceneNames::LEVEL_MANAGER)->AddComponent<LevelManager>();
+    auto* levelManager = scene.CreateGameObject(GamePlaySceneNames::LEVEL_MANAGER)->AddComponent<LevelManager>();
+    levelManager->captureCamera = BuildCaptureCamera(scene, *camera, hud.manager->bg, liquid);
     auto* obstacles = scene.CreateGameObject(GamePlaySceneNames::OBSTACLE_MANAGER)->AddComponent<ObstacleManager>();
-    ObstacleTemplateParts parts;
-    parts.liquid = liquid;
-    obstacles->obstacles = MakeObstacleCatalogue(parts);
+    ObstacleTemplateParts obstacleParts;
+    obstacleParts.liquid = liquid;
+    obstacles->obstacles = MakeObstacleCatalogue(obstacleParts);
     auto* ingredients =
         scene.CreateGameObject(GamePlaySceneNames::INGREDIENT_MANAGER)->AddComponent<IngredientManager>();
     ingredients->ingredients = MakeIngredientCatalogue();
@@ -150,6 +172,14 @@ void BuildGamePlayScene(engine::Scene& scene) {
     hold->game = game;
     hold->stageTutorialPopup = hud.manager->specificStageTutorialPopup->Handle();
     BindResultControls(result, hud, game);
+    parts.camera = camera;
+    parts.captureCamera = levelManager->captureCamera;
+    parts.game = game;
+    parts.levelManager = levelManager;
+    parts.hud = hud.manager;
+    parts.startHold = hold;
+    parts.hudCanvas = hud.canvas->gameObject();
+    return parts;
 }
 
 }  // namespace cheesepot

@@ -5,6 +5,8 @@
 // controller's set-up from the scene parameters.
 
 namespace engine {
+class Camera;
+class GameObject;
 class PhysicsWorld;
 class Scene;
 }
@@ -19,6 +21,23 @@ struct GamePlaySceneNames {
     static constexpr const char* INGREDIENT_MANAGER = "IngredientManager";
     static constexpr const char* GAME_MANAGER = "GameManager";
     static constexpr const char* STAGE_START_HOLD = "StageStartHold";
+    static constexpr const char* CAPTURE_CAMERA = "Capture Camera";
+};
+
+class GameManager;
+class GamePlayUIManager;
+class LevelManager;
+class StageStartHold;
+
+// What the scene builder made that other scenes built on it (the stage editor) reach for.
+struct GamePlaySceneParts {
+    engine::Camera* camera = nullptr;
+    engine::Camera* captureCamera = nullptr;
+    GameManager* game = nullptr;
+    LevelManager* levelManager = nullptr;
+    GamePlayUIManager* hud = nullptr;
+    StageStartHold* startHold = nullptr;
+    engine::GameObject* hudCanvas = nullptr;
 };
 
 // Drops and cheese pass through each other (the liquid pours out of the cut); every other pair of
@@ -26,5 +45,6 @@ struct GamePlaySceneNames {
 void SetUpGamePlayLayers(engine::PhysicsWorld& world);
 
 void BuildGamePlayScene(engine::Scene& scene);
+GamePlaySceneParts BuildGamePlayParts(engine::Scene& scene);
 
 }  // namespace cheesepot

@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/TopScene.h"
+#include "scenes/StageEditor.h"
 #include "services/SceneManagerWithParameters.h"
 
 namespace cheesepot {
@@ -15,6 +16,7 @@ void RegisterGameScenes(engine::Engine& engine) {
     engine.RegisterScene(SPLASH_SCENE, BuildSplashScene);
     engine.RegisterScene(TOP_SCENE, BuildTitleScene);
     engine.RegisterScene(GAMEPLAY_SCENE, BuildGamePlayScene);
+    engine.RegisterScene(STAGE_EDITOR_SCENE, BuildStageEditorScene);
 }
 
 }  // namespace cheesepot

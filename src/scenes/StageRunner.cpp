@@ -15,6 +15,8 @@
 #include "engine/slicing/SwipeController.h"
 #include "services/SceneManagerWithParameters.h"
 #include "play/GameManager.h"
+#include "screens/GamePlayUIManager.h"
+#include "engine/core/GameObject.h"
 #include "scenes/Scenes.h"
 #include "stagedata/Consts.h"
 #include "stagedata/LevelManager.h"
@@ -37,6 +39,30 @@ const char* ResultName(GameResult result) {
         default: return "PLAYING";
     }
 }
+// What a first-time player does about the panels over the stage: reads the tutorial popup for a
+// second and closes it, and waits for the opening panel to go.
+class FirstTimePlayer {
+public:
+    void Look(GamePlayUIManager* hud, double now) {
+        m_covered = false;
+        if (!hud) return;
+        if (Shown(hud->specificStageTutorialPopup)) {
+            if (!m_popupShownAt) m_popupShownAt = now;
+            if (now - *m_popupShownAt >= TUTORIAL_READ_SECONDS - 1e-9) {
+                hud->BtnDismissPressed(hud->specificStageTutorialPopup);
+            } else {
+                m_covered = true;
+            }
+        }
+        m_covered = m_covered || Shown(hud->openningUI);
+    }
+    bool Covered() const { return m_covered; }
+
+private:
+    static bool Shown(const engine::GameObject* panel) { return panel && panel->ActiveInHierarchy(); }
+    std::optional<double> m_popupShownAt;
+    bool m_covered = false;
+};
 }  // namespace
 
 engine::Result<ScriptedSwipe> ParseSwipe(const std::string& text) {
@@ -82,8 +108,7 @@ StageRunResult RunStage(const StageRunOptions& options) {
     RegisterGameScenes(engine);
 
     auto level = LevelManager::LevelAndStageOfGlobalStage(options.globalStage);
-    // Played as a retry: no opening panel in a scripted run.
-    SceneManagerWithParameters::LoadStage(level.x, level.y, true);
+    SceneManagerWithParameters::LoadStage(level.x, level.y, !options.firstTime);
 
     GameManager* game = engine.FindObjectOfType<GameManager>();
     engine::SwipeController* swiper = engine.FindObjectOfType<engine::SwipeController>();
@@ -98,8 +123,10 @@ StageRunResult RunStage(const StageRunOptions& options) {
     }
     size_t nextSwipe = 0;
     const double end = options.seconds;
+    FirstTimePlayer player;
     while (engine.Time().time < end) {
-        while (nextSwipe < options.swipes.size() && engine.Time().time >= times[nextSwipe]) {
+        if (options.firstTime) player.Look(game ? game->gamePlayUIManager : nullptr, engine.Time().time);
+        while (nextSwipe < options.swipes.size() && engine.Time().time >= times[nextSwipe] && !player.Covered()) {
             const auto& swipe = options.swipes[nextSwipe++];
             if (swiper) {
                 swiper->Swipe(swipe.from, swipe.to);

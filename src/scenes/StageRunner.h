@@ -26,6 +26,10 @@ struct StageRunOptions {
     std::optional<std::filesystem::path> screenshot;
     float frameSeconds = 1.0f / 60.0f;
     bool draw = false;  // drawing is only needed for a screenshot
+    // Played as a first-time player: the opening panel and the stage's tutorial popup show, the
+    // popup is closed TUTORIAL_READ_SECONDS after it shows, and a swipe waits until neither covers
+    // the screen. Otherwise the stage is played as after a retry, with neither.
+    bool firstTime = false;
 };
 
 struct StageRunResult {
@@ -43,6 +47,8 @@ struct StageRunResult {
 
 // Gap between swipes without a time of their own.
 inline constexpr double DEFAULT_SWIPE_GAP = 1.5;
+// How long a first-time player reads the tutorial popup before closing it.
+inline constexpr double TUTORIAL_READ_SECONDS = 1.0;
 
 // "X1,Y1,X2,Y2" or "X1,Y1,X2,Y2@T".
 engine::Result<ScriptedSwipe> ParseSwipe(const std::string& text);

@@ -111,6 +111,11 @@ void GamePlayUIManager::SetUpStageTutorial(const std::string& tutorialContent) {
     SetText(txtStageTutorial, "txtStageTutorial", tutorialContent);
 }
 
+std::optional<engine::Color> GamePlayUIManager::BackgroundImageColor() const {
+    if (!bg) return std::nullopt;
+    return bg->color;
+}
+
 void GamePlayUIManager::SetUpGamePlayBg() {
     const std::string stored =
         engine::Settings::GetString(Consts::KEY_GAMEPLAY_BG_COLOR, Consts::DEFAULT_GAMEPLAY_BG_COLOR);

@@ -9,12 +9,14 @@
 // reference left unset is logged as a warning when it is needed, and the operation goes on
 // without it.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "stagedata/StageCatalogues.h"
 
 namespace engine {
 class Button;
@@ -55,7 +57,8 @@ struct GamePlayUIManagerSettings {
     engine::Button* resumeButton = nullptr;
 };
 
-class GamePlayUIManager : public engine::BehaviourOf<GamePlayUIManager, GamePlayUIManagerSettings> {
+class GamePlayUIManager : public engine::BehaviourOf<GamePlayUIManager, GamePlayUIManagerSettings>,
+                          public StageBackdrop {
 public:
     using OnReviewProcessComplete = engine::Event<>::Fn;
     // Raised when the review prompt closes, whichever way; shared by every HUD. The HUD never
@@ -69,6 +72,8 @@ public:
     // ----- set-up, by the stage controller -----
     // The global stage index, alone and as "STAGE {0}/{1}" over the level file's stage count.
     void UpdateStageNumber(int _stageIndex);
+    // StageBackdrop: the colour of bg, none without it.
+    std::optional<engine::Color> BackgroundImageColor() const override;
     void SetUpOpenningText(const std::string& openningText);
     void SetUpStageTutorial(const std::string& tutorialContent);
     // The colour stored under KEY_GAMEPLAY_BG_COLOR, when it parses as an HTML colour.

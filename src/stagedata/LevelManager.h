@@ -17,9 +17,11 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/Result.h"
+#include "engine/core/Routine.h"
 #include "stagedata/LevelData.h"
 
 namespace engine {
+class Camera;
 class GameObject;
 }  // namespace engine
 
@@ -35,10 +37,20 @@ struct StageOfLevel {
     bool operator==(const StageOfLevel&) const = default;
 };
 
+struct LevelManagerSettings {
+    // Renders the authoring thumbnails.
+    engine::Camera* captureCamera = nullptr;
+};
+
 // Also a behaviour of the gameplay scene: its set-up writes the persistent copy of the level file,
 // and it builds stages (the stage builder: clear the stage objects, then copy a template for
 // every placement of the record and store the record's milestones, texts and colour).
-class LevelManager : public engine::BehaviourOf<LevelManager> {
+//
+// Authoring: the stage objects in the scene are captured back into a record and written to the
+// authoring copy of the level file (JsonPath), with a thumbnail under ScreenshotPath. Writes are
+// atomic; an authoring copy that cannot be read, or that holds an entry that does not parse, is
+// never written over.
+class LevelManager : public engine::BehaviourOf<LevelManager, LevelManagerSettings> {
 public:
     // ----- stage builder -----
     void LoadStage(int levelNumber, int stageNumber);
@@ -87,6 +99,48 @@ public:
     // Entries of the level resource, taken anew at each call; 0 (and an error line) when the
     // resource cannot be read.
     static int GetTotalStageCount();
+
+    // ----- authoring -----
+    static inline int ssWidth = 230;
+    static inline int ssHeight = 130;
+    static inline int bitType = 16;
+
+    // The authoring copy: the level file of the asset folder (assets/Levels/LevelsData.json when
+    // the game runs from its source tree), or the file set with SetJsonPath.
+    static std::filesystem::path JsonPath();
+    // An empty path goes back to the asset folder's file.
+    static void SetJsonPath(const std::filesystem::path& file);
+    // "Screenshots/<levelNumber>.png" beside the authoring copy's folder: assets/Screenshots/ for
+    // the asset folder's file, a "Screenshots" folder next to a file set with SetJsonPath.
+    static std::filesystem::path ScreenshotPath(int levelNumber);
+    static std::filesystem::path PersistentJSONPath() { return PersistentLevelCopyPath(); }
+
+    // The record of the stage objects now in the scene (the stage builder's tags; ids are object
+    // names up to the first "(").
+    static LevelData CaptureStage(int globalStageIndex, const std::string& scoreString,
+                                  const std::string& openningText, const std::string& tutorialText);
+    // The same as one compact JSON entry.
+    static std::string GetStageData(int globalStageIndex, const std::string& scoreString,
+                                    const std::string& openningText, const std::string& tutorialText);
+    // Appends the captured record to the authoring copy and renders its thumbnail. Without a
+    // cheese block or a pot in the scene, or with a negative stage, nothing is written (and the
+    // result says why).
+    engine::Status SaveGlobalStage(int currentStage, const std::string& scoreString, const std::string& openningText,
+                                   const std::string& tutorialText);
+    // Replaces the first entry carrying globalStageNumber with the captured record (a line feed
+    // before it) and renders the thumbnail; other entries keep their bytes.
+    engine::Status OverwriteStage(int globalStageNumber, const std::string& scoreString,
+                                  const std::string& openningText, const std::string& tutorialText);
+    // Appends ";\n" and data, or creates the file with data alone.
+    static engine::Status AddDataForJson(std::string_view data);
+    // Rewrites the authoring copy: the entries joined by ";".
+    static engine::Status OverrideJsonFile(const std::vector<std::string>& data);
+    // Entries of the authoring copy; 0 without the file.
+    static int GetTotalStageNumber();
+    void TakeScreenshot(int levelNumber);
+    // At the end of the frame, renders captureCamera into a width x height target and writes it
+    // as PNG to ScreenshotPath(levelNumber).
+    engine::Routine SnapShot(int width, int height, int levelNumber);
 
     // ----- numbering -----
     static int NumberOfLevels() { return static_cast<int>(STAGES_PER_LEVEL.size()); }

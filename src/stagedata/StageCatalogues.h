@@ -2,10 +2,12 @@
 // What the stage builder copies from: the catalogues of obstacle and ingredient templates, and
 // the stage controller that holds the three single templates and both catalogues.
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
 #include "stagedata/LevelData.h"
 
 namespace engine {
@@ -46,6 +48,26 @@ class RotatingObstacle {
 public:
     virtual ~RotatingObstacle() = default;
     virtual void SetRotation(RotateDirection direction, float speed) = 0;
+    virtual RotateDirection RotationDirection() const = 0;
+    virtual float RotationSpeed() const = 0;
+};
+
+// Implemented by the gameplay HUD: the colour of its stage background image, none when it has no
+// such image. The authoring capture writes it as the record's colour.
+class StageBackdrop {
+public:
+    virtual ~StageBackdrop() = default;
+    virtual std::optional<engine::Color> BackgroundImageColor() const = 0;
+};
+
+// Markers of the pieces a stage cannot be saved without: a cheese block and a pot.
+class StageCheeseBlock {
+public:
+    virtual ~StageCheeseBlock() = default;
+};
+class StagePotTarget {
+public:
+    virtual ~StagePotTarget() = default;
 };
 
 }  // namespace cheesepot

@@ -426,3 +426,47 @@ TEST_F(EndOfStageTest, AResultVideoThatCannotPlayCostsOneErrorLineAndTheResultGo
         EXPECT_EQ(played.report.at("stars"), Stars(R"({"1": 3})")) << broken;
     }
 }
+
+// The editor's layout view: 8.4 world units above and below y = -1.1 over the 1920 reference pixels.
+double EditorX(double worldX) { return 540 + worldX * 1920 / 16.8; }
+double EditorY(double worldY) { return 960 - (worldY + 1.1) * 1920 / 16.8; }
+
+TEST_F(CheesepotProgramTest, EditorDragUndoAndOverwriteThroughAScript) {
+    // Stage 2 of the shipped file, in a scratch copy.
+    std::string shipped = test_support::ReadWholeFile(SOURCE_ROOT / "assets" / "Levels" / "LevelsData.json");
+    ASSERT_FALSE(shipped.empty());
+    fs::path levels = m_scratch.Write("edit/LevelsData.json", shipped);
+    auto text = [&] { return test_support::ReadWholeFile(levels); };
+    // Stage 2's first ingredient, a carrot at (-0.55, 2.19); the buttons Overwrite and Undo of the
+    // toolbar's bottom row.
+    std::ostringstream drag;
+    drag << EditorX(-0.55) << " " << EditorY(2.19) << " " << EditorX(0.45) << " " << EditorY(1.19) << " 0.3";
+    const std::string overwrite = "540 1850", undo = "746 1850";
+    auto run = [&](const std::string& script) {
+        fs::path file = Script("edit.txt", script);
+        return RunGame({"--headless", "--editor", "--stage", "2", "--levels", levels.string(), "--input",
+                        file.string(), "--data", (m_scratch / "profile").string()},
+                       m_scratch.Path(), m_scratch / "default");
+    };
+
+    auto undone = run("0.5 swipe " + drag.str() + "\n1.2 tap " + undo + "\n1.6 tap " + overwrite +
+                      "\n2 shot " + (m_scratch / "editor.png").string() + "\n2.2 quit\n");
+    ASSERT_EQ(undone.code, 0) << undone.err;
+    EXPECT_EQ(nlohmann::json::parse(undone.out).at("scene"), "StageEditorScene");
+    EXPECT_EQ(text(), shipped) << "dragged, undone and overwritten: the file is byte for byte the same";
+    EXPECT_TRUE(engine::Image::ReadPng(m_scratch / "editor.png").Ok());
+
+    auto moved = run("0.5 swipe " + drag.str() + "\n1.2 tap " + overwrite + "\n1.6 quit\n");
+    ASSERT_EQ(moved.code, 0) << moved.err;
+    auto after = text();
+    ASSERT_NE(after, shipped);
+    const auto stageTwoAt = after.find("{\"levelNumber\":2");
+    auto stageTwo = nlohmann::json::parse(after.substr(stageTwoAt, after.find(";\n", stageTwoAt) - stageTwoAt));
+    auto carrot = stageTwo.at("listIngredientData").at(0).at("position");
+    // Moved by the drag (1, -1) and snapped to the 0.1 grid.
+    EXPECT_NEAR(carrot.at("x").get<double>(), 0.45, 0.051);
+    EXPECT_NEAR(carrot.at("y").get<double>(), 1.2, 1e-6);
+    EXPECT_EQ(after.substr(after.find(";\n{\"levelNumber\":3")), shipped.substr(shipped.find(";\n{\"levelNumber\":3")))
+        << "the later stages keep their bytes";
+    EXPECT_EQ(after.substr(0, after.find(";\n{\"levelNumber\":2")), shipped.substr(0, shipped.find(";\n{\"levelNumber\":2")));
+}

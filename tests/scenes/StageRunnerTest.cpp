@@ -42,6 +42,21 @@ TEST_F(StageRunnerTest, SameRunGivesTheSameOutcome) {
     EXPECT_EQ(first.frames, second.frames);
 }
 
+TEST_F(StageRunnerTest, FirstTimePlayerWaitsForTheOpeningAndReadsTheTutorialForASecond) {
+    StageRunOptions options = Options(1);
+    options.swipes.push_back({STAGE1_DROP_FROM, STAGE1_DROP_TO, 0.5});
+    StageRunResult retry = RunStage(options);
+    options.firstTime = true;
+    StageRunResult firstTime = RunStage(options);
+    EXPECT_EQ(retry.result, "CLEARED");
+    EXPECT_EQ(firstTime.result, "CLEARED");
+    EXPECT_EQ(firstTime.score, 20);
+    // The swipe waits while the opening panel covers the stage (it lasts longer than the popup's
+    // second), so the whole run ends that much later than the retry's.
+    EXPECT_GT(firstTime.simSeconds, retry.simSeconds + 1.0);
+    EXPECT_NE(firstTime.hash, retry.hash);
+}
+
 TEST_F(StageRunnerTest, ScreenshotShowsTheCheeseOverTheStageColour) {
     StageRunOptions options = Options(1);
     options.seconds = 0.5;

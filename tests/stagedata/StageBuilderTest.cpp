@@ -18,6 +18,8 @@ struct Turning : engine::BehaviourOf<Turning>, RotatingObstacle {
         direction = d;
         speed = s;
     }
+    RotateDirection RotationDirection() const override { return direction; }
+    float RotationSpeed() const override { return speed; }
     void Awake() override { speedAtAwake = speed; }
 };
 

@@ -8,13 +8,14 @@
 
 namespace engine {
 namespace {
-enum class EventKind { Began, Moved, Ended, Canceled, KeyDown, KeyUp };
+enum class EventKind { Began, Moved, Ended, Canceled, KeyDown, KeyUp, Text };
 
 struct Event {
     EventKind kind;
     int fingerId;
     Vec2 position;
     Key key;
+    std::string text;
 };
 
 struct InputState {
@@ -22,6 +23,7 @@ struct InputState {
     std::deque<Event> queue;
     std::array<bool, static_cast<size_t>(Key::Count)> held{}, down{}, up{};
     Vec2 mouse;
+    std::string typed;
     bool begun = false;
     Input::HitTest hitTest = nullptr;
 };
@@ -58,6 +60,7 @@ void Input::BeginFrame() {
     }
     s.down.fill(false);
     s.up.fill(false);
+    s.typed.clear();
 
     std::vector<int> locked, deferred;
     auto has = [](const std::vector<int>& v, int id) { return std::find(v.begin(), v.end(), id) != v.end(); };
@@ -66,6 +69,10 @@ void Input::BeginFrame() {
         if (e.kind == EventKind::KeyDown) {
             s.held[KeyIndex(e.key)] = true;
             s.down[KeyIndex(e.key)] = true;
+            continue;
+        }
+        if (e.kind == EventKind::Text) {
+            s.typed += e.text;
             continue;
         }
         if (e.kind == EventKind::KeyUp) {
@@ -190,16 +197,25 @@ bool Input::GetKeyUp(Key key) {
     return S().up[KeyIndex(key)];
 }
 
-void Input::InjectTouchBegan(int id, Vec2 p) { S().queue.push_back({EventKind::Began, id, p, Key::Count}); }
-void Input::InjectTouchMoved(int id, Vec2 p) { S().queue.push_back({EventKind::Moved, id, p, Key::Count}); }
-void Input::InjectTouchEnded(int id, Vec2 p) { S().queue.push_back({EventKind::Ended, id, p, Key::Count}); }
-void Input::InjectTouchCanceled(int id) { S().queue.push_back({EventKind::Canceled, id, {}, Key::Count}); }
+void Input::InjectTouchBegan(int id, Vec2 p) { S().queue.push_back({EventKind::Began, id, p, Key::Count, {}}); }
+void Input::InjectTouchMoved(int id, Vec2 p) { S().queue.push_back({EventKind::Moved, id, p, Key::Count, {}}); }
+void Input::InjectTouchEnded(int id, Vec2 p) { S().queue.push_back({EventKind::Ended, id, p, Key::Count, {}}); }
+void Input::InjectTouchCanceled(int id) { S().queue.push_back({EventKind::Canceled, id, {}, Key::Count, {}}); }
 void Input::InjectTap(Vec2 p, int id) {
     InjectTouchBegan(id, p);
     InjectTouchEnded(id, p);
 }
-void Input::InjectKeyDown(Key key) { S().queue.push_back({EventKind::KeyDown, -1, {}, key}); }
-void Input::InjectKeyUp(Key key) { S().queue.push_back({EventKind::KeyUp, -1, {}, key}); }
+void Input::InjectKeyDown(Key key) { S().queue.push_back({EventKind::KeyDown, -1, {}, key, {}}); }
+void Input::InjectKeyUp(Key key) { S().queue.push_back({EventKind::KeyUp, -1, {}, key, {}}); }
+
+const std::string& Input::InputString() {
+    Refresh();
+    return S().typed;
+}
+
+void Input::InjectText(std::string utf8) {
+    S().queue.push_back({EventKind::Text, -1, {}, Key::Count, std::move(utf8)});
+}
 
 void Input::Reset() {
     InputState& s = S();

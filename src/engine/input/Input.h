@@ -7,6 +7,7 @@
 //
 // A touch that begins on a UI element that takes pointer input (a raycast target) is marked
 // overUI: the UI gets it, and game code such as the swipe controller should leave it alone.
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -18,7 +19,7 @@ class Scene;
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
-enum class Key { Escape, Space, Return, Left, Right, Up, Down, Count };
+enum class Key { Escape, Space, Return, Left, Right, Up, Down, Backspace, Tab, Count };
 
 struct Touch {
     int fingerId = 0;
@@ -60,6 +61,10 @@ public:
     static void InjectTap(Vec2 screen, int fingerId = 0);
     static void InjectKeyDown(Key key);
     static void InjectKeyUp(Key key);
+    // Text typed this frame (UTF-8, composed by the system's text input: Japanese and the like);
+    // empty on most frames.
+    static const std::string& InputString();
+    static void InjectText(std::string utf8);
     // Drops every touch, key and queued event.
     static void Reset();
 

@@ -13,7 +13,7 @@ namespace {
 // The time a frame reaches may fall a rounding error short of the T it was meant to reach.
 constexpr double TIME_TOLERANCE = 1e-9;
 
-constexpr std::array<std::pair<Key, const char*>, 7> KEY_NAMES = {{
+constexpr std::array<std::pair<Key, const char*>, 9> KEY_NAMES = {{
     {Key::Escape, "Escape"},
     {Key::Space, "Space"},
     {Key::Return, "Return"},
@@ -21,6 +21,8 @@ constexpr std::array<std::pair<Key, const char*>, 7> KEY_NAMES = {{
     {Key::Right, "Right"},
     {Key::Up, "Up"},
     {Key::Down, "Down"},
+    {Key::Backspace, "Backspace"},
+    {Key::Tab, "Tab"},
 }};
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
@@ -81,6 +83,10 @@ Result<ScriptEvent> ParseEvent(const std::vector<std::string_view>& f) {
         auto key = KeyFromName(f[2]);
         if (!key) return Error{Format("unknown key \"{0}\"", f[2])};
         e.key = *key;
+    } else if (verb == "type") {
+        e.action = ScriptAction::Type;
+        if (args < 1) return Error{"missing field: T type TEXT"};
+        for (size_t i = 2; i < f.size(); ++i) e.text += (i > 2 ? " " : "") + std::string(f[i]);
     } else if (verb == "shot") {
         e.action = ScriptAction::Shot;
         if (auto bad = count(1, 1, "T shot FILE.png")) return *bad;
@@ -92,7 +98,7 @@ Result<ScriptEvent> ParseEvent(const std::vector<std::string_view>& f) {
         e.action = ScriptAction::Quit;
         if (auto bad = count(0, 0, "T quit")) return *bad;
     } else {
-        return Error{Format("unknown event \"{0}\" (tap, swipe, key, shot or quit)", verb)};
+        return Error{Format("unknown event \"{0}\" (tap, swipe, key, type, shot or quit)", verb)};
     }
     return e;
 }
@@ -197,6 +203,7 @@ InputScriptPlayer::FrameActions InputScriptPlayer::BeforeFrame(double time, int 
                 Input::InjectKeyDown(e.key);
                 m_keysDown.push_back(e.key);
                 break;
+            case ScriptAction::Type: Input::InjectText(e.text); break;
             case ScriptAction::Shot: actions.shots.push_back(e.file); break;
             case ScriptAction::Quit:
                 actions.quit = m_quit = true;

@@ -5,13 +5,14 @@
 //   T swipe X1 Y1 X2 Y2 [DURATION]   press at (X1, Y1), move along the line every frame for
 //                                    DURATION seconds (default 0.15), release at (X2, Y2)
 //   T key NAME                       key down, key up on the next frame
+//   T type TEXT                      TEXT typed (UTF-8; the fields after "type" joined by one space)
 //   T shot FILE.png                  a picture of that frame
 //   T quit                           that frame is the last
 //
 // T is in seconds since the start (decimal, never less than the line before); coordinates are
 // pixels of the 1080 × 1920 reference frame, origin top left. "#" starts a comment; blank lines
 // are allowed. Key names are those of engine::Key (also SDL's names): Escape, Space, Return,
-// Left, Right, Up, Down, in any case.
+// Left, Right, Up, Down, Backspace, Tab, in any case.
 //
 // Frame timing: frame n (from 0) of a run of fixed step dt reaches the time (n + 1) · dt, and an
 // event lands on the first frame whose time reaches its T (events of one frame in file order).
@@ -26,7 +27,7 @@
 
 namespace engine {
 
-enum class ScriptAction { Tap, Swipe, Key, Shot, Quit };
+enum class ScriptAction { Tap, Swipe, Key, Type, Shot, Quit };
 
 struct ScriptEvent {
     double time = 0;
@@ -35,6 +36,7 @@ struct ScriptEvent {
     double duration = 0;   // of a swipe
     Key key = Key::Count;  // of a key
     std::string file;      // of a shot
+    std::string text;      // typed
     int line = 0;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Screen.h"
 
 namespace engine {
@@ -29,8 +30,12 @@ void Camera::OnEnable() {
 
 void Camera::OnDisable() { Graphics::Unregister(this); }
 
-int Camera::PixelWidth() const { return Screen::Width(); }
-int Camera::PixelHeight() const { return Screen::Height(); }
+int Camera::PixelWidth() const { return targetTexture ? targetTexture->Width() : Screen::Width(); }
+int Camera::PixelHeight() const { return targetTexture ? targetTexture->Height() : Screen::Height(); }
+
+void Camera::Render() {
+    if (targetTexture) Graphics::RenderCamera(*this, targetTexture->Paint());
+}
 float Camera::Aspect() const { return static_cast<float>(PixelWidth()) / static_cast<float>(std::max(PixelHeight(), 1)); }
 float Camera::PixelsPerUnit() const {
     float size = orthographicSize > 1e-6f ? orthographicSize : 1e-6f;

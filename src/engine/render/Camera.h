@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class RenderTexture;
+
 enum class CameraClearFlags { SolidColor, Nothing };
 
 struct CameraSettings {
@@ -19,6 +21,9 @@ struct CameraSettings {
     unsigned cullingMask = ~0u;
     // Cameras draw in increasing depth.
     float depth = 0;
+    // Set: the camera draws into this picture (its size is the camera's pixel size) instead of
+    // the screen. Not owned.
+    RenderTexture* targetTexture = nullptr;
 };
 
 class Camera : public ComponentOf<Camera, CameraSettings> {
@@ -47,6 +52,10 @@ public:
 
     // World to screen pixels.
     Affine2D WorldToScreen() const;
+
+    // Draws this camera now into its target texture, even when the camera is disabled (a camera
+    // kept for captures). Without a target texture it draws nothing.
+    void Render();
 
 protected:
     void OnEnable() override;

@@ -10,6 +10,7 @@
 #include "engine/render/LiquidEffect.h"
 #include "engine/render/Painter.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TrailRenderer.h"
 
@@ -25,7 +26,6 @@ struct State {
     bool drawingEnabled = true;
     bool trailsThisFrame = false;
     long long framesDrawn = 0;
-    std::vector<Renderer*> scratch;
     FrameRecorder recorder;
 };
 
@@ -47,6 +47,32 @@ void RemoveItem(std::vector<T*>& list, T* item) {
 bool Sees(const Camera& camera, const GameObject& object) {
     int layer = object.Layer();
     return layer >= 0 && layer < 32 && ((camera.cullingMask >> layer) & 1u);
+}
+
+void DrawCamera(Camera& camera, Painter& painter) {
+    State& s = S();
+    if (camera.clearFlags == CameraClearFlags::SolidColor) painter.Clear(camera.backgroundColor);
+    std::vector<Renderer*> list;
+    for (Renderer* r : s.renderers)
+        if (r->IsActiveAndEnabled() && Sees(camera, *r->gameObject())) list.push_back(r);
+    std::sort(list.begin(), list.end(), [](Renderer* a, Renderer* b) {
+        if (a->sortingLayer != b->sortingLayer) return a->sortingLayer < b->sortingLayer;
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        int la = a->gameObject()->Layer(), lb = b->gameObject()->Layer();
+        if (la != lb) return la < lb;
+        return a->Sequence() < b->Sequence();
+    });
+    RenderContext ctx{painter, camera, camera.WorldToScreen(), camera.PixelsPerUnit()};
+    auto* effect = camera.gameObject()->GetComponent<MetaballCameraEffect>();
+    if (effect && !effect->IsActiveAndEnabled()) effect = nullptr;
+    if (effect) effect->Begin(painter.Width(), painter.Height(), ctx.worldToScreen);
+    for (Renderer* r : list) {
+        if (effect && (r->IsLiquidDrop() || effect->IsLiquidLayer(r->gameObject()->Layer())))
+            r->DrawLiquid(effect->Canvas());
+        else
+            r->Draw(ctx);
+    }
+    if (effect) effect->Finish(painter);
 }
 }  // namespace
 
@@ -99,6 +125,11 @@ void Graphics::EndFrame() {
 
 long long Graphics::FramesDrawn() { return S().framesDrawn; }
 
+void Graphics::RenderCamera(Camera& camera, Painter& painter) {
+    painter.ResetClip();
+    DrawCamera(camera, painter);
+}
+
 void Graphics::DrawFrame() {
     State& s = S();
     RenderBackend& backend = Backend();
@@ -111,33 +142,15 @@ void Graphics::DrawFrame() {
     for (Camera* c : s.cameras)
         if (c->IsActiveAndEnabled()) cameras.push_back(c);
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-    if (cameras.empty() || cameras.front()->clearFlags != CameraClearFlags::SolidColor)
+    if (cameras.empty() || cameras.front()->targetTexture || cameras.front()->clearFlags != CameraClearFlags::SolidColor)
         painter.Clear(cameras.empty() ? DefaultBackground() : cameras.front()->backgroundColor);
 
     for (Camera* camera : cameras) {
-        if (camera->clearFlags == CameraClearFlags::SolidColor) painter.Clear(camera->backgroundColor);
-        auto& list = s.scratch;
-        list.clear();
-        for (Renderer* r : s.renderers)
-            if (r->IsActiveAndEnabled() && Sees(*camera, *r->gameObject())) list.push_back(r);
-        std::sort(list.begin(), list.end(), [](Renderer* a, Renderer* b) {
-            if (a->sortingLayer != b->sortingLayer) return a->sortingLayer < b->sortingLayer;
-            if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-            int la = a->gameObject()->Layer(), lb = b->gameObject()->Layer();
-            if (la != lb) return la < lb;
-            return a->Sequence() < b->Sequence();
-        });
-        RenderContext ctx{painter, *camera, camera->WorldToScreen(), camera->PixelsPerUnit()};
-        auto* effect = camera->gameObject()->GetComponent<MetaballCameraEffect>();
-        if (effect && !effect->IsActiveAndEnabled()) effect = nullptr;
-        if (effect) effect->Begin(backend.Width(), backend.Height(), ctx.worldToScreen);
-        for (Renderer* r : list) {
-            if (effect && (r->IsLiquidDrop() || effect->IsLiquidLayer(r->gameObject()->Layer())))
-                r->DrawLiquid(effect->Canvas());
-            else
-                r->Draw(ctx);
+        if (camera->targetTexture) {
+            RenderCamera(*camera, camera->targetTexture->Paint());
+            continue;
         }
-        if (effect) effect->Finish(painter);
+        DrawCamera(*camera, painter);
     }
 
     auto overlays = s.overlays;

@@ -52,8 +52,11 @@ public:
     static const std::vector<Renderer*>& Renderers();
     static const std::vector<Camera*>& Cameras();
 
-    // Draws the frame now.
+    // Draws the frame now. Cameras with a target texture draw into it rather than the screen.
     static void DrawFrame();
+    // Draws what one camera sees (its clear, renderers and liquid effect) with a painter of the
+    // camera's pixel size, at once.
+    static void RenderCamera(Camera& camera, Painter& painter);
     // Draws the frame unless it was drawn since the last EndFrame, or drawing is off.
     static void DrawFrameOnce();
     // Headless runs that need no pictures skip drawing every frame (on by default). An explicit

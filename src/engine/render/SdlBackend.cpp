@@ -50,6 +50,8 @@ Result<std::unique_ptr<SdlBackend>> SdlBackend::Open(const std::string& title, c
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return Error{"no window: " + why};
     }
+    // Typed text (and the system's composition of Japanese) arrives as text input events.
+    SDL_StartTextInput();
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
@@ -211,6 +213,8 @@ void SdlBackend::PollEvents(Engine& engine) {
             case SDL_SCANCODE_RIGHT: key = Key::Right; return true;
             case SDL_SCANCODE_UP: key = Key::Up; return true;
             case SDL_SCANCODE_DOWN: key = Key::Down; return true;
+            case SDL_SCANCODE_BACKSPACE: key = Key::Backspace; return true;
+            case SDL_SCANCODE_TAB: key = Key::Tab; return true;
             default: return false;
         }
     };
@@ -250,6 +254,7 @@ void SdlBackend::PollEvents(Engine& engine) {
                 if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     NoteWindowedPlacement();
                 break;
+            case SDL_TEXTINPUT: Input::InjectText(e.text.text); break;
             case SDL_KEYUP:
                 if ((e.key.keysym.mod & KMOD_ALT) && e.key.keysym.scancode == SDL_SCANCODE_RETURN) break;
                 if (toKey(e.key.keysym.scancode, key)) Input::InjectKeyUp(key);

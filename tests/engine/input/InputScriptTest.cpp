@@ -43,7 +43,7 @@ TEST(InputScriptTest, ABadLineIsNamedByItsNumber) {
         const char* text;
         const char* error;
     } cases[] = {
-        {"0 tap 1 2\n\n1 jump", "s.txt:3: unknown event \"jump\" (tap, swipe, key, shot or quit)"},
+        {"0 tap 1 2\n\n1 jump", "s.txt:3: unknown event \"jump\" (tap, swipe, key, type, shot or quit)"},
         {"0 key Foo", "s.txt:1: unknown key \"Foo\""},
         {"# c\n0 tap 1", "s.txt:2: missing field: T tap X Y"},
         {"0 tap 1 2 3", "s.txt:1: too many fields: T tap X Y"},
@@ -159,4 +159,20 @@ TEST_F(InputScriptPlayerTest, ReferencePixelsScaleToTheScreenAsTheCanvasDoes) {
     }
 }
 
+}  // namespace
+
+namespace {
+TEST_F(InputScriptPlayerTest, TypedTextShowsForOneFrameAndBackspaceIsAKey) {
+    auto player = Player("0 type チーズ を 切る\n0 key backspace\n");
+    player.BeforeFrame(1 / 60.0, 1080, 1920);
+    Input::BeginFrame();
+    EXPECT_EQ(Input::InputString(), "チーズ を 切る") << "the fields after \"type\", joined by one space";
+    EXPECT_TRUE(Input::GetKeyDown(Key::Backspace));
+    Input::EndFrame();
+    player.BeforeFrame(2 / 60.0, 1080, 1920);
+    Input::BeginFrame();
+    EXPECT_EQ(Input::InputString(), "");
+    Input::EndFrame();
+    EXPECT_FALSE(ParseInputScript("0 type\n", "s.txt").Ok());
+}
 }  // namespace

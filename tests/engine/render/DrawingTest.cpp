@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
@@ -165,3 +166,33 @@ TEST_F(DrawingTest, CaptureAtTheEndOfTheFrameMatchesTheDrawnFrameInPng) {
 }
 
 }  // namespace
+
+TEST_F(DrawingTest, CameraWithATargetTextureDrawsOffScreenAtTheTexturesSize) {
+    StartEngine(108, 192);
+    Camera* screen = AddCamera(BLACK);
+    auto* captureObject = scene().CreateGameObject("capture");
+    captureObject->transform().SetPosition({0, 0, -10});
+    auto* capture = captureObject->AddComponent<Camera>();
+    capture->backgroundColor = BLUE;
+    capture->orthographicSize = 2;
+    capture->SetEnabled(false);
+    AddBox("box", RED, {2, 2});
+
+    RenderTexture target(230, 130, 16);
+    capture->targetTexture = &target;
+    EXPECT_EQ(capture->PixelWidth(), 230);
+    EXPECT_EQ(capture->PixelHeight(), 130);
+    capture->Render();
+    capture->targetTexture = nullptr;
+
+    // The box spans half the 4-unit view height: the middle is red, the sides the camera's blue.
+    Image picture = target.ReadPixels(0, 0, 230, 130);
+    EXPECT_TRUE(Near(picture.GetPixel(115, 65), RED));
+    EXPECT_TRUE(Near(picture.GetPixel(115, 20), BLUE));
+    EXPECT_TRUE(Near(picture.GetPixel(10, 65), BLUE));
+    EXPECT_EQ(target.DepthBits(), 16);
+    // The screen is untouched by the disabled capture camera and keeps its own size.
+    Frame();
+    EXPECT_EQ(screen->PixelWidth(), 108);
+    EXPECT_TRUE(Near(At(5, 96), BLACK));
+}

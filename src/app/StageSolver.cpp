@@ -1,0 +1,398 @@
+#include "app/StageSolver.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <numeric>
+#include <random>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Text.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Settings.h"
+
+namespace cheesepot {
+
+namespace {
+// The play area: the stage camera's view (half height 5, 9:16), where a finger can swipe.
+constexpr float HALF_WIDTH = 2.8f;
+constexpr float HALF_HEIGHT = 5.0f;
+// A cheese block of scale (1, 1) spans about this much around its position.
+constexpr engine::Vec2 CHEESE_HALF_SIZE{0.8f, 0.4f};
+constexpr int ELITES = 6;
+
+std::string FormatSwipe(const ScriptedSwipe& swipe) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%.2f,%.2f,%.2f,%.2f@%.2f", swipe.from.x, swipe.from.y, swipe.to.x, swipe.to.y,
+                  swipe.at.value_or(0));
+    return text;
+}
+
+// The swipe kept on the screen, as the simulator reads its text back: what is printed is what
+// was played.
+ScriptedSwipe AsPrinted(ScriptedSwipe swipe) {
+    auto onScreen = [](engine::Vec2 p) {
+        return engine::Vec2{std::clamp(p.x, -HALF_WIDTH, HALF_WIDTH), std::clamp(p.y, -HALF_HEIGHT, HALF_HEIGHT)};
+    };
+    swipe.from = onScreen(swipe.from);
+    swipe.to = onScreen(swipe.to);
+    auto parsed = ParseSwipe(FormatSwipe(swipe));
+    return parsed ? *parsed : swipe;
+}
+
+// ----- the workers -----
+
+struct Job {
+    size_t index;
+    const Candidate* candidate;
+};
+
+std::string JobLine(const Job& job) {
+    std::string line = std::to_string(job.index);
+    for (auto& swipe : job.candidate->swipes) line += " " + FormatSwipe(swipe);
+    return line + "\n";
+}
+
+[[noreturn]] void WorkerMain(int in, int out, const SolveOptions& options) {
+    engine::Log::SetEcho(false, false);
+    std::string scratch = (std::filesystem::temp_directory_path() / "cheesepot-solve-XXXXXX").string();
+    if (!mkdtemp(scratch.data())) _exit(3);
+    engine::Paths::SetPersistentDataPath(scratch);
+    engine::Settings::UseFile(std::filesystem::path(scratch) / engine::Settings::FILE_NAME);
+    std::string buffer;
+    char chunk[4096];
+    for (;;) {
+        auto newline = buffer.find('\n');
+        if (newline == std::string::npos) {
+            ssize_t got = read(in, chunk, sizeof chunk);
+            if (got <= 0) break;
+            buffer.append(chunk, static_cast<size_t>(got));
+            continue;
+        }
+        std::istringstream line(buffer.substr(0, newline));
+        buffer.erase(0, newline + 1);
+        size_t index = 0;
+        line >> index;
+        StageRunOptions run;
+        run.globalStage = options.globalStage;
+        run.levelsFile = options.levelsFile;
+        run.seconds = StageSolver::PLAY_SECONDS;
+        run.seed = options.seed;
+        run.firstTime = true;
+        std::string text;
+        while (line >> text)
+            if (auto swipe = ParseSwipe(text)) run.swipes.push_back(*swipe);
+        // Every candidate starts from a fresh progress store.
+        engine::Settings::DeleteAll();
+        StageRunResult result = RunStage(run);
+        std::string answer = std::to_string(index) + " " + std::to_string(result.score) + " " +
+                             std::to_string(result.stars) + "\n";
+        if (write(out, answer.data(), answer.size()) != static_cast<ssize_t>(answer.size())) break;
+    }
+    engine::Settings::UseFile({});
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch, ignored);
+    _exit(0);
+}
+
+// Worker processes, one per thread, each playing one candidate at a time.
+class PlayerPool {
+public:
+    PlayerPool(int count, const SolveOptions& options) {
+        signal(SIGPIPE, SIG_IGN);
+        for (int i = 0; i < count; ++i) {
+            int toWorker[2], fromWorker[2];
+            if (pipe(toWorker) != 0 || pipe(fromWorker) != 0) break;
+            std::fflush(nullptr);
+            pid_t pid = fork();
+            if (pid == 0) {
+                close(toWorker[1]);
+                close(fromWorker[0]);
+                for (auto& other : m_workers) {
+                    close(other.toWorker);
+                    close(other.fromWorker);
+                }
+                WorkerMain(toWorker[0], fromWorker[1], options);
+            }
+            close(toWorker[0]);
+            close(fromWorker[1]);
+            if (pid < 0) {
+                close(toWorker[1]);
+                close(fromWorker[0]);
+                break;
+            }
+            Worker worker;
+            worker.pid = pid;
+            worker.toWorker = toWorker[1];
+            worker.fromWorker = fromWorker[0];
+            m_workers.push_back(std::move(worker));
+        }
+    }
+    ~PlayerPool() {
+        for (auto& worker : m_workers) close(worker.toWorker);
+        for (auto& worker : m_workers) {
+            int status = 0;
+            waitpid(worker.pid, &status, 0);
+            close(worker.fromWorker);
+        }
+    }
+    size_t Size() const { return m_workers.size(); }
+
+    // Outcomes in the order of the candidates, whichever worker played each.
+    std::vector<CandidateOutcome> Play(const std::vector<Candidate>& batch) {
+        std::vector<CandidateOutcome> outcomes(batch.size());
+        size_t next = 0, done = 0;
+        for (auto& worker : m_workers) worker.busy = false;
+        while (done < batch.size()) {
+            for (auto& worker : m_workers) {
+                if (worker.dead || worker.busy || next >= batch.size()) continue;
+                std::string line = JobLine({next, &batch[next]});
+                if (write(worker.toWorker, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
+                    worker.dead = true;
+                    continue;
+                }
+                worker.busy = true;
+                worker.job = next++;
+            }
+            std::vector<pollfd> fds;
+            std::vector<Worker*> polled;
+            for (auto& worker : m_workers)
+                if (worker.busy) {
+                    fds.push_back({worker.fromWorker, POLLIN, 0});
+                    polled.push_back(&worker);
+                }
+            if (fds.empty()) {
+                // Every worker is gone: what is left counts as nothing scored.
+                engine::Log::Error("The solver's workers stopped; the remaining candidates score nothing");
+                break;
+            }
+            if (poll(fds.data(), fds.size(), -1) < 0) continue;
+            for (size_t i = 0; i < fds.size(); ++i) {
+                if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+                Worker& worker = *polled[i];
+                char chunk[256];
+                ssize_t got = read(worker.fromWorker, chunk, sizeof chunk);
+                if (got <= 0) {
+                    worker.dead = true;
+                    worker.busy = false;
+                    ++done;  // its candidate stays at nothing scored
+                    continue;
+                }
+                worker.buffer.append(chunk, static_cast<size_t>(got));
+                for (auto newline = worker.buffer.find('\n'); newline != std::string::npos;
+                     newline = worker.buffer.find('\n')) {
+                    std::istringstream line(worker.buffer.substr(0, newline));
+                    worker.buffer.erase(0, newline + 1);
+                    size_t index = 0;
+                    CandidateOutcome outcome;
+                    if (line >> index >> outcome.score >> outcome.stars && index < outcomes.size())
+                        outcomes[index] = outcome;
+                    worker.busy = false;
+                    ++done;
+                }
+            }
+        }
+        return outcomes;
+    }
+
+private:
+    struct Worker {
+        pid_t pid = -1;
+        int toWorker = -1;
+        int fromWorker = -1;
+        bool busy = false;
+        bool dead = false;
+        size_t job = 0;
+        std::string buffer;
+    };
+    std::vector<Worker> m_workers;
+};
+
+// ----- the search -----
+
+class CandidateMaker {
+public:
+    CandidateMaker(uint64_t seed, const LevelData& stage) : m_random(seed), m_stage(stage) {}
+
+    float Uniform(float a, float b) { return std::uniform_real_distribution<float>(a, b)(m_random); }
+    float Normal(float sigma) { return std::normal_distribution<float>(0, sigma)(m_random); }
+    int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_random); }
+
+    // A swipe of a player who swipes anywhere on the stage.
+    ScriptedSwipe Anywhere(double at) {
+        return Line({Uniform(-HALF_WIDTH, HALF_WIDTH), Uniform(-HALF_HEIGHT * 0.8f, HALF_HEIGHT * 0.9f)},
+                    Uniform(0.8f, 2.5f), at);
+    }
+    // A swipe through a cheese block (or through an ingredient now and then).
+    ScriptedSwipe Aimed(double at) {
+        const auto& cheeses = m_stage.listCheeseSourceData;
+        const auto& ingredients = m_stage.listIngredientData;
+        if (cheeses.empty() && ingredients.empty()) return Anywhere(at);
+        if (!ingredients.empty() && (cheeses.empty() || Uniform(0, 1) < 0.15f)) {
+            engine::Vec2 centre = ingredients[Below(static_cast<int>(ingredients.size()))].position;
+            return Line(centre + engine::Vec2{Normal(0.25f), Normal(0.25f)}, Uniform(0.6f, 1.6f), at);
+        }
+        const auto& cheese = cheeses[Below(static_cast<int>(cheeses.size()))];
+        engine::Vec2 half{CHEESE_HALF_SIZE.x * std::fabs(cheese.scale.x), CHEESE_HALF_SIZE.y * std::fabs(cheese.scale.y)};
+        engine::Vec2 through = cheese.position + engine::Vec2{Uniform(-half.x, half.x), Uniform(-half.y, half.y)};
+        return Line(through, Uniform(0.8f, 2.0f), at);
+    }
+    double FirstTime() { return Uniform(static_cast<float>(StageSolver::EARLIEST_SWIPE), static_cast<float>(StageSolver::LATEST_FIRST_SWIPE)); }
+    double Gap() { return Uniform(static_cast<float>(StageSolver::MIN_GAP), static_cast<float>(StageSolver::MAX_GAP)); }
+
+    Candidate Fresh(int swipes) {
+        Candidate c;
+        double at = FirstTime();
+        for (int i = 0; i < swipes; ++i) {
+            c.swipes.push_back(AsPrinted(Aimed(at)));
+            at += Gap();
+        }
+        return c;
+    }
+
+    Candidate Child(const Candidate& parent) {
+        Candidate c = parent;
+        float r = Uniform(0, 1);
+        int count = static_cast<int>(c.swipes.size());
+        if (r < 0.3f && count < StageSolver::MAX_SWIPES) {
+            double at = c.swipes.back().at.value_or(StageSolver::EARLIEST_SWIPE) + Gap();
+            c.swipes.push_back(AsPrinted(Aimed(at)));
+        } else if (r < 0.4f && count > 1) {
+            c.swipes.erase(c.swipes.begin() + Below(count));
+        } else {
+            ScriptedSwipe& swipe = c.swipes[Below(count)];
+            float sigma = Uniform(0, 1) < 0.5f ? 0.08f : 0.3f;
+            swipe.from = swipe.from + engine::Vec2{Normal(sigma), Normal(sigma)};
+            swipe.to = swipe.to + engine::Vec2{Normal(sigma), Normal(sigma)};
+            swipe.at = std::max(StageSolver::EARLIEST_SWIPE, swipe.at.value_or(0) + Normal(0.3f));
+        }
+        // Swipes stay in time order, the simulator's gap apart at least.
+        std::stable_sort(c.swipes.begin(), c.swipes.end(),
+                         [](const ScriptedSwipe& a, const ScriptedSwipe& b) { return a.at < b.at; });
+        for (size_t i = 1; i < c.swipes.size(); ++i)
+            c.swipes[i].at = std::max(*c.swipes[i].at, *c.swipes[i - 1].at + StageSolver::MIN_GAP);
+        for (auto& swipe : c.swipes) swipe = AsPrinted(swipe);
+        return c;
+    }
+
+private:
+    ScriptedSwipe Line(engine::Vec2 through, float halfLength, double at) {
+        float angle = Uniform(0, 3.14159265f);
+        engine::Vec2 d{std::cos(angle) * halfLength, std::sin(angle) * halfLength};
+        return {through - d, through + d, at};
+    }
+
+    std::mt19937_64 m_random;
+    const LevelData& m_stage;
+};
+
+struct Played {
+    Candidate candidate;
+    CandidateOutcome outcome;
+    long long index;
+};
+
+// Higher score first, then fewer swipes, then the earlier candidate.
+bool Better(const Played& a, const Played& b) {
+    if (a.outcome.score != b.outcome.score) return a.outcome.score > b.outcome.score;
+    if (a.candidate.swipes.size() != b.candidate.swipes.size())
+        return a.candidate.swipes.size() < b.candidate.swipes.size();
+    return a.index < b.index;
+}
+}  // namespace
+
+std::string StageSolver::SwipeText(const ScriptedSwipe& swipe) { return FormatSwipe(swipe); }
+
+StageSolver::StageSolver(SolveOptions options, LevelData stage) : m_options(std::move(options)), m_stage(std::move(stage)) {}
+
+SolveResult StageSolver::Solve() {
+    auto start = std::chrono::steady_clock::now();
+    const int threads = std::max(1, m_options.threads);
+    const long long total =
+        std::max<long long>(32, std::llround(m_options.budgetSeconds * threads * PLAYS_PER_CORE_SECOND));
+    const long long randomSingles = std::max<long long>(16, total / 4);
+    const long long aimedSingles = total / 4;
+    const long long batchSize = std::max(8, 8 * threads);
+
+    CandidateMaker maker(m_options.seed, m_stage);
+    PlayerPool pool(threads, m_options);
+    std::vector<Played> played;
+    auto playBatch = [&](std::vector<Candidate> batch) {
+        auto outcomes = pool.Play(batch);
+        for (size_t i = 0; i < batch.size(); ++i)
+            played.push_back({std::move(batch[i]), outcomes[i], static_cast<long long>(played.size())});
+    };
+
+    SolveResult result;
+    result.stage = m_options.globalStage;
+
+    std::vector<Candidate> singles;
+    for (long long i = 0; i < randomSingles; ++i)
+        singles.push_back({{AsPrinted(maker.Anywhere(maker.FirstTime()))}});
+    playBatch(std::move(singles));
+    for (auto& p : played) result.randomSingleStarShares[std::clamp(p.outcome.stars, 0, 3)] += 1;
+    for (auto& share : result.randomSingleStarShares) share /= static_cast<double>(played.size());
+    result.randomSingles = static_cast<int>(played.size());
+
+    std::vector<Candidate> aimed;
+    for (long long i = 0; i < aimedSingles; ++i) aimed.push_back(maker.Fresh(1));
+    playBatch(std::move(aimed));
+
+    while (static_cast<long long>(played.size()) < total) {
+        std::vector<const Played*> elites;
+        for (auto& p : played) elites.push_back(&p);
+        std::partial_sort(elites.begin(), elites.begin() + std::min<size_t>(ELITES, elites.size()), elites.end(),
+                          [](const Played* a, const Played* b) { return Better(*a, *b); });
+        elites.resize(std::min<size_t>(ELITES, elites.size()));
+        std::vector<Candidate> batch;
+        long long size = std::min(batchSize, total - static_cast<long long>(played.size()));
+        for (long long i = 0; i < size; ++i) {
+            if (maker.Uniform(0, 1) < 0.15f) {
+                batch.push_back(maker.Fresh(1 + maker.Below(MAX_SWIPES)));
+            } else {
+                batch.push_back(maker.Child(elites[static_cast<size_t>(i) % elites.size()]->candidate));
+            }
+        }
+        playBatch(std::move(batch));
+    }
+
+    const Played* best = &played.front();
+    for (auto& p : played)
+        if (Better(p, *best)) best = &p;
+    result.score = best->outcome.score;
+    result.stars = best->outcome.stars;
+    result.swipes = best->candidate.swipes;
+    result.candidates = static_cast<long long>(played.size());
+    result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return result;
+}
+
+std::string SolveResult::ToJson() const {
+    nlohmann::ordered_json json;
+    json["stage"] = stage;
+    json["score"] = score;
+    json["stars"] = stars;
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (auto& swipe : swipes) list.push_back(StageSolver::SwipeText(swipe));
+    json["swipes"] = list;
+    json["candidates"] = candidates;
+    nlohmann::ordered_json shares;
+    for (int stars = 0; stars < 4; ++stars)
+        shares[std::to_string(stars)] = std::round(randomSingleStarShares[stars] * 10000) / 10000;
+    json["random_single_star_shares"] = shares;
+    json["random_singles"] = randomSingles;
+    json["wall_seconds"] = std::round(wallSeconds * 10) / 10;
+    return json.dump();
+}
+
+}  // namespace cheesepot

@@ -1,0 +1,109 @@
+// The solver on the test stages and on a few shipped ones.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include <nlohmann/json.hpp>
+
+#include "app/StageSolver.h"
+#include "engine/platform/Resources.h"
+#include "scenes/GamePlayFixture.h"
+#include "stagedata/LevelFile.h"
+
+namespace cheesepot::test {
+namespace {
+
+class StageSolverTest : public ::testing::Test {
+protected:
+    SolveResult Solve(int stage, double budget, int threads, uint64_t seed,
+                      std::optional<std::filesystem::path> levels = {}) {
+        if (!levels) levels = env.LevelsFile();
+        auto text = engine::ReadTextFile(*levels);
+        auto record = text ? LevelFile::FindStage(*text, stage) : std::nullopt;
+        EXPECT_TRUE(record) << "no stage " << stage;
+        SolveOptions options;
+        options.globalStage = stage;
+        options.levelsFile = levels;
+        options.budgetSeconds = budget;
+        options.threads = threads;
+        options.seed = seed;
+        return StageSolver(options, record.value_or(LevelData{})).Solve();
+    }
+    // The answer without the wall time.
+    static nlohmann::json Answer(const SolveResult& result) {
+        auto json = nlohmann::json::parse(result.ToJson());
+        json.erase("wall_seconds");
+        return json;
+    }
+    GamePlayEnvironment env;
+};
+
+TEST_F(StageSolverTest, OneSwipeThatDropsTheTomatoIsTheBestPlayOfTheTinyStage) {
+    SolveResult result = Solve(1, 2, 2, 3);
+    // 20 kcal is every calorie of the stage and its last milestone.
+    EXPECT_EQ(result.score, 20);
+    EXPECT_EQ(result.stars, 3);
+    ASSERT_EQ(result.swipes.size(), 1u);
+    EXPECT_EQ(result.candidates, 40);
+
+    // The swipes read back through the simulator's syntax and play to the same score.
+    StageRunOptions replay;
+    replay.globalStage = 1;
+    replay.levelsFile = env.LevelsFile();
+    replay.seconds = StageSolver::PLAY_SECONDS;
+    replay.firstTime = true;
+    replay.seed = 3;
+    auto swipe = ParseSwipe(StageSolver::SwipeText(result.swipes[0]));
+    ASSERT_TRUE(swipe);
+    replay.swipes.push_back(*swipe);
+    EXPECT_EQ(RunStage(replay).score, 20);
+
+    double shares = 0;
+    for (double share : result.randomSingleStarShares) shares += share;
+    EXPECT_NEAR(shares, 1.0, 1e-9);
+}
+
+TEST_F(StageSolverTest, SameSeedAndThreadsGiveTheSameAnswer) {
+    auto first = Answer(Solve(2, 1, 3, 11));
+    auto second = Answer(Solve(2, 1, 3, 11));
+    EXPECT_EQ(first, second);
+    auto otherSeed = Answer(Solve(2, 1, 3, 12));
+    EXPECT_NE(first["random_single_star_shares"].dump() + first["swipes"].dump(),
+              otherSeed["random_single_star_shares"].dump() + otherSeed["swipes"].dump());
+}
+
+TEST_F(StageSolverTest, FindsThreeStarsOnShippedStages) {
+    engine::Resources::ClearOverrides();
+    auto shipped = engine::Resources::Find(LevelManager::LevelResourcePath);
+    ASSERT_TRUE(shipped) << "the shipped level file is missing";
+    for (int stage : {1, 5}) {
+        SolveResult result = Solve(stage, 3, 2, 1, *shipped);
+        EXPECT_EQ(result.stars, 3) << "stage " << stage << ": " << result.ToJson();
+    }
+}
+
+TEST_F(StageSolverTest, ABadBudgetOrAStageWithoutARecordIsOneUsageLineAndExit2) {
+    const std::string program = CHEESEPOT_SOLVE_PROGRAM;
+    const std::string levels = " --levels " + env.LevelsFile().string();
+    const auto err = env.Scratch() / "err.txt";
+    struct Case {
+        const char* what;
+        std::string args;
+    } cases[] = {
+        {"a budget of 0", "--stage 1 --budget 0" + levels},
+        {"a budget that is no number", "--stage 1 --budget soon" + levels},
+        {"a stage without a record", "--stage 9" + levels},
+        {"no stage", "--budget 1" + levels},
+    };
+    for (auto& c : cases) {
+        int status = std::system((program + " " + c.args + " >/dev/null 2>" + err.string()).c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << c.what;
+        EXPECT_EQ(WEXITSTATUS(status), 2) << c.what;
+        std::string text = engine::ReadTextFile(err).ValueOr("");
+        EXPECT_NE(text.find("usage: cheesepot-solve"), std::string::npos) << c.what << ": " << text;
+    }
+}
+
+}  // namespace
+}  // namespace cheesepot::test

@@ -1,0 +1,195 @@
+// The stage editor scene: the shipped stages laid out and captured back, editing with undo, the
+// saves to a scratch copy of the level file, and Play in Editor mode.
+#include <gtest/gtest.h>
+
+#include "engine/physics/PhysicsWorld.h"
+
+#include "GamePlayFixture.h"
+#include "engine/core/Text.h"
+#include "engine/core/Time.h"
+#include "play/GameManager.h"
+#include "scenes/StageEditor.h"
+#include "stagedata/LevelFile.h"
+
+namespace cheesepot::test {
+namespace {
+
+class StageEditorTest : public GamePlayTest {
+protected:
+    StageEditorTest() {
+        authoring = env.Scratch() / "authoring" / "LevelsData.json";
+        LevelManager::SetJsonPath(authoring);
+    }
+    ~StageEditorTest() override { LevelManager::SetJsonPath({}); }
+
+    std::string WriteAuthoring(const std::string& text) {
+        env.Scratch().Write("authoring/LevelsData.json", text);
+        return text;
+    }
+    std::string AuthoringText() const { return engine::ReadTextFile(authoring).ValueOr("<unreadable>"); }
+
+    StageEditor* Open(int stage) {
+        StageEditorSession::Open(stage);
+        SceneManagerWithParameters::Load(STAGE_EDITOR_SCENE);
+        engine.Frame(FRAME);
+        engine.Frame(FRAME);
+        return engine.FindObjectOfType<StageEditor>();
+    }
+    const LevelData& Document() const { return StageEditorSession::Current().document.Record(); }
+
+    std::filesystem::path authoring;
+};
+
+std::string ShippedLevels() {
+    engine::Resources::ClearOverrides();
+    auto file = engine::Resources::Find(LevelManager::LevelResourcePath);
+    return file ? engine::ReadTextFile(*file).ValueOr("") : "";
+}
+
+TEST_F(StageEditorTest, EveryShippedStageLaidOutAndCapturedGivesTheFileBackByteForByte) {
+    const std::string shipped = WriteAuthoring(ShippedLevels());
+    ASSERT_FALSE(shipped.empty());
+    const auto entries = LevelFile::SplitEntries(shipped);
+    std::vector<std::string> captured;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        auto record = LevelFile::ParseEntry(entries[i]);
+        ASSERT_TRUE(record) << record.ErrorText();
+        ASSERT_NE(Open(record->levelNumber), nullptr);
+        std::string entry = LevelManager::GetStageData(record->levelNumber, record->scoreString.value_or(""),
+                                                       record->openningText, record->tutorialText.value_or(""));
+        EXPECT_EQ(entry, engine::Trim(entries[i])) << "stage " << record->levelNumber;
+        captured.push_back(i == 0 ? entry : "\n" + entry);
+    }
+    ASSERT_TRUE(LevelManager::OverrideJsonFile(captured));
+    EXPECT_EQ(AuthoringText(), shipped);
+}
+
+TEST_F(StageEditorTest, AnOpenedStageSavedUnchangedOrEditedAndUndoneLeavesTheFileAsItWas) {
+    const std::string before = WriteAuthoring(TEST_LEVELS);
+    StageEditor* editor = Open(2);
+    ASSERT_NE(editor, nullptr);
+    editor->Overwrite();
+    editor->Save();
+    EXPECT_EQ(AuthoringText(), before);
+
+    editor->SelectAt(Document().listObstacleData.at(0).position);
+    ASSERT_TRUE(editor->Selected());
+    EXPECT_EQ(editor->Selected()->kind, PieceKind::Obstacle);
+    editor->DragSelectedTo({0.3f, -1}, false);
+    editor->DragSelectedTo({0.5f, -1.2f}, true);
+    editor->RotateSelected(StageEditor::ROTATE_STEP);
+    EXPECT_TRUE(StageEditorSession::Current().document.Changed());
+    editor->Undo();
+    editor->Undo();
+    EXPECT_FALSE(StageEditorSession::Current().document.Changed()) << "the drag was one step";
+    editor->Overwrite();
+    EXPECT_EQ(AuthoringText(), before);
+}
+
+TEST_F(StageEditorTest, OverwritingAnEditedStageChangesOnlyItsEntryAndSaveAddsANewStage) {
+    const std::string before = WriteAuthoring(TEST_LEVELS);
+    StageEditor* editor = Open(1);
+    ASSERT_NE(editor, nullptr);
+    editor->SelectAt(Document().listIngredientData.at(0).position);
+    editor->DragSelectedTo({0.26f, 3.04f}, false);
+    editor->Overwrite();
+    const std::string after = AuthoringText();
+    auto entries = LevelFile::SplitEntries(after);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[1], LevelFile::SplitEntries(before)[1]);
+    auto first = LevelFile::ParseEntry(entries[0]);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->listIngredientData.at(0).position, (engine::Vec2{0.3f, 3.0f})) << "snapped to the grid";
+
+    editor->ChooseTemplate(1);  // the pot
+    editor->AddTemplate();
+    editor->Save();
+    EXPECT_EQ(LevelManager::GetTotalStageNumber(), 3);
+    auto added = LevelFile::FindStage(AuthoringText(), 3);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->listPotTargetData.size(), 2u);
+    EXPECT_EQ(StageEditorSession::Current().globalStage, 3);
+}
+
+TEST_F(StageEditorTest, ASaveThatFailsKeepsTheLayoutOpenAndSaysSo) {
+    WriteAuthoring(TEST_LEVELS);
+    StageEditor* editor = Open(1);
+    ASSERT_NE(editor, nullptr);
+    auto& session = StageEditorSession::Current();
+    session.document.SetTexts("10,15,20", "切って;落とす", "");
+    editor->Overwrite();
+    EXPECT_NE(session.message.find("\";\""), std::string::npos) << session.message;
+    EXPECT_EQ(AuthoringText(), TEST_LEVELS);
+
+    session.document.SetTexts("10,15,20", "切って落とす", "");
+    std::filesystem::remove(authoring);
+    editor->Overwrite();
+    EXPECT_NE(session.message.find("Not saved"), std::string::npos) << session.message;
+    EXPECT_TRUE(session.document.Changed()) << "the layout stays unsaved";
+    EXPECT_FALSE(std::filesystem::exists(authoring));
+}
+
+TEST_F(StageEditorTest, PlayRunsTheLaidOutStageInEditorModeWithTheAuthoringCopysMilestones) {
+    // The authoring copy says 5,6,7 for stage 1; the level resource says 10,15,20.
+    std::string text = TEST_LEVELS;
+    text.replace(text.find("10,15,20"), 8, "5,6,7");
+    WriteAuthoring(text);
+    StageEditor* editor = Open(1);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(engine::Time::TimeScale(), 0) << "the layout stands still";
+    GameManager* game = editor->parts.game;
+    ASSERT_NE(game, nullptr);
+    EXPECT_FALSE(game->IsActiveAndEnabled());
+    editor->Play();
+    engine.Frame(FRAME);
+    EXPECT_EQ(game->editorMode, EditorMode::Editor);
+    EXPECT_EQ(game->scoreMilestones, (std::vector<int>{5, 6, 7}));
+    EXPECT_EQ(engine::Time::TimeScale(), 1);
+    EXPECT_TRUE(engine.ActiveScene().System<engine::PhysicsWorld>().AutoSimulation()) << "the world moves in a play";
+    EXPECT_EQ(engine.FindGameObjectsWithTag(Consts::INGREDIENT_TAG).size(), 1u);
+
+    editor->Back();
+    engine.Frame(FRAME);
+    engine.Frame(FRAME);
+    editor = engine.FindObjectOfType<StageEditor>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(engine::Time::TimeScale(), 0);
+
+    // A retry from the game-over or result screen goes back to the layout too.
+    editor->Play();
+    engine.Frame(FRAME);
+    editor->parts.game->Retry();
+    engine.Frame(FRAME);
+    engine.Frame(FRAME);
+    EXPECT_EQ(engine.ActiveScene().Name(), STAGE_EDITOR_SCENE);
+    EXPECT_NE(engine.FindObjectOfType<StageEditor>(), nullptr);
+}
+
+}  // namespace
+}  // namespace cheesepot::test
+
+namespace cheesepot::test {
+namespace {
+TEST_F(StageEditorTest, TypedTextsGoToTheRecordWithoutSeparatorsAndUndoAsOneStepEach) {
+    WriteAuthoring(TEST_LEVELS);
+    StageEditor* editor = Open(1);
+    ASSERT_NE(editor, nullptr);
+    editor->NextText();
+    ASSERT_EQ(editor->Typing(), StageText::Score);
+    editor->Erase();
+    editor->Erase();
+    editor->Type("5;\n");
+    EXPECT_EQ(Document().scoreString, "10,15,5") << "no separator and no line feed in the score";
+    EXPECT_NE(StageEditorSession::Current().message.find("\";\""), std::string::npos);
+    editor->NextText();
+    editor->Erase();
+    editor->Type("す\nよ");
+    EXPECT_EQ(Document().openningText, "チーズを切って\n鍋に落とそす\nよ") << "Erase takes one whole character";
+    editor->Undo();
+    EXPECT_EQ(Document().openningText, "チーズを切って\n鍋に落とそう");
+    EXPECT_EQ(Document().scoreString, "10,15,5");
+    editor->Undo();
+    EXPECT_EQ(Document().scoreString, "10,15,20");
+}
+}  // namespace
+}  // namespace cheesepot::test
