@@ -1,4 +1,3 @@
-#include "scenes/StageStartHold.h"
 #include "scenes/StageEditor.h"
 
 #include <cmath>
@@ -20,6 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIText.h"
 #include "play/GameManager.h"
+#include "scenes/StageStartHold.h"
 #include "scenes/UiKit.h"
 #include "scenes/templates/Art.h"
 #include "screens/GamePlayUIManager.h"
