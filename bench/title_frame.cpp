@@ -86,6 +86,7 @@ void TimeTheCut(engine::Engine& engine, std::vector<double>& times) {
     // Read only while the title scene stands: its objects go with it.
     engine::VideoPlayer* video = controller->videoPlayer.Get();
     if (!video) Fail("the title scene has no video player");
+    if (video->HasFailed() || !video->IsPlaying()) Fail("the title video cannot be played (Videos/title_pot.webm)");
     const long long videoFrom = video->Frame();
     long long videoTo = videoFrom;
     const size_t before = times.size();
