@@ -46,6 +46,7 @@ engine::Routine ShowLevelScreenshot(LevelItemUIController* item) {
 }
 
 void LevelItemUIController::SyncLockStatus() {
+    if (lockedShade) lockedShade->SetActive(mLockStatus == LockStatus::Locked);
     if (mLockStatus == LockStatus::Locked) {
         if (levelStatus) levelStatus->SetEnabled(false);
         return;

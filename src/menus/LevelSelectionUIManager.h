@@ -20,6 +20,7 @@ namespace cheesepot {
 struct LevelItemUIControllerSettings {
     engine::UIImage* levelStatus = nullptr;  // the level's picture; hidden while locked
     engine::UIText* starCounter = nullptr;
+    engine::GameObject* lockedShade = nullptr;  // shown over the card while locked
     int levelIndex = 0;
 };
 

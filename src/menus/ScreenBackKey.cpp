@@ -1,5 +1,6 @@
 #include "menus/ScreenBackKey.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "screens/ScreenTransitionController.h"
@@ -8,7 +9,9 @@ namespace cheesepot {
 
 void ScreenBackKey::Update(float) {
     if (!backButton || !engine::Input::GetBackKeyDown()) return;
-    if (ScreenTransitionController::IsOnDisplay(screen)) backButton->Click();
+    if (!ScreenTransitionController::IsOnDisplay(screen)) return;
+    if (popup && popupCloseButton && popup->ActiveInHierarchy()) popupCloseButton->Click();
+    else backButton->Click();
 }
 
 }  // namespace cheesepot

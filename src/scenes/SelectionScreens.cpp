@@ -52,6 +52,7 @@ constexpr Color PANEL_FILL = Color::FromBytes(0xFF, 0xF8, 0xE8);
 constexpr Color CELL_STROKE = Color::FromBytes(0xEC, 0xCB, 0x8E);
 constexpr Color PICTURE_FILL = Color::FromBytes(0xFF, 0xEF, 0xC9);
 const Color SHADOW = art::INK.WithAlpha(0.28f);
+constexpr Color LOCKED_SHADE{0.5f, 0.5f, 0.52f, 0.55f};
 
 // ----- level grid and cells (canvas units) -----
 constexpr float LEVEL_GRID_TOP = 300, LEVEL_GRID_BOTTOM = 1870;
@@ -192,8 +193,14 @@ engine::GameObject* LevelButton(engine::Scene& scene, Transform* grid, int level
     Decor(*go, Sprite::Circle(96), WHITE.WithAlpha(0.28f));
     ui::AddIcon(scene, &go->transform(), "Chevron", ChevronSprite(), {40, 52}, {4, 0}, WHITE);
 
+    // A locked card is greyed over all but its lock.
+    RectTransform* shade = ui::Stretched(scene, "LockedShade", c);
+    Decor(*shade, Sprite::RoundedBox(size, 48), LOCKED_SHADE);
+    frame->transform().SetAsLastSibling();
+
     auto* item = card->gameObject()->AddComponent<LevelItemUIController>();
     item->levelStatus = status;
+    item->lockedShade = shade->gameObject();
     item->starCounter = stars;
     item->levelIndex = levelIndex;
     return card->gameObject();
@@ -221,6 +228,7 @@ LevelSelectionUIManager* BuildLevelScreen(engine::Scene& scene, RectTransform& s
 
     engine::Button* close = LockedPopup(scene, s, SelectionScreenNames::LOCKED_LEVEL_POPUP,
                                         "前のレベルで★を20こ集めると\n遊べるようになるよ！");
+    out.lockedLevelCloseButton = close;
     manager->lockedLevelPopup = &s->Find(SelectionScreenNames::LOCKED_LEVEL_POPUP)->gameObject();
     OnClickWith(close, manager, [](LevelSelectionUIManager& m) { m.HideLockedLevelPopup(); });
     return manager;
@@ -305,6 +313,7 @@ StageSelectionUIManager* BuildStageScreen(engine::Scene& scene, RectTransform& s
 
     engine::Button* close = LockedPopup(scene, s, SelectionScreenNames::LOCKED_STAGE_POPUP,
                                         "前のステージをクリアすると\n遊べるようになるよ！");
+    out.lockedStageCloseButton = close;
     manager->lockStagePopup = &s->Find(SelectionScreenNames::LOCKED_STAGE_POPUP)->gameObject();
     OnClickWith(close, manager, [](StageSelectionUIManager& m) { m.HideLockedStagePopup(); });
 
@@ -363,10 +372,19 @@ SelectionScreens BuildSelectionScreens(engine::Scene& scene, engine::Transform* 
         OnClickWith(levelsButton, out.toLevelScreen, [](ScreenTransitionController& t) { t.MakingEnterScreenTransition(); });
         OnClickWith(out.levelBackButton, out.toLevelScreen, [](ScreenTransitionController& t) { t.MakingGoBackScreenTransition(); });
     }
-    for (auto [screen, back] : {std::pair{out.levelScreen, out.levelBackButton}, std::pair{out.stageScreen, out.stageBackButton}}) {
-        auto* key = screen->gameObject()->AddComponent<ScreenBackKey>();
-        key->screen = screen;
-        key->backButton = back;
+    struct Keys {
+        RectTransform* screen;
+        engine::Button* back;
+        engine::GameObject* popup;
+        engine::Button* close;
+    };
+    for (const Keys& k : {Keys{out.levelScreen, out.levelBackButton, out.levelSelection->lockedLevelPopup, out.lockedLevelCloseButton},
+                          Keys{out.stageScreen, out.stageBackButton, out.stageSelection->lockStagePopup, out.lockedStageCloseButton}}) {
+        auto* key = k.screen->gameObject()->AddComponent<ScreenBackKey>();
+        key->screen = k.screen;
+        key->backButton = k.back;
+        key->popup = k.popup;
+        key->popupCloseButton = k.close;
     }
     return out;
 }

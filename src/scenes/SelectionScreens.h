@@ -40,6 +40,8 @@ struct SelectionScreens {
     ScreenTransitionController* toLevelScreen = nullptr;  // title <-> level selection (with a title)
     engine::Button* levelBackButton = nullptr;
     engine::Button* stageBackButton = nullptr;
+    engine::Button* lockedLevelCloseButton = nullptr;  // of the screens' locked popups
+    engine::Button* lockedStageCloseButton = nullptr;
     engine::Canvas* transitionCanvas = nullptr;
 };
 
@@ -47,7 +49,8 @@ struct SelectionScreens {
 // With titleScreen (the title's UI container on the same canvas, and titleObjects its world
 // objects), the level selection starts off the screen, levelsButton (when given) slides it in
 // over the title, and its back button slides the title back. Without one the level selection is
-// on display from the start. On each selection screen the back key presses its back button.
+// on display from the start. On each selection screen the back key closes its locked popup when it is open, else presses
+// its back button.
 SelectionScreens BuildSelectionScreens(engine::Scene& scene, engine::Transform* canvasRoot,
                                        engine::RectTransform* titleScreen = nullptr,
                                        engine::Button* levelsButton = nullptr,

@@ -20,6 +20,7 @@
 #include "engine/ui/UIText.h"
 #include "engine/ui/VideoPlayer.h"
 #include "menus/OwnAdController.h"
+#include "menus/SelectionLayouts.h"
 #include "menus/SplashScene.h"
 #include "menus/TopSceneController.h"
 #include "menus/TopSceneUIManager.h"
@@ -189,7 +190,8 @@ TitleObjects BuildTitleObjects(engine::Scene& scene) {
                   0);
     made.topHalf->SetActive(false);
 
-    static const Template hand = MakeHandTutorialTemplate();
+    // The white hand of the stages, with a dark rim to read on the yellow button.
+    static const Template hand = MakeHandTutorialTemplate({art::WHITE, art::INK.WithAlpha(0.75f)});
     made.hand = engine::Instantiate(*hand, {START_AT.x, START_AT.y - 0.1f, 0}, 0, root);
     made.hand->SetActive(true);
     return made;
@@ -294,20 +296,31 @@ GameObject* BuildQuitPanel(engine::Scene& scene, Transform* canvas, TopScene& to
     return quit.root;
 }
 
-// One cell per record of the data file: its banner is its button, its title over the banner.
+// One cell per record of the data file, laid out by the cross-promotion grid: its banner is its
+// button, its title over the banner.
 GameObject* BuildOwnAdsPopup(engine::Scene& scene, Transform* canvas, TopScene& top) {
-    ui::Popup popup = ui::MakePopup(scene, TopSceneNames::OWN_ADS_POPUP, canvas, {940, 1220}, "おすすめ");
+    constexpr Vec2 PANEL{940, 1220};
+    constexpr float GRID_TOP = 186, GRID_PADDING = 70, CELL_RATIO = 800.0f / 228, CELL_SPACING = 34;
+    ui::Popup popup = ui::MakePopup(scene, TopSceneNames::OWN_ADS_POPUP, canvas, PANEL, "おすすめ");
     auto records = LoadOwnAdData(TopSceneNames::OWN_ADS);
     if (!records) engine::Log::Warning("Title: no cross-promotion records: " + records.ErrorText());
     const std::vector<OwnAdData> ads = records ? *records : std::vector<OwnAdData>{};
-    constexpr Vec2 CELL{800, 228};
+    RectTransform* grid = ui::Element(scene, "OwnAdsGrid", &popup.panel->transform(), TOP, {0, -GRID_TOP - 400},
+                                      {PANEL.x, 800});
+    auto* layout = grid->gameObject()->AddComponent<OwnAdsGridLayoutGroup>();
+    layout->constraintCount = 1;
+    layout->padding = {GRID_PADDING, GRID_PADDING, 0, 0};
+    layout->spacing = {0, CELL_SPACING};
+    layout->widthHeightRatio = CELL_RATIO;
     for (size_t i = 0; i < ads.size(); ++i) {
-        RectTransform* cell = ui::Element(scene, "OwnAd" + std::to_string(i + 1), &popup.panel->transform(), TOP,
-                                          {0, -300 - static_cast<float>(i) * 262}, CELL);
+        RectTransform* cell = ui::Element(scene, "OwnAd" + std::to_string(i + 1), &grid->transform(), TOP_LEFT, {},
+                                          {PANEL.x - 2 * GRID_PADDING, 228});
         auto* banner = ui::AddImage(*cell, nullptr, ui::WHITE_TINT);
         banner->preserveAspect = true;
         engine::Button* button = ui::ClickingButton(*cell);
-        RectTransform* titleBox = ui::Element(scene, "Title", &cell->transform(), TOP, {100, -62}, {560, 80});
+        // The title over the banner's upper right part, clear of its picture, at any cell size.
+        RectTransform* titleBox = ui::Stretched(scene, "Title", &cell->transform());
+        titleBox->SetAnchors({0.275f, 0.553f}, {0.975f, 0.904f});
         auto* title = ui::Label(scene, &titleBox->transform(), "TxtTitle", "", 46, ui::WHITE_TINT);
         title->raycastTarget = false;
         auto* controller = cell->gameObject()->AddComponent<OwnAdController>();

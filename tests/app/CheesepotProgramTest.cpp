@@ -470,3 +470,87 @@ TEST_F(CheesepotProgramTest, EditorDragUndoAndOverwriteThroughAScript) {
         << "the later stages keep their bytes";
     EXPECT_EQ(after.substr(0, after.find(";\n{\"levelNumber\":2")), shipped.substr(0, shipped.find(";\n{\"levelNumber\":2")));
 }
+
+// ----- the way from the title to a stage, through the selection screens
+
+// Reference pixels of the selection screens: the title's stage button, the cards of levels 1 and
+// 2, the locked popup's close button; the stage cells' columns and rows.
+#define OPEN_LEVELS "tap 350 1695"
+#define LEVEL_ONE "tap 540 442"
+#define LEVEL_TWO "tap 540 756"
+#define CLOSE_POPUP "tap 540 1240"
+constexpr int CELL_COLUMNS[] = {218, 540, 862};
+constexpr int CELL_ROW_PITCH = 422;
+
+enum class Cell { Locked, Open, Cleared };
+
+class SelectionScreensTest : public EndOfStageTest {
+protected:
+    // Plays from the splash at 540 × 960: the level screen, level 2's card, its popup closed,
+    // level 1's stage screen.
+    void OpenLevelOne(const fs::path& data) {
+        std::ostringstream script;
+        script << "3 " OPEN_LEVELS "\n4.5 " LEVEL_TWO "\n5.5 shot " << (Shots() / "locked.png").string() << "\n6 " CLOSE_POPUP
+               << "\n6.5 " LEVEL_ONE "\n8 shot " << (Shots() / "stages.png").string() << "\n8.1 quit\n";
+        auto run = RunGame({"--headless", "--width", "540", "--height", "960", "--input",
+                            Script("open.txt", script.str()).string(), "--data", data.string()},
+                           m_scratch.Path(), m_scratch / "default");
+        ASSERT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(nlohmann::json::parse(run.out).at("scene"), "TopScene");
+        EXPECT_EQ(Count(run.err, "[warning]"), 0u) << run.err;
+    }
+    // The shot's pixel at a reference point.
+    static engine::Pixel At(const engine::Image& shot, int x, int y) {
+        return shot.GetPixel(x * shot.Width() / 1080, shot.Height() - 1 - y * shot.Height() / 1920);
+    }
+    static bool Cream(engine::Pixel p) { return p.r > 240 && p.g > 230 && p.b > 190; }
+    // What stage cell n (from 1) shows: a cleared one its screenshot and a filled middle star, an
+    // open one the yellow open lock, a locked one the grey lock.
+    static std::string Describe(const engine::Image& shot, int n) {
+        const int x = CELL_COLUMNS[(n - 1) % 3], row = (n - 1) / 3 * CELL_ROW_PITCH;
+        const engine::Pixel corner = At(shot, x - 78, 443 + row), star = At(shot, x, 668 + row), lock = At(shot, x + 40, 578 + row);
+        const bool screenshot = !Cream(corner), filled = star.b < 180 && star.g > 200;
+        const bool yellow = lock.r > 220 && lock.b < 120, grey = std::abs(lock.r - lock.b) < 40 && lock.r < 220;
+        return std::string(screenshot ? "screenshot" : "no screenshot") + (filled ? ", stars" : ", no stars") +
+               (screenshot ? "" : yellow ? ", open lock" : grey ? ", lock" : ", no lock");
+    }
+    static std::string Expected(Cell cell) {
+        switch (cell) {
+            case Cell::Cleared: return "screenshot, stars";
+            case Cell::Open: return "no screenshot, no stars, open lock";
+            case Cell::Locked: return "no screenshot, no stars, lock";
+        }
+        return {};
+    }
+};
+
+TEST_F(SelectionScreensTest, StagesClearedShowTheirStarsAndScreenshotsTheNextOneOpensAndALockedLevelShowsItsPopup) {
+    // Stages 1 to 3 cleared from their recorded solutions on one profile.
+    auto lines = CLEAR_STAGE_ONE_AND_GO_ON;
+    for (const char* line : {"15.5 " CLOSE_HINT, "16 swipe 511 768 550 538", "17.7 swipe 559 538 598 768", "26.5 " NEXT_STAGE,
+                             "31.2 " CLOSE_HINT, "31.8 swipe 367 634 406 326", "40 quit"})
+        lines.push_back(line);
+    const fs::path cleared = m_scratch / "cleared";
+    auto played = Play(lines, cleared);
+    ASSERT_EQ(played.report.at("stars"), Stars(R"({"1": 3, "2": 3, "3": 3})")) << played.run.err;
+
+    struct Case {
+        const char* profile;
+        std::vector<Cell> cells;  // stages 1 to 6
+    };
+    const Case cases[] = {
+        {"fresh", {Cell::Open, Cell::Locked, Cell::Locked, Cell::Locked, Cell::Locked, Cell::Locked}},
+        {"cleared", {Cell::Cleared, Cell::Cleared, Cell::Cleared, Cell::Open, Cell::Locked, Cell::Locked}},
+    };
+    for (const Case& c : cases) {
+        OpenLevelOne(m_scratch / c.profile);
+        // Level 2 asks for 20 stars of level 1: its card shows the locked popup over the cards.
+        auto locked = engine::Image::ReadPng(Shots() / "locked.png");
+        ASSERT_TRUE(locked.Ok()) << locked.ErrorText();
+        for (int x : {300, 540, 780}) EXPECT_TRUE(Cream(At(*locked, x, 960))) << c.profile << ": the popup at " << x;
+        auto stages = engine::Image::ReadPng(Shots() / "stages.png");
+        ASSERT_TRUE(stages.Ok()) << stages.ErrorText();
+        for (int n = 1; n <= static_cast<int>(c.cells.size()); ++n)
+            EXPECT_EQ(Describe(*stages, n), Expected(c.cells[static_cast<size_t>(n - 1)])) << c.profile << ", stage " << n;
+    }
+}

@@ -103,6 +103,7 @@ protected:
             item->levelIndex = level;
             item->levelStatus = Stretched("Picture", &button->transform())->gameObject()->AddComponent<engine::UIImage>();
             item->levelStatus->sprite = scenePicture;
+            item->lockedShade = Stretched("LockedShade", &button->transform())->gameObject();
             item->starCounter = Stretched("Stars", &button->transform())->gameObject()->AddComponent<engine::UIText>();
             levels->btnLevels.push_back(button->gameObject());
         }

@@ -26,6 +26,7 @@ TEST_F(SelectionScreenTest, LevelButtonsShowLockStarsAndTheHighestStoredScreensh
     // Level 0: unlocked, nothing stored, keeps the scene's picture.
     EXPECT_EQ(Item(0)->lockStatus(), Lock::Unlocked);
     EXPECT_TRUE(Item(0)->levelStatus->Enabled());
+    EXPECT_FALSE(Item(0)->lockedShade->ActiveSelf());
     EXPECT_EQ(Item(0)->levelStatus->sprite, scenePicture);
     EXPECT_EQ(Item(0)->starCounter->Text(), "20/30");
     // Level 1: stage 7's square.
@@ -37,6 +38,7 @@ TEST_F(SelectionScreenTest, LevelButtonsShowLockStarsAndTheHighestStoredScreensh
     // Level 2 has 12 stars over level 1: still locked, its picture hidden.
     EXPECT_EQ(Item(2)->lockStatus(), Lock::Locked);
     EXPECT_FALSE(Item(2)->levelStatus->Enabled());
+    EXPECT_TRUE(Item(2)->lockedShade->ActiveSelf()) << "a locked card is greyed";
     EXPECT_EQ(Item(2)->starCounter->Text(), "0/30");
 }
 

@@ -126,7 +126,8 @@ TEST_F(TopSceneTest, AFastSwipeOverTheWholeScreenStartsStageOneOnce) {
     EXPECT_TRUE(engine::Log::Contains("Slice to start stage: (0, 1)"));
 }
 
-// The back key goes back one screen on a selection screen, and asks to quit only on the title.
+// The back key closes a selection screen's popup or goes back one screen, and asks to quit only
+// on the title.
 TEST_F(TopSceneTest, OnTheSelectionScreensTheBackKeyGoesBackOneScreen) {
     LoadTitle();
     auto* ui = engine.FindObjectOfType<TopSceneUIManager>();
@@ -144,6 +145,15 @@ TEST_F(TopSceneTest, OnTheSelectionScreensTheBackKeyGoesBackOneScreen) {
     engine.Find("BtnLevels")->GetComponent<engine::Button>()->Click();
     engine.RunFor(1.5);
     ASSERT_TRUE(onDisplay(levels));
+    // A locked level's popup is closed first, and the screen stays.
+    engine.Find("Level2")->GetComponent<engine::Button>()->Click();
+    engine::GameObject* popup = engine.Find(SelectionScreenNames::LOCKED_LEVEL_POPUP);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->ActiveSelf());
+    PressBackKey();
+    engine.RunFor(1.5);
+    EXPECT_FALSE(popup->ActiveSelf());
+    EXPECT_TRUE(onDisplay(levels)) << "the popup closed, the level screen stays";
     engine.Find("Level1")->GetComponent<engine::Button>()->Click();
     engine.RunFor(1.5);
     ASSERT_TRUE(onDisplay(stages));

@@ -175,7 +175,7 @@ engine::Image Logo() {
         p.FillCircle({x - 5, 266 - length}, 5, WHITE.WithAlpha(0.7f));
     }
     DrawTitle(p, "ミルネラ鍋", 196, {W / 2.0f, 340}, CHEESE, INK, 16);
-    const Rect ribbon{220, 40, 660, 110};
+    const Rect ribbon{160, 40, 780, 110};
     Shape(p, engine::RoundedRectPoints({ribbon.x, ribbon.y - 10, ribbon.width, ribbon.height}, 55), Color{0, 0, 0, 0.16f}, 0, {});
     Shape(p, engine::RoundedRectPoints(ribbon, 55), POT, 8, POT_DARK);
     DrawTitle(p, "チーズを切って鍋に落とそう！", 50, {W / 2.0f, ribbon.y + ribbon.height / 2}, WHITE, POT_DARK, 3);

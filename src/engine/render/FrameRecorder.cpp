@@ -17,19 +17,27 @@ IntRect BoxOf(float minX, float minY, float maxX, float maxY) {
     return {lo(minX), lo(minY), hi(maxX), hi(maxY)};
 }
 
-// A fingerprint of a picture's size and pixels (64-bit words, multiply and rotate).
+// A fingerprint of a picture's size and pixels: 64-bit words, multiply and shift, on four
+// independent lanes so that the multiplications overlap.
 uint64_t HashPicture(const Image& image) {
-    uint64_t h = 0x9E3779B97F4A7C15ull ^ (static_cast<uint64_t>(image.Width()) << 32 | static_cast<uint32_t>(image.Height()));
+    constexpr uint64_t MUL = 0xFF51AFD7ED558CCDull;
+    uint64_t lanes[4] = {0x9E3779B97F4A7C15ull ^ (static_cast<uint64_t>(image.Width()) << 32 | static_cast<uint32_t>(image.Height())),
+                         0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull, 0x27D4EB2F165667C5ull};
     const auto& pixels = image.Pixels();
     const size_t bytes = pixels.size() * sizeof(Pixel);
     const auto* data = reinterpret_cast<const unsigned char*>(pixels.data());
     size_t i = 0;
-    for (; i + 8 <= bytes; i += 8) {
-        uint64_t word;
-        std::memcpy(&word, data + i, 8);
-        h = (h ^ word) * 0xFF51AFD7ED558CCDull;
-        h ^= h >> 29;
+    for (; i + 32 <= bytes; i += 32) {
+        for (int lane = 0; lane < 4; ++lane) {
+            uint64_t word;
+            std::memcpy(&word, data + i + 8 * lane, 8);
+            uint64_t& h = lanes[lane];
+            h = (h ^ word) * MUL;
+            h ^= h >> 29;
+        }
     }
+    uint64_t h = lanes[0];
+    for (int lane = 1; lane < 4; ++lane) h = ((h ^ lanes[lane]) * MUL) ^ (h >> 31);
     for (; i < bytes; ++i) h = (h ^ data[i]) * 0x100000001B3ull;
     return h;
 }

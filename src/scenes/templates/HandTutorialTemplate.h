@@ -2,6 +2,7 @@
 // The hand tutorial (tagged "HandTutorial"): a hand that swipes along the object's local x axis
 // over a faint guide line, again and again. The stage record turns and scales it to show the
 // swipe to make.
+#include "engine/core/Math.h"
 #include "stagedata/StageCatalogues.h"
 
 namespace cheesepot {
@@ -11,11 +12,18 @@ struct HandTutorialNames {
     static constexpr const char* HAND = "Hand";
     static constexpr const char* GUIDE = "Guide";
     static constexpr const char* SWIPE_CLIP = "Swipe";
+    static constexpr const char* RIM = "Rim";
 };
 
 // Half the length of the shown swipe, world units at scale 1.
 inline constexpr float HAND_SWIPE_HALF_LENGTH = 1.1f;
 
-Template MakeHandTutorialTemplate();
+// The hand's colour, and the colour of a rim behind it (none when clear); both fade with the swipe.
+struct HandTutorialStyle {
+    engine::Color hand{1, 1, 1, 1};
+    engine::Color rim{0, 0, 0, 0};
+};
+
+Template MakeHandTutorialTemplate(const HandTutorialStyle& style = {});
 
 }  // namespace cheesepot

@@ -1,0 +1,177 @@
+// The title scene's frame at 1080 × 1920, drawing included, while its video plays: the start
+// button cut by a scripted swipe, the top half rising, the video panel and the pot sliding down,
+// up to the frame the gameplay scene is asked for. The reference, in the same run: the gameplay
+// frame of stage 1 (its first seconds played, as a player sees it). Each round loads both scenes
+// afresh; the frames of all rounds are pooled for the p99. The title clip and the level file must
+// be found, and the video must be seen to play, or the benchmark fails. TITLE_FRAME_SHOT=FILE.png
+// writes a frame of the playing video; TITLE_FRAME_QUANTILES=1 prints the spread of the
+// frames (video, title before the cut, gameplay).
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/core/AppIdentity.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/device/DesktopAdService.h"
+#include "engine/input/InputScript.h"
+#include "engine/platform/Paths.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/VideoPlayer.h"
+#include "menus/TopSceneController.h"
+#include "scenes/Scenes.h"
+#include "services/SceneManagerWithParameters.h"
+#include "stagedata/Consts.h"
+#include "support/FrameTiming.h"
+
+namespace fs = std::filesystem;
+using namespace bench_support;
+
+namespace {
+
+constexpr int ROUNDS = 6;
+constexpr int GAMEPLAY_FRAMES = 120;
+constexpr int SETTLE_FRAMES = 120;       // the title's opening seconds, before the cut
+constexpr int MAX_VIDEO_FRAMES = 600;    // the cut's animation ends well before
+constexpr int MIN_VIDEO_FRAMES = 60;     // fewer timed frames in a round: the animation went wrong
+constexpr float FRAME = 1.0f / 60.0f;
+constexpr double TARGET_MS = 12.0;
+// Across the start button, fast, as a player cuts it.
+constexpr const char* CUT_SCRIPT = "0 swipe 20 720 1060 760 0.1\n";
+
+fs::path FindAssets() {
+    if (!engine::Paths::AssetPath().empty() && fs::is_directory(engine::Paths::AssetPath() / "Videos"))
+        return engine::Paths::AssetPath();
+    std::error_code ec;
+    for (fs::path dir = fs::read_symlink("/proc/self/exe", ec).parent_path(); !dir.empty() && dir != dir.root_path();
+         dir = dir.parent_path())
+        if (fs::is_directory(dir / "assets" / "Videos", ec)) return dir / "assets";
+    return {};
+}
+
+[[noreturn]] void Fail(const std::string& why) {
+    std::fprintf(stderr, "title_frame: %s\n", why.c_str());
+    std::exit(1);
+}
+
+void Run(engine::Engine& engine, int frames, std::vector<double>* times = nullptr) {
+    for (int i = 0; i < frames; ++i) {
+        const auto start = WallClock::now();
+        engine.Frame(FRAME);
+        if (times) times->push_back(MillisecondsSince(start));
+    }
+}
+
+// Cuts the title's start button and times every frame from the cut while the video plays and
+// the title scene is still the active one.
+void TimeTheCut(engine::Engine& engine, std::vector<double>& times) {
+    auto* controller = engine.FindObjectOfType<cheesepot::TopSceneController>();
+    if (!controller) Fail("the title scene has no TopSceneController");
+    auto script = engine::ParseInputScript(CUT_SCRIPT, "cut");
+    if (!script) Fail(script.ErrorText());
+    engine::InputScriptPlayer player(std::move(script).Value());
+    double scriptTime = 0;
+    for (int i = 0; i < MAX_VIDEO_FRAMES && !controller->WasCut(); ++i) {
+        scriptTime += FRAME;
+        player.BeforeFrame(scriptTime, engine::Screen::Width(), engine::Screen::Height());
+        engine.Frame(FRAME);
+    }
+    if (!controller->WasCut()) Fail("the scripted swipe did not cut the start button");
+    // Read only while the title scene stands: its objects go with it.
+    engine::VideoPlayer* video = controller->videoPlayer.Get();
+    if (!video) Fail("the title scene has no video player");
+    if (video->HasFailed() || !video->IsPlaying()) Fail("the title video cannot be played (Videos/title_pot.webm)");
+    const long long videoFrom = video->Frame();
+    long long videoTo = videoFrom;
+    const size_t before = times.size();
+    bool shot = false;
+    for (int i = 0; i < MAX_VIDEO_FRAMES; ++i) {
+        scriptTime += FRAME;
+        player.BeforeFrame(scriptTime, engine::Screen::Width(), engine::Screen::Height());
+        const auto start = WallClock::now();
+        engine.Frame(FRAME);
+        const double ms = MillisecondsSince(start);
+        // The frame that asks for the gameplay scene has loaded it: it is not a title frame.
+        if (cheesepot::SceneManagerWithParameters::GetActiveSceneName() != cheesepot::TOP_SCENE) break;
+        if (!video->IsPlaying()) Fail("the title video stopped while its panel was on the screen");
+        videoTo = video->Frame();
+        times.push_back(ms);
+        if (!shot && i == 40) {
+            shot = true;
+            if (const char* file = std::getenv("TITLE_FRAME_SHOT")) engine::ScreenCapture::WriteFramePng(file);
+        }
+    }
+    const size_t timed = times.size() - before;
+    if (timed < MIN_VIDEO_FRAMES)
+        Fail("only " + std::to_string(timed) + " frames of the title video before the scene changed");
+    if (videoTo <= videoFrom) Fail("the title video did not advance (is Videos/title_pot.webm decodable?)");
+}
+
+}  // namespace
+
+int main() {
+    engine::App::SetIdentity(cheesepot::Consts::AppIdentity());
+    engine::Log::SetEcho(false);
+    const fs::path assets = FindAssets();
+    for (const char* file : {"Videos/title_pot.webm", "Levels/LevelsData.json"}) {
+        if (assets.empty() || !fs::exists(assets / file))
+            Fail(std::string(file) + " not found (assets: \"" + assets.string() + "\"); set CHEESEPOT_ASSETS");
+    }
+    engine::Paths::SetAssetPath(assets);
+    const fs::path data = fs::temp_directory_path() / "cheesepot-bench-title-frame";
+    fs::remove_all(data);
+    engine::Paths::SetPersistentDataPath(data);
+
+    engine::DesktopAdSettings adSettings;
+    adSettings.timing = engine::AdLoadTiming::Frames;
+    engine::DesktopAdService ads(adSettings);
+    engine::AdService::Install(&ads);
+
+    engine::Graphics::UseHeadless(1080, 1920);
+    engine::Graphics::SetDrawingEnabled(true);
+    std::vector<double> title, idle, gameplay;
+    for (int round = 0; round < ROUNDS; ++round) {
+        engine::Engine engine;
+        engine::Audio::UseSilent();
+        cheesepot::RegisterGameScenes(engine);
+
+        cheesepot::SceneManagerWithParameters::LoadStage(0, 1, true);
+        Run(engine, SETTLE_FRAMES);
+        Run(engine, GAMEPLAY_FRAMES, &gameplay);
+
+        cheesepot::SceneManagerWithParameters::Load(cheesepot::TOP_SCENE);
+        Run(engine, 1);
+        if (cheesepot::SceneManagerWithParameters::GetActiveSceneName() != cheesepot::TOP_SCENE)
+            Fail("the title scene did not load");
+        Run(engine, SETTLE_FRAMES, &idle);
+        const size_t before = title.size();
+        TimeTheCut(engine, title);
+        std::printf("round %d: %zu frames of the playing video\n", round + 1, title.size() - before);
+    }
+    const double ours = P99(title), ref = P99(gameplay);
+    if (std::getenv("TITLE_FRAME_QUANTILES")) {
+        for (const auto* times : {&title, &idle, &gameplay}) {
+            auto sorted = *times;
+            std::sort(sorted.begin(), sorted.end());
+            for (double q : {0.1, 0.5, 0.9, 0.95, 0.99, 1.0})
+                std::printf(" q%.2f=%.2f", q, sorted[static_cast<size_t>(q * static_cast<double>(sorted.size() - 1))]);
+            std::printf("\n");
+        }
+    }
+    std::printf("title frame with the video playing p99 %.2f ms (median %.2f ms, %zu frames), before the cut p99 %.2f ms; "
+                "gameplay frame of stage 1 p99 %.2f ms (target %.0f ms)\n",
+                ours, Median(title), title.size(), P99(idle), ref, TARGET_MS);
+    std::printf("BENCH title_frame ours=%.3fms ref=%.3fms ratio=%.3f\n", ours, ref, ours / ref);
+    fs::remove_all(data);
+    if (ours > TARGET_MS) {
+        std::fprintf(stderr, "title_frame: p99 %.2f ms is over the %.0f ms target\n", ours, TARGET_MS);
+        return 1;
+    }
+    return 0;
+}
