@@ -40,8 +40,8 @@ constexpr Vec2 TOP_RIGHT{1, 1};
 constexpr float COUNTDOWN_X = 285, COUNTDOWN_SIZE = 130;
 constexpr Vec2 CENTER{0.5f, 0.5f};
 constexpr Vec2 BOTTOM{0.5f, 0};
-constexpr engine::Color WHITE{1, 1, 1, 1};
-constexpr engine::Color STAGE_BACKGROUND = engine::Color::FromBytes(0xFF, 0xF6, 0xE3);
+using art::WHITE;
+constexpr engine::Color STAGE_BACKGROUND = art::CREAM;
 constexpr float ICON_BUTTON = 136;
 constexpr Vec2 WIDE_BUTTON{460, 124};
 constexpr Vec2 BAR_SIZE{760, 60};
@@ -50,7 +50,7 @@ constexpr Vec2 BAR_SIZE{760, 60};
 constexpr float OPENING_COVER_OVERLAP = 40;
 constexpr float OPENING_CUT_GLOW = 44;
 constexpr float OPENING_CUT_CORE = 16;
-constexpr engine::Color OPENING_DOT = engine::Color::FromBytes(0xF7, 0xE6, 0xC4);
+constexpr engine::Color OPENING_DOT = art::CREAM_DOT;
 constexpr engine::Color KNIFE_BLADE = engine::Color::FromBytes(0xEC, 0xEF, 0xF1);
 constexpr int BODY_FONT_SIZE = 46;  // a 16-character line fits a popup's body
 

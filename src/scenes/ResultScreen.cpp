@@ -67,14 +67,14 @@ constexpr Vec2 BOTTOM{0.5f, 0};
 constexpr Vec2 CENTER{0.5f, 0.5f};
 
 // ----- palette -----
-constexpr Color WHITE{1, 1, 1, 1};
+using art::WHITE;
 const Color BACKDROP = art::INK.WithAlpha(0.45f);
 constexpr Color UNDER_COVER = art::CREAM;
-constexpr Color UNDER_DOT = Color::FromBytes(0xF7, 0xE6, 0xC4);
+constexpr Color UNDER_DOT = art::CREAM_DOT;
 constexpr Color RIBBON = art::POT;
 const Color STAR_PLATE = art::INK.WithAlpha(0.88f);
 constexpr Color STAR_EMPTY = Color::FromBytes(0x7A, 0x5A, 0x4E);
-constexpr Color STAR_FILL = Color::FromBytes(0xFF, 0xC8, 0x2E);
+constexpr Color STAR_FILL = art::STAR_GOLD;
 constexpr Color STAR_STROKE = Color::FromBytes(0xFF, 0xF3, 0xC4);
 constexpr Color POSTER_SKY = Color::FromBytes(0xFF, 0xB8, 0x6B);
 constexpr Color POSTER_RAY = Color::FromBytes(0xFF, 0xCB, 0x8A);

@@ -44,7 +44,7 @@ constexpr Vec2 LEFT{0, 0.5f};
 
 constexpr const char* EMPTY_STAR = "Sprites/3_selectstage/img_s_star_off";
 
-constexpr Color WHITE{1, 1, 1, 1};
+using art::WHITE;
 constexpr Color CLEAR{0, 0, 0, 0};
 constexpr Color LEVEL_SKY = Color::FromBytes(0xFF, 0xE6, 0x94);
 constexpr Color LEVEL_SKY_HOLE = Color::FromBytes(0xFB, 0xD3, 0x66);

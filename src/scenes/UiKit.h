@@ -7,6 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/UIText.h"
+#include "scenes/templates/Art.h"
 
 namespace engine {
 class Button;
@@ -22,18 +23,18 @@ namespace cheesepot::ui {
 using engine::Color;
 using engine::Vec2;
 
-// ----- palette of the UI -----
-inline constexpr Color PANEL = Color::FromBytes(0xFF, 0xFB, 0xF0);
-inline constexpr Color PANEL_STROKE = Color::FromBytes(0xE0, 0x9B, 0x1A);
-inline constexpr Color TEXT = Color::FromBytes(0x4E, 0x34, 0x2E);
+// ----- palette of the UI, in the game's colours -----
+inline constexpr Color PANEL = art::PAPER;
+inline constexpr Color PANEL_STROKE = art::CHEESE_STROKE;
+inline constexpr Color TEXT = art::INK;
 inline constexpr Color DIM{0, 0, 0, 0.55f};
-inline constexpr Color WHITE_TINT{1, 1, 1, 1};  // pictures shown in their own colours
-inline constexpr Color PRIMARY = Color::FromBytes(0xFF, 0x8A, 0x3D);
-inline constexpr Color PRIMARY_STROKE = Color::FromBytes(0xD8, 0x5F, 0x1C);
-inline constexpr Color SECONDARY = Color::FromBytes(0x90, 0xA4, 0xAE);
-inline constexpr Color SECONDARY_STROKE = Color::FromBytes(0x54, 0x6E, 0x7A);
-inline constexpr Color CHEESE = Color::FromBytes(0xFF, 0xD5, 0x4F);
-inline constexpr Color CHEESE_STROKE = Color::FromBytes(0xE0, 0x9B, 0x1A);
+inline constexpr Color WHITE_TINT = art::WHITE;  // pictures shown in their own colours
+inline constexpr Color PRIMARY = art::ACCENT;
+inline constexpr Color PRIMARY_STROKE = art::ACCENT_DARK;
+inline constexpr Color SECONDARY = art::STEEL;
+inline constexpr Color SECONDARY_STROKE = art::STEEL_DARK;
+using art::CHEESE;
+using art::CHEESE_STROKE;
 
 // An element anchored at one point of its parent, at pos from it, of the given size.
 engine::RectTransform* Element(engine::Scene& scene, const std::string& name, engine::Transform* parent, Vec2 anchor,

@@ -39,7 +39,7 @@ struct Variant {
 };
 
 const Variant VARIANTS[] = {
-    {Color::FromBytes(0x40, 0xAA, 0xC4), Color::FromBytes(0x5C, 0xBD, 0xD4), false, -12, "チーズを切って鍋に落とそう！"},
+    {cheesepot::art::SKY, Color::FromBytes(0x5C, 0xBD, 0xD4), false, -12, "チーズを切って鍋に落とそう！"},
     {Color::FromBytes(0x78, 0xC2, 0x51), Color::FromBytes(0x8E, 0xD0, 0x6A), true, 10, "とろ〜りチーズでカロリーアップ！"},
     {Color::FromBytes(0xD6, 0x58, 0xBD), Color::FromBytes(0xE0, 0x74, 0xCB), false, 6, "切って、とかして、落とす！"},
     {Color::FromBytes(0x5C, 0x6B, 0xC0), Color::FromBytes(0x73, 0x80, 0xCA), true, -8, "ステージクリア！"},

@@ -27,9 +27,7 @@ using engine::Rect;
 using engine::Vec2;
 using namespace cheesepot::art;  // the game's palette
 
-constexpr Color SKY = Color::FromBytes(0x40, 0xAA, 0xC4);
 constexpr Color SKY_DARK = Color::FromBytes(0x2A, 0x7F, 0x96);
-constexpr Color PANEL = Color::FromBytes(0xFF, 0xFB, 0xF0);
 constexpr Color MUTED = Color::FromBytes(0xB0, 0xA8, 0x9E);
 
 // An arc of a ring around centre from a0 to a1 (radians), as a polygon of the given thickness.
@@ -76,7 +74,7 @@ void Speaker(Painter& p, Vec2 c, Color color) {
 }
 
 engine::Image SoundOn() {
-    return RoundButton(PANEL, CHEESE_STROKE, [](Painter& p, Vec2 c, float) {
+    return RoundButton(PAPER, CHEESE_STROKE, [](Painter& p, Vec2 c, float) {
         Speaker(p, c, INK);
         for (float radius : {30.0f, 56.0f})
             Shape(p, Arc({c.x + 4, c.y}, radius, 13, -0.8f, 0.8f), INK, 0, {});
@@ -84,7 +82,7 @@ engine::Image SoundOn() {
 }
 
 engine::Image SoundOff() {
-    return RoundButton(PANEL, MUTED, [](Painter& p, Vec2 c, float) {
+    return RoundButton(PAPER, MUTED, [](Painter& p, Vec2 c, float) {
         Speaker(p, c, MUTED);
         Bar(p, {c.x + 14, c.y - 26}, {c.x + 62, c.y + 26}, 14, POT);
         Bar(p, {c.x + 14, c.y + 26}, {c.x + 62, c.y - 26}, 14, POT);
@@ -92,7 +90,7 @@ engine::Image SoundOff() {
 }
 
 engine::Image Info() {
-    return RoundButton(PANEL, CHEESE_STROKE, [](Painter& p, Vec2 c, float) {
+    return RoundButton(PAPER, CHEESE_STROKE, [](Painter& p, Vec2 c, float) {
         p.FillCircle({c.x, c.y + 44}, 15, INK);
         Shape(p, engine::RoundedRectPoints({c.x - 13, c.y - 52, 26, 74}, 12), INK, 0, {});
         Shape(p, engine::RoundedRectPoints({c.x - 30, c.y - 52, 60, 16}, 7), INK, 0, {});
