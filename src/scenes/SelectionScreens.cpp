@@ -36,11 +36,7 @@ namespace sa = selection_art;
 
 namespace {
 
-constexpr Vec2 TOP_LEFT{0, 1};
-constexpr Vec2 TOP{0.5f, 1};
-constexpr Vec2 BOTTOM{0.5f, 0};
-constexpr Vec2 CENTER{0.5f, 0.5f};
-constexpr Vec2 LEFT{0, 0.5f};
+using namespace ui::anchor;
 
 constexpr const char* EMPTY_STAR = "Sprites/3_selectstage/img_s_star_off";
 
@@ -138,16 +134,7 @@ engine::Button* LockedPopup(engine::Scene& scene, Transform* screen, const char*
     Decor(*lock, SelectStageSprites::Get(SelectStageSprites::LOCK), WHITE);
     RectTransform* body = ui::Element(scene, "Message", &popup.panel->transform(), TOP, {0, -480}, {760, 150});
     ui::Label(scene, &body->transform(), "Text", message, 46, ui::TEXT);
-    return ui::TextButton(scene, "BtnClose", &popup.panel->transform(), BOTTOM, {0, 100}, {420, 120}, "とじる",
-                          ui::PRIMARY, ui::PRIMARY_STROKE);
-}
-
-// Calls fn with the live component on a click.
-template <class T, class Fn>
-void OnClickWith(engine::Button* button, T* component, Fn fn) {
-    ui::OnClick(button, [ref = engine::ComponentRef<T>(component), fn] {
-        if (T* live = ref.Get()) fn(*live);
-    });
+    return ui::PopupButton(scene, popup, "BtnClose", "とじる", 100, ui::ButtonKind::Primary, {420, 120});
 }
 
 // ----- level selection -----
@@ -222,7 +209,7 @@ LevelSelectionUIManager* BuildLevelScreen(engine::Scene& scene, RectTransform& s
     engine::Button* close = LockedPopup(scene, s, SelectionScreenNames::LOCKED_LEVEL_POPUP,
                                         "前のレベルで★を20こ集めると\n遊べるようになるよ！");
     manager->lockedLevelPopup = &s->Find(SelectionScreenNames::LOCKED_LEVEL_POPUP)->gameObject();
-    OnClickWith(close, manager, [](LevelSelectionUIManager& m) { m.HideLockedLevelPopup(); });
+    ui::OnClickWith(close, manager, [](LevelSelectionUIManager& m) { m.HideLockedLevelPopup(); });
     return manager;
 }
 
@@ -306,7 +293,7 @@ StageSelectionUIManager* BuildStageScreen(engine::Scene& scene, RectTransform& s
     engine::Button* close = LockedPopup(scene, s, SelectionScreenNames::LOCKED_STAGE_POPUP,
                                         "前のステージをクリアすると\n遊べるようになるよ！");
     manager->lockStagePopup = &s->Find(SelectionScreenNames::LOCKED_STAGE_POPUP)->gameObject();
-    OnClickWith(close, manager, [](StageSelectionUIManager& m) { m.HideLockedStagePopup(); });
+    ui::OnClickWith(close, manager, [](StageSelectionUIManager& m) { m.HideLockedStagePopup(); });
 
     manager->stageItemUITemplate = StageCellTemplate();
     manager->stageSelectionScrollview = scroll->gameObject();
@@ -352,16 +339,16 @@ SelectionScreens BuildSelectionScreens(engine::Scene& scene, engine::Transform* 
                                    out.stageScreen);
     out.levelSelection->toStageScreenTransitionController = out.toStageScreen->gameObject();
     out.levelSelection->stageSelectionScreenController = out.stageScreen->gameObject();
-    OnClickWith(out.stageBackButton, out.toStageScreen, [](ScreenTransitionController& t) { t.MakingGoBackScreenTransition(); });
-    OnClickWith(out.stageBackButton, out.stageSelection, [](StageSelectionUIManager& m) { m.BackBtnPressed(); });
-    OnClickWith(out.levelBackButton, out.levelSelection, [](LevelSelectionUIManager& m) { m.BackBtnPressed(); });
+    ui::OnClickWith(out.stageBackButton, out.toStageScreen, [](ScreenTransitionController& t) { t.MakingGoBackScreenTransition(); });
+    ui::OnClickWith(out.stageBackButton, out.stageSelection, [](StageSelectionUIManager& m) { m.BackBtnPressed(); });
+    ui::OnClickWith(out.levelBackButton, out.levelSelection, [](LevelSelectionUIManager& m) { m.BackBtnPressed(); });
 
     if (titleScreen) {
         out.toLevelScreen =
             Transition(scene, "ToLevelScreenTransition", canvas, out.transitionCanvas, titleScreen, out.levelScreen);
         out.toLevelScreen->inScreenObjectsContainer = titleObjects;
-        OnClickWith(levelsButton, out.toLevelScreen, [](ScreenTransitionController& t) { t.MakingEnterScreenTransition(); });
-        OnClickWith(out.levelBackButton, out.toLevelScreen, [](ScreenTransitionController& t) { t.MakingGoBackScreenTransition(); });
+        ui::OnClickWith(levelsButton, out.toLevelScreen, [](ScreenTransitionController& t) { t.MakingEnterScreenTransition(); });
+        ui::OnClickWith(out.levelBackButton, out.toLevelScreen, [](ScreenTransitionController& t) { t.MakingGoBackScreenTransition(); });
     }
     for (auto [screen, back] : {std::pair{out.levelScreen, out.levelBackButton}, std::pair{out.stageScreen, out.stageBackButton}}) {
         auto* key = screen->gameObject()->AddComponent<ScreenBackKey>();

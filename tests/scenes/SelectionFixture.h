@@ -62,8 +62,8 @@ protected:
             engine::Canvas* canvas = engine::UI::CreateCanvas(scene, "TopCanvas");
             engine::RectTransform* title = ui::Stretched(scene, "TitleScreen", &canvas->transform());
             ui::AddImage(*title, nullptr, engine::Color{1, 1, 1, 1});
-            levelsButton = ui::TextButton(scene, "BtnLevels", &title->transform(), {0.5f, 0.5f}, {0, 0}, {500, 140},
-                                          "レベル", ui::PRIMARY, ui::PRIMARY_STROKE);
+            levelsButton = ui::TextButton(scene, "BtnLevels", &title->transform(), ui::anchor::CENTER, {0, 0},
+                                          {500, 140}, "レベル", ui::ButtonKind::Primary);
             screens = BuildSelectionScreens(scene, &canvas->transform(), title, levelsButton);
         });
     }
