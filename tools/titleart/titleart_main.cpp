@@ -4,16 +4,14 @@
 // information, social page, cross-promotion), the level-selection button and the banners of the
 // cross-promotion popup. The same run always gives the same pictures.
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/core/AppIdentity.h"
 #include "engine/core/Math.h"
 #include "engine/platform/Image.h"
-#include "engine/platform/Paths.h"
-#include "engine/render/Font.h"
 #include "engine/render/Painter.h"
 #include "scenes/PaintedArt.h"
 #include "scenes/templates/Art.h"
@@ -199,26 +197,9 @@ engine::Image Banner(Color colour, const std::string& line) {
     return picture;
 }
 
-struct Picture {
-    const char* name;
-    std::function<engine::Image()> draw;
-};
-
-}  // namespace
-
-int main(int argc, char** argv) {
-    engine::App::SetIdentity(cheesepot::Consts::AppIdentity());
-    if (argc > 2) {
-        std::fprintf(stderr, "usage: cheesepot-titleart [output folder]\n");
-        return 2;
-    }
-    if (!engine::Font::Available()) {
-        std::fprintf(stderr, "cheesepot-titleart: no font with Japanese glyphs found\n");
-        return 1;
-    }
-    const std::filesystem::path folder =
-        argc == 2 ? std::filesystem::path(argv[1]) : engine::Paths::AssetPath() / "Sprites" / "1_top";
-    const std::vector<Picture> pictures = {
+// What the program paints, under the names the title loads.
+std::vector<NamedPicture> Pictures() {
+    return {
         {"logo", Logo},
         {"btn_start", [] { return StartButton(false); }},
         {"btn_start_top_half", [] { return StartButton(true); }},
@@ -233,15 +214,11 @@ int main(int argc, char** argv) {
         {"own_ad_social", [] { return Banner(LEAF, "新しいステージの情報をお届け"); }},
         {"own_ad_review", [] { return Banner(ACCENT, "ストアでレビューを書こう"); }},
     };
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    for (const Picture& picture : pictures) {
-        const std::filesystem::path file = folder / (std::string(picture.name) + ".png");
-        if (auto written = picture.draw().WritePng(file); !written) {
-            std::fprintf(stderr, "cheesepot-titleart: %s\n", written.ErrorText().c_str());
-            return 1;
-        }
-        std::printf("%s\n", file.string().c_str());
-    }
-    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::App::SetIdentity(cheesepot::Consts::AppIdentity());
+    return PaintPictures(argc, argv, "cheesepot-titleart", std::filesystem::path("Sprites") / "1_top", Pictures);
 }
