@@ -30,6 +30,7 @@
 #include "services/SceneManagerWithParameters.h"
 #include "stagedata/Consts.h"
 #include "support/FrameTiming.h"
+#include "support/Scratch.h"
 
 namespace fs = std::filesystem;
 using namespace bench_support;
@@ -76,9 +77,9 @@ int main() {
         }
     }
     engine::Paths::SetAssetPath(assets);
-    const fs::path data = fs::temp_directory_path() / "cheesepot-bench-result-frame";
-    fs::remove_all(data);
-    engine::Paths::SetPersistentDataPath(data);
+    const bench_support::ScratchFolder data;
+    if (!data.Ok()) return 1;
+    engine::Paths::SetPersistentDataPath(data.Path());
 
     engine::DesktopAdSettings adSettings;
     adSettings.timing = engine::AdLoadTiming::Frames;
@@ -140,6 +141,5 @@ int main() {
                 "closing animation frame p99 %.2f ms\n",
                 ours, ref, TARGET_MS, Median(closingP99));
     std::printf("BENCH result_frame ours=%.3fms ref=%.3fms ratio=%.3f\n", ours, ref, ours / ref);
-    fs::remove_all(data);
     return 0;
 }

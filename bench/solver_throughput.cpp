@@ -17,6 +17,7 @@
 #include "scenes/StageRunner.h"
 #include "stagedata/LevelFile.h"
 #include "stagedata/LevelManager.h"
+#include "support/Scratch.h"
 
 namespace fs = std::filesystem;
 
@@ -49,9 +50,9 @@ int main(int argc, char** argv) {
     auto solved = cheesepot::StageSolver(options, *stage).Solve();
     const double solverRate = static_cast<double>(solved.candidates) / solved.wallSeconds;
 
-    fs::path data = fs::temp_directory_path() / "cheesepot-bench-solver";
-    fs::create_directories(data);
-    engine::Paths::SetPersistentDataPath(data);
+    const bench_support::ScratchFolder data;
+    if (!data.Ok()) return 1;
+    engine::Paths::SetPersistentDataPath(data.Path());
     engine::Settings::UseFile(data / "settings.json");
     auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < SINGLE_CORE_PLAYS; ++i) {
@@ -67,7 +68,6 @@ int main(int argc, char** argv) {
     const double singleRate =
         SINGLE_CORE_PLAYS / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     engine::Settings::UseFile({});
-    fs::remove_all(data);
 
     std::printf("stage %d: solver %lld candidates in %.1f s on %d cores, best %d kcal (%d stars); one core %.1f plays/s\n",
                 STAGE, solved.candidates, solved.wallSeconds, cores, solved.score, solved.stars, singleRate);

@@ -2,7 +2,6 @@
 // entries in order into records) against parsing all 50 entries of the same text into JSON
 // values with nlohmann::json, the least any lookup that reads the file must do.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +18,7 @@
 #include "engine/platform/Settings.h"
 #include "stagedata/LevelFile.h"
 #include "stagedata/LevelManager.h"
+#include "support/Scratch.h"
 
 namespace {
 
@@ -60,9 +60,8 @@ double TimeUs(Fn fn) {
 
 int main() {
     engine::Log::SetEcho(false);
-    std::string pattern = (std::filesystem::temp_directory_path() / "cheesepot-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return 1;
-    const std::filesystem::path scratch = pattern;
+    const bench_support::ScratchFolder scratch;
+    if (!scratch.Ok()) return 1;
     engine::Paths::SetAssetPath(scratch / "assets");
     engine::Paths::SetPersistentDataPath(scratch / "data");
     engine::Settings::UseFile(scratch / "data" / "settings.json");
@@ -101,9 +100,7 @@ int main() {
     std::sort(refUs.begin(), refUs.end());
     const double o = oursUs[oursUs.size() / 2], r = refUs[refUs.size() / 2];
 
-    std::error_code ec;
     engine::Settings::UseFile({});
-    std::filesystem::remove_all(scratch, ec);
 
     std::printf("level file: %zu bytes, 50 records\n", text.size());
     std::printf("GetStageData(50): %.1f us (median of 400); nlohmann::json parse of 50 entries: %.1f us\n", o, r);

@@ -5,8 +5,6 @@
 //
 // Reference, in the same run: reading and decoding the ten screenshot files alone, one after the
 // other on this thread (what the press would wait for if the cells read them there).
-#include <stdlib.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -33,6 +31,7 @@
 #include "stagedata/LevelManager.h"
 #include "stagedata/Utils.h"
 #include "support/FrameTiming.h"
+#include "support/Scratch.h"
 
 using namespace engine;
 using namespace cheesepot;
@@ -72,16 +71,13 @@ bool AllCellsShowScreenshots(const Engine& engine) {
 
 int main() {
     Log::SetEcho(false);
-    std::string folder = (std::filesystem::temp_directory_path() / "cheesepot-bench-XXXXXX").string();
-    if (!mkdtemp(folder.data())) {
-        std::printf("no scratch folder\n");
-        return 1;
-    }
-    Paths::SetPersistentDataPath(folder);
-    Settings::UseFile(std::filesystem::path(folder) / "settings.json");
+    const bench_support::ScratchFolder folder;
+    if (!folder.Ok()) return 1;
+    Paths::SetPersistentDataPath(folder.Path());
+    Settings::UseFile(folder / "settings.json");
     for (int stage = 1; stage <= STAGES; ++stage) {
         LevelManager::MarkStageAsSolved(0, stage, 3);
-        const auto file = Paths::PersistentDataPath() / Format(Consts::GLOBAL_STAGE_CLEARED_SCREENSHOT_NAME_FORMAT, stage);
+        const auto file = Utils::ClearedStageScreenshotPath(stage);
         if (!Capture(stage).WritePng(file)) {
             std::printf("cannot write %s\n", file.string().c_str());
             return 1;
@@ -132,8 +128,6 @@ int main() {
         std::printf("round %d: first transition frame %.2f ms, every screenshot shown %.2f ms\n", r + 1,
                     firstFrame.back(), allShown.back());
     }
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
 
     const double ours = Median(firstFrame), ref = Median(decode);
     std::printf("every screenshot shown: median %.2f ms after the press\n", Median(allShown));

@@ -13,6 +13,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/Settings.h"
 #include "scenes/StageRunner.h"
+#include "support/Scratch.h"
 
 namespace fs = std::filesystem;
 
@@ -73,10 +74,10 @@ int main() {
     for (const auto& file : files)
         if (!ReadSolutions(file, solutions)) return 1;
 
-    fs::path data = fs::temp_directory_path() / "cheesepot-bench-stage-speed";
-    fs::create_directories(data);
+    const bench_support::ScratchFolder data;
+    if (!data.Ok()) return 1;
     engine::Paths::SetAssetPath(root / "assets");
-    engine::Paths::SetPersistentDataPath(data);
+    engine::Paths::SetPersistentDataPath(data.Path());
     engine::Settings::UseFile(data / "settings.json");
 
     // Each round plays every stage once; the best round counts.
@@ -98,6 +99,5 @@ int main() {
     }
     std::printf("%zu recorded solutions from %zu files, %d cleared\n", solutions.size(), files.size(), cleared);
     std::printf("BENCH stage_speed ours=%.1fx ref=1.0x ratio=%.1f (target >= 50)\n", bestRatio, bestRatio);
-    fs::remove_all(data);
     return 0;
 }

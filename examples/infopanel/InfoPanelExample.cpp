@@ -43,16 +43,16 @@ void BuildInfoPanelScene(engine::Scene& scene) {
     ui::AddImage(*ui::Stretched(scene, "Background", root), nullptr, ui::CHEESE);
     ui::Label(scene, &ui::Element(scene, "Title", root, {0.5f, 0.75f}, {0, 0}, {1000, 200})->transform(), "Text",
               "チーズポット", 120, ui::TEXT);
-    engine::Button* infoButton = ui::TextButton(scene, "BtnInfo", root, {0.5f, 0.3f}, {0, 0}, {200, 200}, "i",
-                                                ui::PRIMARY, ui::PRIMARY_STROKE);
+    engine::Button* infoButton =
+        ui::TextButton(scene, "BtnInfo", root, {0.5f, 0.3f}, {0, 0}, {200, 200}, "i", ui::ButtonKind::Primary);
 
     ui::Popup popup = ui::MakePopup(scene, "panelInfo", root, {960, 1500}, "インフォメーション");
     // The page's rectangle inside the panel, as fractions of the screen (x 100–980, y 360–1560).
     engine::RectTransform* webView = ui::Stretched(scene, "webView", &popup.root->transform());
     webView->SetAnchors({100.0f / 1080, 360.0f / 1920}, {980.0f / 1080, 1560.0f / 1920});
     PanelOperations panel{popup.root, cheesepot::AttachInfoWebView(webView->gameObject())};
-    engine::Button* closeButton = ui::TextButton(scene, "BtnCloseInfo", &popup.panel->transform(), {0.5f, 0},
-                                                 {0, 70}, {360, 100}, "閉じる", ui::SECONDARY, ui::SECONDARY_STROKE);
+    engine::Button* closeButton =
+        ui::PopupButton(scene, popup, "BtnCloseInfo", "閉じる", 70, ui::ButtonKind::Secondary, {360, 100});
     ui::OnClick(closeButton, [panel] { panel.Close(); });
     ui::OnClick(infoButton, [panel] { panel.Open(); });
     scene.CreateGameObject("Opener")->AddComponent<OpenAtStart>()->panel = panel;

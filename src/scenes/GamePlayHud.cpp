@@ -33,34 +33,21 @@ using engine::Transform;
 using engine::Vec2;
 
 namespace {
-constexpr Vec2 TOP_LEFT{0, 1};
-constexpr Vec2 TOP{0.5f, 1};
-constexpr Vec2 TOP_RIGHT{1, 1};
+using namespace ui::anchor;
 // The inactivity countdown's badge: its centre's distance right of the middle, and its size.
 constexpr float COUNTDOWN_X = 285, COUNTDOWN_SIZE = 130;
-constexpr Vec2 CENTER{0.5f, 0.5f};
-constexpr Vec2 BOTTOM{0.5f, 0};
-constexpr engine::Color WHITE{1, 1, 1, 1};
-constexpr engine::Color STAGE_BACKGROUND = engine::Color::FromBytes(0xFF, 0xF6, 0xE3);
+using art::WHITE;
+constexpr engine::Color STAGE_BACKGROUND = art::CREAM;
 constexpr float ICON_BUTTON = 136;
-constexpr Vec2 WIDE_BUTTON{460, 124};
 constexpr Vec2 BAR_SIZE{760, 60};
 // The opening: how far the lower cover reaches under the upper one, and the cut line's glow and
 // bright core (canvas units).
 constexpr float OPENING_COVER_OVERLAP = 40;
 constexpr float OPENING_CUT_GLOW = 44;
 constexpr float OPENING_CUT_CORE = 16;
-constexpr engine::Color OPENING_DOT = engine::Color::FromBytes(0xF7, 0xE6, 0xC4);
+constexpr engine::Color OPENING_DOT = art::CREAM_DOT;
 constexpr engine::Color KNIFE_BLADE = engine::Color::FromBytes(0xEC, 0xEF, 0xF1);
 constexpr int BODY_FONT_SIZE = 46;  // a 16-character line fits a popup's body
-
-AnimationTrack Track(std::string path, AnimatedProperty property, std::vector<AnimationKey> keys) {
-    AnimationTrack track;
-    track.path = std::move(path);
-    track.property = property;
-    track.keys = std::move(keys);
-    return track;
-}
 
 AnimationKey Scale(float t, float s) { return {t, s, s, s}; }
 
@@ -68,7 +55,8 @@ std::shared_ptr<const AnimationClip> ScorePopClip() {
     auto clip = std::make_shared<AnimationClip>();
     clip->name = "ScorePop";
     clip->length = 0.3f;
-    clip->tracks.push_back(Track("", AnimatedProperty::LocalScale, {Scale(0, 1), Scale(0.12f, 1.3f), Scale(0.3f, 1)}));
+    clip->tracks.push_back(
+        AnimationTrack{"", AnimatedProperty::LocalScale, {Scale(0, 1), Scale(0.12f, 1.3f), Scale(0.3f, 1)}});
     return clip;
 }
 
@@ -84,34 +72,9 @@ std::shared_ptr<engine::GameObject> PopupTextTemplate(const char* name, int font
     return popup;
 }
 
-engine::UIText* BodyText(engine::Scene& scene, ui::Popup& popup, const std::string& text, float height, float y) {
-    RectTransform* box = ui::Element(scene, "Body", &popup.panel->transform(), CENTER, {0, y},
-                                     {popup.panel->SizeDelta().x - 100, height});
-    return ui::Label(scene, &box->transform(), "Text", text, BODY_FONT_SIZE, ui::TEXT);
-}
-
-engine::Button* PrimaryButton(engine::Scene& scene, ui::Popup& popup, const std::string& name, const std::string& text,
-                              float y) {
-    return ui::TextButton(scene, name, &popup.panel->transform(), BOTTOM, {0, y}, WIDE_BUTTON, text, ui::PRIMARY,
-                          ui::PRIMARY_STROKE);
-}
-
-engine::Button* SecondaryButton(engine::Scene& scene, ui::Popup& popup, const std::string& name,
-                                const std::string& text, float y) {
-    return ui::TextButton(scene, name, &popup.panel->transform(), BOTTOM, {0, y}, WIDE_BUTTON, text, ui::SECONDARY,
-                          ui::SECONDARY_STROKE);
-}
-
 void Icon(engine::Scene& scene, engine::Button* button, const char* name, engine::SpritePtr sprite, Vec2 size,
           Vec2 at = {}) {
     ui::AddIcon(scene, &button->transform(), name, std::move(sprite), size, at);
-}
-
-// Runs an operation of the HUD behaviour on a click, while the behaviour lives.
-void CallOnClick(engine::Button* button, GamePlayUIManager* manager, void (GamePlayUIManager::*operation)()) {
-    ui::OnClick(button, [manager = engine::ComponentRef(manager), operation] {
-        if (GamePlayUIManager* live = manager.Get()) (live->*operation)();
-    });
 }
 
 // Closes a popup on a click.
@@ -139,12 +102,12 @@ void BuildTopBar(engine::Scene& scene, Transform* root, GamePlayHud& hud) {
     hud.homeButton =
         ui::IconButton(scene, "BtnHome", root, TOP_LEFT, {110, -110}, ICON_BUTTON, ui::PANEL, ui::PANEL_STROKE);
     Icon(scene, hud.homeButton, "Icon", ui::HouseSprite(), {70, 64});
-    CallOnClick(hud.homeButton, manager, &GamePlayUIManager::BtnHomePressed);
+    ui::OnClickWith(hud.homeButton, manager, &GamePlayUIManager::BtnHomePressed);
     engine::Button* helpButton =
         ui::IconButton(scene, "BtnHelp", root, TOP_LEFT, {270, -110}, ICON_BUTTON, ui::PANEL, ui::PANEL_STROKE);
     hud.helpButton = helpButton;
     ui::Label(scene, &helpButton->transform(), "Text", "?", 80, ui::TEXT);
-    CallOnClick(helpButton, manager, &GamePlayUIManager::ShowTutorialPopUp);
+    ui::OnClickWith(helpButton, manager, &GamePlayUIManager::ShowTutorialPopUp);
     hud.pauseButton =
         ui::IconButton(scene, "BtnPause", root, TOP_RIGHT, {-110, -110}, ICON_BUTTON, ui::PANEL, ui::PANEL_STROKE);
     Icon(scene, hud.pauseButton, "BarLeft", Sprite::RoundedBox({18, 60}, 6), {18, 60}, {-16, 0});
@@ -215,25 +178,26 @@ void SetScorePopupTemplates(GamePlayUIManager* manager) {
 void BuildTutorialPopups(engine::Scene& scene, Transform* root, GamePlayHud& hud) {
     GamePlayUIManager* manager = hud.manager;
     ui::Popup stageTutorial = ui::MakePopup(scene, "SpecificStageTutorialPopup", root, {860, 640}, "ヒント");
-    manager->txtStageTutorial = BodyText(scene, stageTutorial, "", 300, 10);
+    manager->txtStageTutorial = ui::PopupBody(scene, stageTutorial, "", 300, 10, BODY_FONT_SIZE);
     manager->specificStageTutorialPopup = stageTutorial.root;
-    hud.stageTutorialOkButton = PrimaryButton(scene, stageTutorial, "BtnOk", "OK", 100);
+    hud.stageTutorialOkButton = ui::PopupButton(scene, stageTutorial, "BtnOk", "OK", 100, ui::ButtonKind::Primary);
     DismissOnClick(hud.stageTutorialOkButton, manager, stageTutorial.root);
 
     ui::Popup tutorial = ui::MakePopup(scene, "TutorialPopup", root, {900, 760}, "あそびかた");
-    BodyText(scene, tutorial,
-             "画面をスワイプしてチーズを切ろう！\nとけたチーズで具材を鍋へ落とすと\nカロリーがたまるよ", 380, 20);
+    ui::PopupBody(scene, tutorial,
+                  "画面をスワイプしてチーズを切ろう！\nとけたチーズで具材を鍋へ落とすと\nカロリーがたまるよ", 380, 20,
+                  BODY_FONT_SIZE);
     manager->tutorialPopup = tutorial.root;
-    hud.tutorialOkButton = PrimaryButton(scene, tutorial, "BtnOk", "OK", 100);
+    hud.tutorialOkButton = ui::PopupButton(scene, tutorial, "BtnOk", "OK", 100, ui::ButtonKind::Primary);
     DismissOnClick(hud.tutorialOkButton, manager, tutorial.root);
 }
 
 void BuildPausePopup(engine::Scene& scene, Transform* root, GamePlayHud& hud) {
     ui::Popup paused = ui::MakePopup(scene, "PausedPopup", root, {760, 820}, "ポーズ");
     hud.manager->pausedPopup = paused.root;
-    hud.resumeButton = PrimaryButton(scene, paused, "BtnResume", "つづける", 470);
-    hud.pauseRetryButton = SecondaryButton(scene, paused, "BtnRetry", "やりなおす", 290);
-    hud.pauseHomeButton = SecondaryButton(scene, paused, "BtnHome", "ホーム", 110);
+    hud.resumeButton = ui::PopupButton(scene, paused, "BtnResume", "つづける", 470, ui::ButtonKind::Primary);
+    hud.pauseRetryButton = ui::PopupButton(scene, paused, "BtnRetry", "やりなおす", 290, ui::ButtonKind::Secondary);
+    hud.pauseHomeButton = ui::PopupButton(scene, paused, "BtnHome", "ホーム", 110, ui::ButtonKind::Secondary);
     hud.manager->pauseButton = hud.pauseButton;
     hud.manager->resumeButton = hud.resumeButton;
 }
@@ -241,12 +205,12 @@ void BuildPausePopup(engine::Scene& scene, Transform* root, GamePlayHud& hud) {
 // Its skip button opens the rewarded-skip popup.
 void BuildGameOverPopup(engine::Scene& scene, Transform* root, GamePlayHud& hud) {
     ui::Popup gameOver = ui::MakePopup(scene, "GameOverPopup", root, {860, 960}, "ざんねん…");
-    BodyText(scene, gameOver, "カロリーが足りなかった！", 140, 210);
+    ui::PopupBody(scene, gameOver, "カロリーが足りなかった！", 140, 210, BODY_FONT_SIZE);
     hud.manager->gameOverPopup = gameOver.root;
-    hud.gameOverRetryButton = PrimaryButton(scene, gameOver, "BtnRetry", "もう一度", 470);
-    hud.gameOverSkipButton = SecondaryButton(scene, gameOver, "BtnSkip", "スキップ", 290);
-    hud.gameOverHomeButton = SecondaryButton(scene, gameOver, "BtnHome", "ホーム", 110);
-    CallOnClick(hud.gameOverSkipButton, hud.manager, &GamePlayUIManager::BtnSkipPressed);
+    hud.gameOverRetryButton = ui::PopupButton(scene, gameOver, "BtnRetry", "もう一度", 470, ui::ButtonKind::Primary);
+    hud.gameOverSkipButton = ui::PopupButton(scene, gameOver, "BtnSkip", "スキップ", 290, ui::ButtonKind::Secondary);
+    hud.gameOverHomeButton = ui::PopupButton(scene, gameOver, "BtnHome", "ホーム", 110, ui::ButtonKind::Secondary);
+    ui::OnClickWith(hud.gameOverSkipButton, hud.manager, &GamePlayUIManager::BtnSkipPressed);
 }
 
 struct Answer {
@@ -265,9 +229,9 @@ QuestionPopup MakeQuestionPopup(engine::Scene& scene, Transform* root, const cha
                                 const std::string& question, float questionHeight, const Answer& primary,
                                 const Answer& secondary) {
     QuestionPopup made{ui::MakePopup(scene, name, root, {860, 760}, title)};
-    BodyText(scene, made.popup, question, questionHeight, 80);
-    made.primary = PrimaryButton(scene, made.popup, primary.name, primary.text, 270);
-    made.secondary = SecondaryButton(scene, made.popup, secondary.name, secondary.text, 100);
+    ui::PopupBody(scene, made.popup, question, questionHeight, 80, BODY_FONT_SIZE);
+    made.primary = ui::PopupButton(scene, made.popup, primary.name, primary.text, 270, ui::ButtonKind::Primary);
+    made.secondary = ui::PopupButton(scene, made.popup, secondary.name, secondary.text, 100, ui::ButtonKind::Secondary);
     return made;
 }
 
@@ -288,15 +252,15 @@ void BuildReviewPopups(engine::Scene& scene, Transform* root, GamePlayUIManager*
                                             "ミルネラ鍋を楽しんでいますか？", 200, {"BtnFun", "たのしい！"},
                                             {"BtnNotFun", "いまいち…"});
     manager->enjoyGamePopup = enjoy.popup.root;
-    CallOnClick(enjoy.primary, manager, &GamePlayUIManager::BtnGameFunPressed);
-    CallOnClick(enjoy.secondary, manager, &GamePlayUIManager::BtnNotFunPressed);
+    ui::OnClickWith(enjoy.primary, manager, &GamePlayUIManager::BtnGameFunPressed);
+    ui::OnClickWith(enjoy.secondary, manager, &GamePlayUIManager::BtnNotFunPressed);
 
     QuestionPopup review = MakeQuestionPopup(scene, root, "RequestReviewPopup", "ありがとう！",
                                              "よかったらレビューで\n応援してください", 200,
                                              {"BtnReview", "レビューする"}, {"BtnLater", "あとで"});
     manager->requestReviewPopup = review.popup.root;
-    CallOnClick(review.primary, manager, &GamePlayUIManager::BtnReviewPressed);
-    CallOnClick(review.secondary, manager, &GamePlayUIManager::BtnCloseReviewPopupPressed);
+    ui::OnClickWith(review.primary, manager, &GamePlayUIManager::BtnReviewPressed);
+    ui::OnClickWith(review.secondary, manager, &GamePlayUIManager::BtnCloseReviewPopupPressed);
 }
 
 // A round spot on an element: centre and diameter.

@@ -1,9 +1,12 @@
 #include "scenes/PaintedArt.h"
 
 #include <cmath>
+#include <cstdio>
+#include <system_error>
 
 #include "engine/core/Affine2D.h"
 #include "engine/platform/Image.h"
+#include "engine/platform/Paths.h"
 #include "engine/render/Font.h"
 #include "engine/render/Painter.h"
 #include "scenes/templates/Art.h"
@@ -85,6 +88,31 @@ void DrawTitle(Painter& p, const std::string& text, int fontSize, Vec2 centre, C
         p.DrawImage(glyphs, source, engine::Affine2D::Translation({corner.x + std::cos(a) * rimWidth, corner.y + std::sin(a) * rimWidth}), rim);
     }
     p.DrawImage(glyphs, source, engine::Affine2D::Translation(corner), fill);
+}
+
+int PaintPictures(int argc, char** argv, const char* program, const std::filesystem::path& assetsFolder,
+                  const std::function<std::vector<NamedPicture>()>& pictures) {
+    if (argc > 2) {
+        std::fprintf(stderr, "usage: %s [output folder]\n", program);
+        return 2;
+    }
+    if (!engine::Font::Available()) {
+        std::fprintf(stderr, "%s: no font with Japanese glyphs found\n", program);
+        return 1;
+    }
+    const std::filesystem::path folder =
+        argc == 2 ? std::filesystem::path(argv[1]) : engine::Paths::AssetPath() / assetsFolder;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    for (const NamedPicture& picture : pictures()) {
+        const std::filesystem::path file = folder / (picture.name + ".png");
+        if (auto written = picture.paint().WritePng(file); !written) {
+            std::fprintf(stderr, "%s: %s\n", program, written.ErrorText().c_str());
+            return 1;
+        }
+        std::printf("%s\n", file.string().c_str());
+    }
+    return 0;
 }
 
 }  // namespace cheesepot::art

@@ -1,12 +1,15 @@
 #pragma once
 // Pictures painted with the software painter (pixels, origin lower-left, y up) in the game's
 // look: the pieces the share pictures and the selection screens' pictures are made of.
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
 
 namespace engine {
+class Image;
 class Painter;
 }  // namespace engine
 
@@ -29,5 +32,16 @@ void DrawTitle(engine::Painter& p, const std::string& text, int fontSize, Vec2 c
                float rimWidth);
 // Points turned by degrees about the origin, then moved to at.
 std::vector<Vec2> Transformed(std::vector<Vec2> points, Vec2 at, float degrees);
+
+// ----- the picture programs -----
+struct NamedPicture {
+    std::string name;  // the file's name, without ".png"
+    std::function<engine::Image()> paint;
+};
+// The main of a picture program, `program [output folder]`: paints each picture into the folder
+// (by default assetsFolder below the assets) as PNG and prints each file's path. Exit 2 on a bad
+// command line, 1 when no font has Japanese glyphs or a file cannot be written.
+int PaintPictures(int argc, char** argv, const char* program, const std::filesystem::path& assetsFolder,
+                  const std::function<std::vector<NamedPicture>()>& pictures);
 
 }  // namespace cheesepot::art

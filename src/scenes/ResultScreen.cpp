@@ -30,6 +30,8 @@ using engine::Vec2;
 
 namespace {
 
+using namespace ui::anchor;
+
 // ----- geometry of the cut (canvas units, reference height 1920) -----
 constexpr float REFERENCE_HEIGHT = 1920;
 constexpr float COVER_WIDTH = 1300;    // the covers and the cut line: wider than the screen
@@ -62,19 +64,16 @@ constexpr float POSTER_SCALE = 0.55f;  // the still's pot fits the gap
 // their lowest edge just over the rectangle ad.
 constexpr float BUTTONS_FROM_TOP = UNDER_SHOWN_Y - 908;
 
-constexpr Vec2 TOP{0.5f, 1};
-constexpr Vec2 BOTTOM{0.5f, 0};
-constexpr Vec2 CENTER{0.5f, 0.5f};
 
 // ----- palette -----
-constexpr Color WHITE{1, 1, 1, 1};
+using art::WHITE;
 const Color BACKDROP = art::INK.WithAlpha(0.45f);
 constexpr Color UNDER_COVER = art::CREAM;
-constexpr Color UNDER_DOT = Color::FromBytes(0xF7, 0xE6, 0xC4);
+constexpr Color UNDER_DOT = art::CREAM_DOT;
 constexpr Color RIBBON = art::POT;
 const Color STAR_PLATE = art::INK.WithAlpha(0.88f);
 constexpr Color STAR_EMPTY = Color::FromBytes(0x7A, 0x5A, 0x4E);
-constexpr Color STAR_FILL = Color::FromBytes(0xFF, 0xC8, 0x2E);
+constexpr Color STAR_FILL = art::STAR_GOLD;
 constexpr Color STAR_STROKE = Color::FromBytes(0xFF, 0xF3, 0xC4);
 constexpr Color POSTER_SKY = Color::FromBytes(0xFF, 0xB8, 0x6B);
 constexpr Color POSTER_RAY = Color::FromBytes(0xFF, 0xCB, 0x8A);
@@ -268,7 +267,7 @@ RectTransform* BuildUnderCover(engine::Scene& scene, Transform* root, ResultScre
     buttons = row->gameObject();
     Transform* r = &row->transform();
     screen.nextButton = ui::TextButton(scene, "BtnNextStage", r, CENTER, {0, 78}, {560, 130}, "つぎのステージへ",
-                                       ui::PRIMARY, ui::PRIMARY_STROKE);
+                                       ui::ButtonKind::Primary);
     auto round = [&](const char* name, float x, const char* caption) {
         engine::Button* button = ui::IconButton(scene, name, r, CENTER, {x, -62}, 100, ui::PANEL, ui::PANEL_STROKE);
         RectTransform* label = ui::Element(scene, "Caption", r, CENTER, {x, -128}, {240, 36});
@@ -415,12 +414,8 @@ ResultScreen BuildResultScreen(engine::Scene& scene) {
     effects->slash = slash;
     effects->backdropAlpha = BACKDROP.a;
 
-    ui::OnClick(screen.nextButton, [manager = engine::ComponentRef(manager)] {
-        if (manager) manager->BtnNextStagePressed();
-    });
-    ui::OnClick(screen.shareButton, [manager = engine::ComponentRef(manager)] {
-        if (manager) manager->BtnTwitterSharePressed();
-    });
+    ui::OnClickWith(screen.nextButton, manager, &ResultUIManager::BtnNextStagePressed);
+    ui::OnClickWith(screen.shareButton, manager, &ResultUIManager::BtnTwitterSharePressed);
     return screen;
 }
 

@@ -15,7 +15,7 @@ namespace {
 using engine::Painter;
 using engine::Rect;
 
-constexpr Color STAR_FILL = Color::FromBytes(0xFF, 0xC8, 0x2E);
+constexpr Color STAR_FILL = art::STAR_GOLD;
 constexpr Color STAR_STROKE = Color::FromBytes(0xE0, 0x8A, 0x10);
 constexpr Color STAR_SHINE = Color::FromBytes(0xFF, 0xE9, 0x8C);
 constexpr Color EMPTY_FILL = Color::FromBytes(0xE4, 0xD9, 0xC8);

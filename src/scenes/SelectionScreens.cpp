@@ -36,15 +36,11 @@ namespace sa = selection_art;
 
 namespace {
 
-constexpr Vec2 TOP_LEFT{0, 1};
-constexpr Vec2 TOP{0.5f, 1};
-constexpr Vec2 BOTTOM{0.5f, 0};
-constexpr Vec2 CENTER{0.5f, 0.5f};
-constexpr Vec2 LEFT{0, 0.5f};
+using namespace ui::anchor;
 
 constexpr const char* EMPTY_STAR = "Sprites/3_selectstage/img_s_star_off";
 
-constexpr Color WHITE{1, 1, 1, 1};
+using art::WHITE;
 constexpr Color CLEAR{0, 0, 0, 0};
 constexpr Color LEVEL_SKY = Color::FromBytes(0xFF, 0xE6, 0x94);
 constexpr Color LEVEL_SKY_HOLE = Color::FromBytes(0xFB, 0xD3, 0x66);
@@ -139,16 +135,7 @@ engine::Button* LockedPopup(engine::Scene& scene, Transform* screen, const char*
     Decor(*lock, SelectStageSprites::Get(SelectStageSprites::LOCK), WHITE);
     RectTransform* body = ui::Element(scene, "Message", &popup.panel->transform(), TOP, {0, -480}, {760, 150});
     ui::Label(scene, &body->transform(), "Text", message, 46, ui::TEXT);
-    return ui::TextButton(scene, "BtnClose", &popup.panel->transform(), BOTTOM, {0, 100}, {420, 120}, "とじる",
-                          ui::PRIMARY, ui::PRIMARY_STROKE);
-}
-
-// Calls fn with the live component on a click.
-template <class T, class Fn>
-void OnClickWith(engine::Button* button, T* component, Fn fn) {
-    ui::OnClick(button, [ref = engine::ComponentRef<T>(component), fn] {
-        if (T* live = ref.Get()) fn(*live);
-    });
+    return ui::PopupButton(scene, popup, "BtnClose", "とじる", 100, ui::ButtonKind::Primary, {420, 120});
 }
 
 // ----- level selection -----
@@ -230,7 +217,7 @@ LevelSelectionUIManager* BuildLevelScreen(engine::Scene& scene, RectTransform& s
                                         "前のレベルで★を20こ集めると\n遊べるようになるよ！");
     out.lockedLevelCloseButton = close;
     manager->lockedLevelPopup = &s->Find(SelectionScreenNames::LOCKED_LEVEL_POPUP)->gameObject();
-    OnClickWith(close, manager, [](LevelSelectionUIManager& m) { m.HideLockedLevelPopup(); });
+    ui::OnClickWith(close, manager, [](LevelSelectionUIManager& m) { m.HideLockedLevelPopup(); });
     return manager;
 }
 
@@ -315,7 +302,7 @@ StageSelectionUIManager* BuildStageScreen(engine::Scene& scene, RectTransform& s
                                         "前のステージをクリアすると\n遊べるようになるよ！");
     out.lockedStageCloseButton = close;
     manager->lockStagePopup = &s->Find(SelectionScreenNames::LOCKED_STAGE_POPUP)->gameObject();
-    OnClickWith(close, manager, [](StageSelectionUIManager& m) { m.HideLockedStagePopup(); });
+    ui::OnClickWith(close, manager, [](StageSelectionUIManager& m) { m.HideLockedStagePopup(); });
 
     manager->stageItemUITemplate = StageCellTemplate();
     manager->stageSelectionScrollview = scroll->gameObject();
@@ -361,16 +348,16 @@ SelectionScreens BuildSelectionScreens(engine::Scene& scene, engine::Transform* 
                                    out.stageScreen);
     out.levelSelection->toStageScreenTransitionController = out.toStageScreen->gameObject();
     out.levelSelection->stageSelectionScreenController = out.stageScreen->gameObject();
-    OnClickWith(out.stageBackButton, out.toStageScreen, [](ScreenTransitionController& t) { t.MakingGoBackScreenTransition(); });
-    OnClickWith(out.stageBackButton, out.stageSelection, [](StageSelectionUIManager& m) { m.BackBtnPressed(); });
-    OnClickWith(out.levelBackButton, out.levelSelection, [](LevelSelectionUIManager& m) { m.BackBtnPressed(); });
+    ui::OnClickWith(out.stageBackButton, out.toStageScreen, [](ScreenTransitionController& t) { t.MakingGoBackScreenTransition(); });
+    ui::OnClickWith(out.stageBackButton, out.stageSelection, [](StageSelectionUIManager& m) { m.BackBtnPressed(); });
+    ui::OnClickWith(out.levelBackButton, out.levelSelection, [](LevelSelectionUIManager& m) { m.BackBtnPressed(); });
 
     if (titleScreen) {
         out.toLevelScreen =
             Transition(scene, "ToLevelScreenTransition", canvas, out.transitionCanvas, titleScreen, out.levelScreen);
         out.toLevelScreen->inScreenObjectsContainer = titleObjects;
-        OnClickWith(levelsButton, out.toLevelScreen, [](ScreenTransitionController& t) { t.MakingEnterScreenTransition(); });
-        OnClickWith(out.levelBackButton, out.toLevelScreen, [](ScreenTransitionController& t) { t.MakingGoBackScreenTransition(); });
+        ui::OnClickWith(levelsButton, out.toLevelScreen, [](ScreenTransitionController& t) { t.MakingEnterScreenTransition(); });
+        ui::OnClickWith(out.levelBackButton, out.toLevelScreen, [](ScreenTransitionController& t) { t.MakingGoBackScreenTransition(); });
     }
     struct Keys {
         RectTransform* screen;

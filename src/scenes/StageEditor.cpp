@@ -489,8 +489,7 @@ void StageEditor::Update(float) {
 // ----- the scene -----
 
 namespace {
-constexpr Vec2 BOTTOM_LEFT{0, 0};
-constexpr Vec2 TOP_CENTER{0.5f, 1};
+using namespace ui::anchor;
 constexpr Vec2 CELL{196, 80};
 constexpr float GAP = 10;
 constexpr float MARGIN = 30;
@@ -505,8 +504,7 @@ Vec2 Cell(int column, int row, int span = 1) {
 void Tool(engine::Scene& scene, engine::Transform* parent, engine::ComponentRef<StageEditor> editor, int column,
           int row, const std::string& text, void (*action)(StageEditor&), bool primary = false) {
     engine::Button* button = ui::TextButton(scene, "Btn" + text, parent, BOTTOM_LEFT, Cell(column, row), CELL, text,
-                                            primary ? ui::PRIMARY : ui::SECONDARY,
-                                            primary ? ui::PRIMARY_STROKE : ui::SECONDARY_STROKE);
+                                            primary ? ui::ButtonKind::Primary : ui::ButtonKind::Secondary);
     ui::OnClick(button, [editor, action] {
         if (auto* e = editor.Get()) action(*e);
     });
@@ -535,7 +533,7 @@ void BuildStageEditorScene(engine::Scene& scene) {
     engine::Transform* root = &canvas->transform();
     engine::ComponentRef<StageEditor> ref(editor);
 
-    engine::RectTransform* statusBox = ui::Element(scene, "Status", root, TOP_CENTER, {0, -125}, {1020, 230});
+    engine::RectTransform* statusBox = ui::Element(scene, "Status", root, TOP, {0, -125}, {1020, 230});
     ui::AddImage(*statusBox, engine::Sprite::RoundedBox({1, 1}, 0.1f), engine::Color{1, 1, 1, 0.8f});
     editor->statusBox = statusBox->gameObject();
     editor->status = ui::Label(scene, &statusBox->transform(), "Text", "", 28, ui::TEXT, engine::TextAnchor::MiddleLeft);
@@ -570,8 +568,7 @@ void BuildStageEditorScene(engine::Scene& scene) {
     Tool(scene, bar, ref, 4, 4, "Text", [](StageEditor& e) { e.NextText(); });
 
     // Clear of the HUD's top bar and of the banner at the bottom.
-    engine::Button* back = ui::TextButton(scene, "BtnBack", root, {0, 1}, {140, -290}, CELL, "Back", ui::PRIMARY,
-                                          ui::PRIMARY_STROKE);
+    engine::Button* back = ui::TextButton(scene, "BtnBack", root, TOP_LEFT, {140, -290}, CELL, "Back", ui::ButtonKind::Primary);
     ui::OnClick(back, [ref] {
         if (auto* e = ref.Get()) e->Back();
     });

@@ -45,15 +45,11 @@ using engine::Transform;
 using engine::Vec2;
 
 namespace {
+using namespace ui::anchor;
 constexpr float CAMERA_SIZE = 5;
 constexpr float CAMERA_Z = -10;
 constexpr Color SKY = Color::FromBytes(0xFF, 0xE2, 0x8A);
 constexpr Color RAY = Color::FromBytes(0xFF, 0xEE, 0xB8);
-constexpr Vec2 TOP{0.5f, 1};
-constexpr Vec2 TOP_LEFT{0, 1};
-constexpr Vec2 TOP_RIGHT{1, 1};
-constexpr Vec2 CENTER{0.5f, 0.5f};
-constexpr Vec2 BOTTOM{0.5f, 0};
 constexpr float ROUND_BUTTON = 150;
 
 // The world layout (the camera shows 10 units over the screen's height, centred on 0).
@@ -67,21 +63,14 @@ constexpr float POT_PIXELS_PER_UNIT = 250;
 constexpr float TOP_UIS_AWAY_SECONDS = 0.8f;
 constexpr float MOVE_LEFT_SECONDS = 0.6f;
 
-AnimationTrack Track(std::string path, AnimatedProperty property, std::vector<engine::AnimationKey> keys) {
-    AnimationTrack track;
-    track.path = std::move(path);
-    track.property = property;
-    track.keys = std::move(keys);
-    return track;
-}
-
 // An animator that plays its one clip once it is enabled (the cut enables it).
 void AddAwayAnimator(GameObject& object, const char* name, float seconds, Vec2 by) {
     auto clip = std::make_shared<AnimationClip>();
     clip->name = name;
     clip->length = seconds;
-    clip->tracks.push_back(
-        Track("", AnimatedProperty::AnchoredPosition, {{0, 0, 0}, {seconds * 0.25f, -by.x * 0.06f, -by.y * 0.06f}, {seconds, by.x, by.y}}));
+    clip->tracks.push_back(AnimationTrack{
+        "", AnimatedProperty::AnchoredPosition,
+        {{0, 0, 0}, {seconds * 0.25f, -by.x * 0.06f, -by.y * 0.06f}, {seconds, by.x, by.y}}});
     auto* animator = object.AddComponent<engine::Animator>();
     animator->clips.push_back(clip);
     animator->SetEnabled(false);
@@ -92,16 +81,9 @@ void AddPulse(GameObject& object) {
     clip->name = "Pulse";
     clip->length = 1.2f;
     clip->loop = true;
-    clip->tracks.push_back(Track("", AnimatedProperty::LocalScale,
-                                 {{0, 1, 1, 1}, {0.6f, 1.07f, 1.07f, 1}, {1.2f, 1, 1, 1}}));
+    clip->tracks.push_back(AnimationTrack{"", AnimatedProperty::LocalScale,
+                                          {{0, 1, 1, 1}, {0.6f, 1.07f, 1.07f, 1}, {1.2f, 1, 1, 1}}});
     object.AddComponent<engine::Animator>()->clips.push_back(clip);
-}
-
-template <class Operation>
-void Bind(engine::Button* button, TopSceneUIManager* manager, Operation operation) {
-    ui::OnClick(button, [manager = engine::ComponentRef(manager), operation] {
-        if (TopSceneUIManager* live = manager.Get()) operation(*live);
-    });
 }
 
 // A button showing a picture of the resources, its click sound first.
@@ -158,10 +140,10 @@ GameObject* BuildSteam(engine::Scene& scene, Transform* parent) {
         clip->name = "Steam";
         clip->length = t;
         clip->loop = true;
-        clip->tracks.push_back(Track("", AnimatedProperty::LocalPosition, {{0, x, 0}, {t, x + 0.2f, 1.3f}}));
-        clip->tracks.push_back(Track("", AnimatedProperty::LocalScale, {{0, 0.5f, 0.5f, 1}, {t, 1.8f, 1.8f, 1}}));
-        clip->tracks.push_back(
-            Track("", AnimatedProperty::Color, {{0, 1, 1, 1, 0}, {t * 0.25f, 1, 1, 1, 0.45f}, {t, 1, 1, 1, 0}}));
+        clip->tracks.push_back(AnimationTrack{"", AnimatedProperty::LocalPosition, {{0, x, 0}, {t, x + 0.2f, 1.3f}}});
+        clip->tracks.push_back(AnimationTrack{"", AnimatedProperty::LocalScale, {{0, 0.5f, 0.5f, 1}, {t, 1.8f, 1.8f, 1}}});
+        clip->tracks.push_back(AnimationTrack{"", AnimatedProperty::Color,
+                                              {{0, 1, 1, 1, 0}, {t * 0.25f, 1, 1, 1, 0.45f}, {t, 1, 1, 1, 0}}});
         puff->AddComponent<engine::Animator>()->clips.push_back(clip);
     }
     return steam;
@@ -249,17 +231,6 @@ TitleInterface BuildTitleInterface(engine::Scene& scene, Transform* canvas, TopS
     return made;
 }
 
-engine::UIText* BodyText(engine::Scene& scene, ui::Popup& popup, const std::string& text, Vec2 size, float y, int fontSize) {
-    RectTransform* box = ui::Element(scene, "Body", &popup.panel->transform(), CENTER, {0, y}, size);
-    return ui::Label(scene, &box->transform(), "Text", text, fontSize, ui::TEXT);
-}
-
-engine::Button* PanelButton(engine::Scene& scene, ui::Popup& popup, const std::string& name, const std::string& text,
-                            float y, bool primary) {
-    return ui::TextButton(scene, name, &popup.panel->transform(), BOTTOM, {0, y}, {460, 124}, text,
-                          primary ? ui::PRIMARY : ui::SECONDARY, primary ? ui::PRIMARY_STROKE : ui::SECONDARY_STROKE);
-}
-
 constexpr const char* INFO_TEXT =
     "チーズを切って、とかして、\n具材を鍋に落とすパズルゲーム。\n\n"
     "画面をスワイプすると\nチーズが切れます。\n\n"
@@ -284,15 +255,15 @@ GameObject* BuildInfoPanel(engine::Scene& scene, Transform* canvas, TopScene& to
                      {(center.x + PAGE_SIZE.x / 2) / screen.x, (center.y + PAGE_SIZE.y / 2) / screen.y});
     AttachInfoWebView(page->gameObject(), nullptr, fallback->gameObject());
     top.webView = page->gameObject();
-    top.closeInfoButton = PanelButton(scene, info, "BtnCloseInfo", "とじる", 100, true);
+    top.closeInfoButton = ui::PopupButton(scene, info, "BtnCloseInfo", "とじる", 100, ui::ButtonKind::Primary);
     return info.root;
 }
 
 GameObject* BuildQuitPanel(engine::Scene& scene, Transform* canvas, TopScene& top) {
     ui::Popup quit = ui::MakePopup(scene, TopSceneNames::QUIT_PANEL, canvas, {860, 720}, "おわる？");
-    BodyText(scene, quit, "ゲームを終了しますか？", {760, 160}, 90, 52);
-    top.cancelQuitButton = PanelButton(scene, quit, "BtnCancelQuit", "つづける", 270, true);
-    top.confirmQuitButton = PanelButton(scene, quit, "BtnConfirmQuit", "おわる", 100, false);
+    ui::PopupBody(scene, quit, "ゲームを終了しますか？", 160, 90, 52);
+    top.cancelQuitButton = ui::PopupButton(scene, quit, "BtnCancelQuit", "つづける", 270, ui::ButtonKind::Primary);
+    top.confirmQuitButton = ui::PopupButton(scene, quit, "BtnConfirmQuit", "おわる", 100, ui::ButtonKind::Secondary);
     return quit.root;
 }
 
@@ -327,25 +298,23 @@ GameObject* BuildOwnAdsPopup(engine::Scene& scene, Transform* canvas, TopScene& 
         controller->data = ads[i];
         controller->imgBanner = banner;
         controller->txtTitle = title;
-        ui::OnClick(button, [controller = engine::ComponentRef(controller)] {
-            if (controller) controller->bannerAdPressed();
-        });
+        ui::OnClickWith(button, controller, &OwnAdController::bannerAdPressed);
     }
-    top.closeOwnAdsButton = PanelButton(scene, popup, "BtnDismiss", "とじる", 100, true);
+    top.closeOwnAdsButton = ui::PopupButton(scene, popup, "BtnDismiss", "とじる", 100, ui::ButtonKind::Primary);
     return popup.root;
 }
 
 void BindTitleButtons(const TopScene& top, GameObject* ownAds) {
-    TopSceneUIManager* ui = top.ui;
-    Bind(top.soundButton, ui, [](TopSceneUIManager& m) { m.BtnSoundTogglePressed(); });
-    Bind(top.infoButton, ui, [](TopSceneUIManager& m) { m.BtnInfoPressed(); });
-    Bind(top.socialButton, ui, [](TopSceneUIManager& m) { m.BtnTwitterPressed(); });
-    Bind(top.moreButton, ui, [](TopSceneUIManager& m) { m.ShowOwnAdsPopup(); });
-    Bind(top.levelsButton, ui, [](TopSceneUIManager& m) { m.BtnMoveToLevelsSelectionScreen(); });
-    Bind(top.closeInfoButton, ui, [](TopSceneUIManager& m) { m.BtnCloseInfoPressed(); });
-    Bind(top.cancelQuitButton, ui, [](TopSceneUIManager& m) { m.BtnCancelQuitPressed(); });
-    Bind(top.confirmQuitButton, ui, [](TopSceneUIManager& m) { m.BtnConfirmQuitPressed(); });
-    Bind(top.closeOwnAdsButton, ui, [popup = ownAds->Handle()](TopSceneUIManager& m) {
+    TopSceneUIManager* manager = top.ui;
+    ui::OnClickWith(top.soundButton, manager, [](TopSceneUIManager& m) { m.BtnSoundTogglePressed(); });
+    ui::OnClickWith(top.infoButton, manager, [](TopSceneUIManager& m) { m.BtnInfoPressed(); });
+    ui::OnClickWith(top.socialButton, manager, [](TopSceneUIManager& m) { m.BtnTwitterPressed(); });
+    ui::OnClickWith(top.moreButton, manager, [](TopSceneUIManager& m) { m.ShowOwnAdsPopup(); });
+    ui::OnClickWith(top.levelsButton, manager, [](TopSceneUIManager& m) { m.BtnMoveToLevelsSelectionScreen(); });
+    ui::OnClickWith(top.closeInfoButton, manager, [](TopSceneUIManager& m) { m.BtnCloseInfoPressed(); });
+    ui::OnClickWith(top.cancelQuitButton, manager, [](TopSceneUIManager& m) { m.BtnCancelQuitPressed(); });
+    ui::OnClickWith(top.confirmQuitButton, manager, [](TopSceneUIManager& m) { m.BtnConfirmQuitPressed(); });
+    ui::OnClickWith(top.closeOwnAdsButton, manager, [popup = ownAds->Handle()](TopSceneUIManager& m) {
         m.BtnDismissPressed(popup.lock().get());
     });
 }

@@ -67,9 +67,11 @@ engine::Button* ClickingButton(engine::RectTransform& rect) {
 }
 
 engine::Button* TextButton(engine::Scene& scene, const std::string& name, engine::Transform* parent, Vec2 anchor,
-                           Vec2 pos, Vec2 size, const std::string& text, Color fill, Color stroke) {
+                           Vec2 pos, Vec2 size, const std::string& text, ButtonKind kind) {
+    const bool primary = kind == ButtonKind::Primary;
     engine::RectTransform* rect = Element(scene, name, parent, anchor, pos, size);
-    AddImage(*rect, engine::Sprite::RoundedBox(size, size.y / 2), fill, 6, stroke);
+    AddImage(*rect, engine::Sprite::RoundedBox(size, size.y / 2), primary ? PRIMARY : SECONDARY, 6,
+             primary ? PRIMARY_STROKE : SECONDARY_STROKE);
     auto* button = ClickingButton(*rect);
     Label(scene, &rect->transform(), "Text", text, static_cast<int>(size.y * 0.42f), Color{1, 1, 1, 1});
     return button;
@@ -92,7 +94,7 @@ engine::UIImage* Disc(engine::Scene& scene, const std::string& name, engine::Tra
 
 engine::UIImage* AddIcon(engine::Scene& scene, engine::Transform* parent, const std::string& name,
                          engine::SpritePtr sprite, Vec2 size, Vec2 at, Color color) {
-    engine::RectTransform* icon = Element(scene, name, parent, {0.5f, 0.5f}, at, size);
+    engine::RectTransform* icon = Element(scene, name, parent, anchor::CENTER, at, size);
     engine::UIImage* image = AddImage(*icon, std::move(sprite), color);
     image->raycastTarget = false;
     return image;
@@ -123,13 +125,25 @@ Popup MakePopup(engine::Scene& scene, const std::string& name, engine::Transform
     engine::RectTransform* root = Stretched(scene, name, canvas);
     AddImage(*root, nullptr, DIM);  // a raycast target: touches on the dim layer stay in the popup
     popup.root = root->gameObject();
-    popup.panel = Element(scene, "Panel", &root->transform(), {0.5f, 0.5f}, {0, 0}, panelSize);
+    popup.panel = Element(scene, "Panel", &root->transform(), anchor::CENTER, {0, 0}, panelSize);
     AddImage(*popup.panel, engine::Sprite::RoundedBox(panelSize, 56), PANEL, 8, PANEL_STROKE);
     engine::RectTransform* titleBox =
-        Element(scene, "Title", &popup.panel->transform(), {0.5f, 1}, {0, -100}, {panelSize.x - 80, 120});
+        Element(scene, "Title", &popup.panel->transform(), anchor::TOP, {0, -100}, {panelSize.x - 80, 120});
     popup.title = Label(scene, &titleBox->transform(), "Text", title, 72, TEXT);
     popup.root->SetActive(false);
     return popup;
+}
+
+engine::UIText* PopupBody(engine::Scene& scene, Popup& popup, const std::string& text, float height, float y,
+                          int fontSize) {
+    engine::RectTransform* box = Element(scene, "Body", &popup.panel->transform(), anchor::CENTER, {0, y},
+                                         {popup.panel->SizeDelta().x - 100, height});
+    return Label(scene, &box->transform(), "Text", text, fontSize, TEXT);
+}
+
+engine::Button* PopupButton(engine::Scene& scene, Popup& popup, const std::string& name, const std::string& text,
+                            float y, ButtonKind kind, Vec2 size) {
+    return TextButton(scene, name, &popup.panel->transform(), anchor::BOTTOM, {0, y}, size, text, kind);
 }
 
 }  // namespace cheesepot::ui

@@ -3,10 +3,13 @@
 // popups in the game's look. Sizes and positions are canvas units (reference 1080 × 1920).
 #include <functional>
 #include <string>
+#include <utility>
 
+#include "engine/core/ComponentRef.h"
 #include "engine/core/Math.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/UIText.h"
+#include "scenes/templates/Art.h"
 
 namespace engine {
 class Button;
@@ -22,18 +25,29 @@ namespace cheesepot::ui {
 using engine::Color;
 using engine::Vec2;
 
-// ----- palette of the UI -----
-inline constexpr Color PANEL = Color::FromBytes(0xFF, 0xFB, 0xF0);
-inline constexpr Color PANEL_STROKE = Color::FromBytes(0xE0, 0x9B, 0x1A);
-inline constexpr Color TEXT = Color::FromBytes(0x4E, 0x34, 0x2E);
+// ----- palette of the UI, in the game's colours -----
+inline constexpr Color PANEL = art::PAPER;
+inline constexpr Color PANEL_STROKE = art::CHEESE_STROKE;
+inline constexpr Color TEXT = art::INK;
 inline constexpr Color DIM{0, 0, 0, 0.55f};
-inline constexpr Color WHITE_TINT{1, 1, 1, 1};  // pictures shown in their own colours
-inline constexpr Color PRIMARY = Color::FromBytes(0xFF, 0x8A, 0x3D);
-inline constexpr Color PRIMARY_STROKE = Color::FromBytes(0xD8, 0x5F, 0x1C);
-inline constexpr Color SECONDARY = Color::FromBytes(0x90, 0xA4, 0xAE);
-inline constexpr Color SECONDARY_STROKE = Color::FromBytes(0x54, 0x6E, 0x7A);
-inline constexpr Color CHEESE = Color::FromBytes(0xFF, 0xD5, 0x4F);
-inline constexpr Color CHEESE_STROKE = Color::FromBytes(0xE0, 0x9B, 0x1A);
+inline constexpr Color WHITE_TINT = art::WHITE;  // pictures shown in their own colours
+inline constexpr Color PRIMARY = art::ACCENT;
+inline constexpr Color PRIMARY_STROKE = art::ACCENT_DARK;
+inline constexpr Color SECONDARY = art::STEEL;
+inline constexpr Color SECONDARY_STROKE = art::STEEL_DARK;
+using art::CHEESE;
+using art::CHEESE_STROKE;
+
+// ----- points of a parent an element is anchored at -----
+namespace anchor {
+inline constexpr Vec2 TOP_LEFT{0, 1};
+inline constexpr Vec2 TOP{0.5f, 1};
+inline constexpr Vec2 TOP_RIGHT{1, 1};
+inline constexpr Vec2 LEFT{0, 0.5f};
+inline constexpr Vec2 CENTER{0.5f, 0.5f};
+inline constexpr Vec2 BOTTOM_LEFT{0, 0};
+inline constexpr Vec2 BOTTOM{0.5f, 0};
+}  // namespace anchor
 
 // An element anchored at one point of its parent, at pos from it, of the given size.
 engine::RectTransform* Element(engine::Scene& scene, const std::string& name, engine::Transform* parent, Vec2 anchor,
@@ -51,9 +65,10 @@ engine::UIText* Label(engine::Scene& scene, engine::Transform* parent, const std
 // Every button of the game plays the button click (UIHelper) before its own actions.
 // A button on rect's object.
 engine::Button* ClickingButton(engine::RectTransform& rect);
-// A rounded button with a label, anchored like Element.
+// A rounded button with a label, anchored like Element: primary (orange) or secondary (grey).
+enum class ButtonKind { Primary, Secondary };
 engine::Button* TextButton(engine::Scene& scene, const std::string& name, engine::Transform* parent, Vec2 anchor,
-                           Vec2 pos, Vec2 size, const std::string& text, Color fill, Color stroke);
+                           Vec2 pos, Vec2 size, const std::string& text, ButtonKind kind);
 // A round icon button whose icon is a shape drawn over it.
 engine::Button* IconButton(engine::Scene& scene, const std::string& name, engine::Transform* parent, Vec2 anchor,
                            Vec2 pos, float diameter, Color fill, Color stroke);
@@ -74,6 +89,14 @@ engine::SpritePtr HouseSprite();  // the home button's house
 // Runs action on a click for as long as the button lives.
 void OnClick(engine::Button* button, std::function<void()> action);
 
+// On a click, calls fn with the component while it lives (a member function or anything taking T&).
+template <class T, class Fn>
+void OnClickWith(engine::Button* button, T* component, Fn fn) {
+    OnClick(button, [ref = engine::ComponentRef<T>(component), fn] {
+        if (T* live = ref.Get()) std::invoke(fn, *live);
+    });
+}
+
 // A modal popup: a dim layer over the whole canvas that takes every touch, with a rounded panel in
 // the middle and a title at the top of the panel. Hidden when made.
 struct Popup {
@@ -83,5 +106,14 @@ struct Popup {
 };
 Popup MakePopup(engine::Scene& scene, const std::string& name, engine::Transform* canvas, Vec2 panelSize,
                 const std::string& title);
+
+// A text in a popup's panel, as wide as the panel less its margins, its middle y above the panel's.
+engine::UIText* PopupBody(engine::Scene& scene, Popup& popup, const std::string& text, float height, float y,
+                          int fontSize);
+
+// A wide button of a popup, its middle y above the panel's bottom.
+inline constexpr Vec2 POPUP_BUTTON{460, 124};
+engine::Button* PopupButton(engine::Scene& scene, Popup& popup, const std::string& name, const std::string& text,
+                            float y, ButtonKind kind, Vec2 size = POPUP_BUTTON);
 
 }  // namespace cheesepot::ui

@@ -11,11 +11,15 @@
 
 namespace cheesepot {
 
+std::filesystem::path Utils::ClearedStageScreenshotPath(int globalStage) {
+    return engine::Paths::PersistentDataPath() /
+           engine::Format(Consts::GLOBAL_STAGE_CLEARED_SCREENSHOT_NAME_FORMAT, globalStage);
+}
+
 bool Utils::GetClearedStageScreenshot(int levelIndex, int stageIndex, engine::Image& screenshot) {
     screenshot = engine::Image();
     int globalStage = LevelManager::ConvertLevelAndStageIndexToGlobalStageIndex(levelIndex, stageIndex);
-    auto path = engine::Paths::PersistentDataPath() /
-                engine::Format(Consts::GLOBAL_STAGE_CLEARED_SCREENSHOT_NAME_FORMAT, globalStage);
+    const std::filesystem::path path = ClearedStageScreenshotPath(globalStage);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return false;
 

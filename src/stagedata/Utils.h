@@ -1,5 +1,7 @@
 #pragma once
 // Helpers shared by the game's objects and screens.
+#include <filesystem>
+
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
 
@@ -22,6 +24,8 @@ struct Utils {
     // screenshot emptied, when there is no screenshot, it cannot be read (warning line), or it is
     // shorter than its width plus the margin (warning line).
     static bool GetClearedStageScreenshot(int levelIndex, int stageIndex, engine::Image& screenshot);
+    // Where the cleared-stage screenshot of a global stage is kept: the data folder.
+    static std::filesystem::path ClearedStageScreenshotPath(int globalStage);
 
     // The line through two points as (slope m, intercept b) of y = m·x + b, in single precision.
     // Two points with the same x have no such form; the result is then (x1, 0).

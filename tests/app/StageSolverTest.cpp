@@ -1,8 +1,8 @@
 // The solver on the test stages and on a few shipped ones.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -10,6 +10,7 @@
 #include "engine/platform/Resources.h"
 #include "scenes/GamePlayFixture.h"
 #include "stagedata/LevelFile.h"
+#include "support/RunProgram.h"
 
 namespace cheesepot::test {
 namespace {
@@ -84,24 +85,21 @@ TEST_F(StageSolverTest, FindsThreeStarsOnShippedStages) {
 }
 
 TEST_F(StageSolverTest, ABadBudgetOrAStageWithoutARecordIsOneUsageLineAndExit2) {
-    const std::string program = CHEESEPOT_SOLVE_PROGRAM;
-    const std::string levels = " --levels " + env.LevelsFile().string();
-    const auto err = env.Scratch() / "err.txt";
+    const std::string levels = env.LevelsFile().string();
     struct Case {
         const char* what;
-        std::string args;
+        std::vector<std::string> args;
     } cases[] = {
-        {"a budget of 0", "--stage 1 --budget 0" + levels},
-        {"a budget that is no number", "--stage 1 --budget soon" + levels},
-        {"a stage without a record", "--stage 9" + levels},
-        {"no stage", "--budget 1" + levels},
+        {"a budget of 0", {"--stage", "1", "--budget", "0", "--levels", levels}},
+        {"a budget that is no number", {"--stage", "1", "--budget", "soon", "--levels", levels}},
+        {"a stage without a record", {"--stage", "9", "--levels", levels}},
+        {"no stage", {"--budget", "1", "--levels", levels}},
     };
     for (auto& c : cases) {
-        int status = std::system((program + " " + c.args + " >/dev/null 2>" + err.string()).c_str());
-        ASSERT_TRUE(WIFEXITED(status)) << c.what;
-        EXPECT_EQ(WEXITSTATUS(status), 2) << c.what;
-        std::string text = engine::ReadTextFile(err).ValueOr("");
-        EXPECT_NE(text.find("usage: cheesepot-solve"), std::string::npos) << c.what << ": " << text;
+        const auto run = test_support::RunProgram(CHEESEPOT_SOLVE_PROGRAM, c.args, env.Scratch().Path());
+        ASSERT_NE(run.code, -1) << c.what << ": the program did not exit";
+        EXPECT_EQ(run.code, 2) << c.what;
+        EXPECT_NE(run.err.find("usage: cheesepot-solve"), std::string::npos) << c.what << ": " << run.err;
     }
 }
 

@@ -26,7 +26,7 @@ TEST(ScreenshotRequestTest, TheHighestStageWithAReadableSquareWins) {
     engine::Log::SetEcho(false);
     StoreScreenshot(3, {1, 1, 1, 255});
     StoreScreenshot(5, {5, 5, 5, 255});
-    std::ofstream(ScreenshotPath(6), std::ios::binary) << "broken";
+    std::ofstream(Utils::ClearedStageScreenshotPath(6), std::ios::binary) << "broken";
     auto request = ScreenshotRequest::HighestStage(0, 10);
     auto square = request->Take();
     ASSERT_TRUE(square);

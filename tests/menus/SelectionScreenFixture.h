@@ -33,16 +33,12 @@
 #include "screens/ScreenTransitionController.h"
 #include "stagedata/Consts.h"
 #include "stagedata/LevelManager.h"
+#include "stagedata/Utils.h"
 
 namespace cheesepot::test {
 
-inline std::filesystem::path ScreenshotPath(int globalStage) {
-    return engine::Paths::PersistentDataPath() /
-           engine::Format(Consts::GLOBAL_STAGE_CLEARED_SCREENSHOT_NAME_FORMAT, globalStage);
-}
-
 inline void StoreScreenshot(int globalStage, engine::Pixel colour = {10, 20, 30, 255}) {
-    ASSERT_TRUE(engine::Image(1080, 1920, colour).WritePng(ScreenshotPath(globalStage)).Ok());
+    ASSERT_TRUE(engine::Image(1080, 1920, colour).WritePng(Utils::ClearedStageScreenshotPath(globalStage)).Ok());
 }
 
 class SelectionScreenTest : public ::testing::Test {

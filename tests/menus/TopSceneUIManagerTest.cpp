@@ -22,6 +22,7 @@
 #include "services/SoundManager.h"
 #include "services/SoundManagerSetup.h"
 #include "stagedata/Consts.h"
+#include "support/Keys.h"
 
 using namespace cheesepot;
 
@@ -64,12 +65,7 @@ protected:
         eng.Frame(FRAME);
     }
 
-    void PressBackKey() {
-        engine::Input::InjectKeyDown(engine::Key::Escape);
-        eng.Frame(FRAME);
-        engine::Input::InjectKeyUp(engine::Key::Escape);
-        eng.Frame(FRAME);
-    }
+    void PressBackKey() { test_support::PressKey(eng, engine::Key::Escape, FRAME); }
 
     std::string Picture() const { return soundImage->sprite ? soundImage->sprite->Name() : ""; }
 

@@ -27,6 +27,7 @@
 #include "scenes/UiKit.h"
 #include "stagedata/Consts.h"
 #include "stagedata/LevelManager.h"
+#include "stagedata/Utils.h"
 
 namespace cheesepot::test {
 
@@ -36,16 +37,12 @@ inline constexpr float SELECTION_FRAME = 1.0f / 60;
 // A 1080 × 1920 screenshot of flat colour, as the end flow stores one.
 inline engine::Image FlatScreenshot(engine::Pixel colour) { return engine::Image(1080, 1920, colour); }
 
-inline std::filesystem::path ScreenshotFile(int globalStage) {
-    return engine::Paths::PersistentDataPath() /
-           engine::Format(Consts::GLOBAL_STAGE_CLEARED_SCREENSHOT_NAME_FORMAT, globalStage);
-}
-
 // Clears (level, stage) with stars and stores its screenshot in colour.
 inline void ClearStage(int level, int stage, int stars, engine::Pixel colour) {
     LevelManager::MarkStageAsSolved(level, stage, stars);
     const auto written =
-        FlatScreenshot(colour).WritePng(ScreenshotFile(LevelManager::ConvertLevelAndStageIndexToGlobalStageIndex(level, stage)));
+        FlatScreenshot(colour).WritePng(Utils::ClearedStageScreenshotPath(
+            LevelManager::ConvertLevelAndStageIndexToGlobalStageIndex(level, stage)));
     ASSERT_TRUE(written.Ok());
 }
 
@@ -62,8 +59,8 @@ protected:
             engine::Canvas* canvas = engine::UI::CreateCanvas(scene, "TopCanvas");
             engine::RectTransform* title = ui::Stretched(scene, "TitleScreen", &canvas->transform());
             ui::AddImage(*title, nullptr, engine::Color{1, 1, 1, 1});
-            levelsButton = ui::TextButton(scene, "BtnLevels", &title->transform(), {0.5f, 0.5f}, {0, 0}, {500, 140},
-                                          "レベル", ui::PRIMARY, ui::PRIMARY_STROKE);
+            levelsButton = ui::TextButton(scene, "BtnLevels", &title->transform(), ui::anchor::CENTER, {0, 0},
+                                          {500, 140}, "レベル", ui::ButtonKind::Primary);
             screens = BuildSelectionScreens(scene, &canvas->transform(), title, levelsButton);
         });
     }

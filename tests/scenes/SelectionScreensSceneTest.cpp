@@ -111,10 +111,10 @@ TEST_F(SelectionSceneTest, DamagedScreenshotsShowTheOpenLockWithOneWarningEach) 
     LevelManager::MarkStageAsSolved(0, 2, 3);
     ClearStage(0, 3, 3, STAGE_COLOURS[2]);
     // Stage 1: not a PNG; stage 2: a PNG cut short; stage 3's is good; stage 4 has none.
-    std::ofstream(ScreenshotFile(1), std::ios::binary) << "not a png";
+    std::ofstream(Utils::ClearedStageScreenshotPath(1), std::ios::binary) << "not a png";
     auto png = FlatScreenshot(STAGE_COLOURS[0]).EncodePng();
     ASSERT_TRUE(png.Ok());
-    std::ofstream(ScreenshotFile(2), std::ios::binary)
+    std::ofstream(Utils::ClearedStageScreenshotPath(2), std::ios::binary)
         .write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size() / 2));
     Open();
     ShowLevels();
@@ -209,7 +209,7 @@ TEST_F(SelectionSceneTest, DISABLED_WriteShots) {
         const int global = LevelManager::ConvertLevelAndStageIndexToGlobalStageIndex(level, stage);
         const std::filesystem::path capture = pictures ? std::filesystem::path(pictures) / engine::Format("{0}.png", global) : "";
         std::error_code ec;
-        if (pictures) std::filesystem::copy_file(capture, ScreenshotFile(global), std::filesystem::copy_options::overwrite_existing, ec);
+        if (pictures) std::filesystem::copy_file(capture, Utils::ClearedStageScreenshotPath(global), std::filesystem::copy_options::overwrite_existing, ec);
     };
     for (int stage = 1; stage <= 10; ++stage) clear(0, stage, stage == 10 ? 3 : 2, colours[stage % 5]);
     for (int stage = 1; stage <= 4; ++stage) clear(1, stage, stage % 3 + 1, colours[(stage + 2) % 5]);

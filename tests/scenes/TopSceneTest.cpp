@@ -20,6 +20,7 @@
 #include "screens/ScreenTransitionController.h"
 #include "screens/GamePlayUIManager.h"
 #include "services/SoundManager.h"
+#include "support/Keys.h"
 
 namespace cheesepot::test {
 namespace {
@@ -37,12 +38,7 @@ protected:
         engine.Frame(FRAME);
         engine.Frame(FRAME);
     }
-    void PressBackKey() {
-        engine::Input::InjectKeyDown(engine::Key::Escape);
-        engine.Frame(FRAME);
-        engine::Input::InjectKeyUp(engine::Key::Escape);
-        engine.Frame(FRAME);
-    }
+    void PressBackKey() { test_support::PressKey(engine, engine::Key::Escape, FRAME); }
     int gameplayLoads = 0;
 };
 

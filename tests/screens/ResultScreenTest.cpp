@@ -6,12 +6,12 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "ResultScreenFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Text.h"
 #include "engine/platform/Image.h"
+#include "engine/platform/Resources.h"
 #include "stagedata/Consts.h"
 #include "stagedata/LevelManager.h"
 
@@ -233,11 +233,6 @@ void WriteSharePictures(const engine::test::ScratchFolder& scratch) {
                         .WritePng(scratch / "assets" / "ShareImages" / engine::Format("img_share_{0}.png", n)));
 }
 
-std::string FileText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 TEST_F(ResultScreenTest, ShareWritesEachPictureOnceAndSendsTheTitle) {
     WriteSharePictures(m_scratch);
     title->SetText("チーズを切って");
@@ -256,7 +251,7 @@ TEST_F(ResultScreenTest, ShareWritesEachPictureOnceAndSendsTheTitle) {
     std::ofstream(first.imagePath, std::ios::binary | std::ios::trunc) << "kept";
     for (int i = 0; i < 40 && sheet.shared.back().imagePath != first.imagePath; ++i) manager->BtnTwitterSharePressed();
     EXPECT_EQ(sheet.shared.back().imagePath, first.imagePath);
-    EXPECT_EQ(FileText(first.imagePath), "kept");
+    EXPECT_EQ(engine::ReadTextFile(first.imagePath).ValueOr(""), "kept");
     EXPECT_EQ(Warnings(), 0) << (engine::Log::Lines().empty() ? "" : engine::Log::Lines().back().text);
 }
 

@@ -341,14 +341,15 @@ void TitlePot(Sketch& s, float t) {
     });
 }
 
-struct ClipSpec {
+// A clip to make: its file name, size in pixels, length in seconds, and what draws its frame at a time.
+struct ClipPlan {
     const char* name;
     int width, height;
     float seconds;
     void (*draw)(Sketch&, float);
 };
 
-constexpr ClipSpec CLIPS[] = {
+constexpr ClipPlan CLIPS[] = {
     {"result_pot", 480, 270, 3, ResultPot},
     {"result_cheese", 480, 270, 3, ResultCheese},
     {"title_pot", 540, 304, 4, TitlePot},
@@ -365,7 +366,7 @@ int main(int argc, char** argv) {
     const fs::path folder = argc == 2 ? fs::path(argv[1]) : engine::Paths::AssetPath() / "Videos";
     std::error_code ec;
     fs::create_directories(folder, ec);
-    for (const ClipSpec& clip : CLIPS) {
+    for (const ClipPlan& clip : CLIPS) {
         const fs::path file = folder / (std::string(clip.name) + ".webm");
         engine::VideoEncoderOptions options;
         options.width = clip.width;

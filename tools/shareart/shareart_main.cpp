@@ -3,17 +3,15 @@
 // software painter and writes them as img_share_1.png … img_share_4.png (default folder:
 // <assets>/ShareImages). The same run always gives the same pictures.
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/core/Affine2D.h"
+#include "engine/core/AppIdentity.h"
 #include "engine/core/Math.h"
 #include "engine/core/Text.h"
 #include "engine/platform/Image.h"
-#include "engine/platform/Paths.h"
-#include "engine/render/Font.h"
 #include "engine/render/Painter.h"
 #include "scenes/PaintedArt.h"
 #include "scenes/templates/Art.h"
@@ -39,7 +37,7 @@ struct Variant {
 };
 
 const Variant VARIANTS[] = {
-    {Color::FromBytes(0x40, 0xAA, 0xC4), Color::FromBytes(0x5C, 0xBD, 0xD4), false, -12, "チーズを切って鍋に落とそう！"},
+    {cheesepot::art::SKY, Color::FromBytes(0x5C, 0xBD, 0xD4), false, -12, "チーズを切って鍋に落とそう！"},
     {Color::FromBytes(0x78, 0xC2, 0x51), Color::FromBytes(0x8E, 0xD0, 0x6A), true, 10, "とろ〜りチーズでカロリーアップ！"},
     {Color::FromBytes(0xD6, 0x58, 0xBD), Color::FromBytes(0xE0, 0x74, 0xCB), false, 6, "切って、とかして、落とす！"},
     {Color::FromBytes(0x5C, 0x6B, 0xC0), Color::FromBytes(0x73, 0x80, 0xCA), true, -8, "ステージクリア！"},
@@ -63,29 +61,17 @@ engine::Image DrawPicture(const Variant& v) {
     return picture;
 }
 
+std::vector<cheesepot::art::NamedPicture> Pictures() {
+    std::vector<cheesepot::art::NamedPicture> pictures;
+    int n = 0;
+    for (const Variant& v : VARIANTS)
+        pictures.push_back({engine::Format("img_share_{0}", ++n), [&v] { return DrawPicture(v); }});
+    return pictures;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     engine::App::SetIdentity(cheesepot::Consts::AppIdentity());
-    if (argc > 2) {
-        std::fprintf(stderr, "usage: cheesepot-shareart [output folder]\n");
-        return 2;
-    }
-    if (!engine::Font::Available()) {
-        std::fprintf(stderr, "cheesepot-shareart: no font with Japanese glyphs found\n");
-        return 1;
-    }
-    const std::filesystem::path folder = argc == 2 ? std::filesystem::path(argv[1]) : engine::Paths::AssetPath() / "ShareImages";
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    int n = 0;
-    for (const Variant& v : VARIANTS) {
-        const std::filesystem::path file = folder / engine::Format("img_share_{0}.png", ++n);
-        if (auto written = DrawPicture(v).WritePng(file); !written) {
-            std::fprintf(stderr, "cheesepot-shareart: %s\n", written.ErrorText().c_str());
-            return 1;
-        }
-        std::printf("%s\n", file.string().c_str());
-    }
-    return 0;
+    return cheesepot::art::PaintPictures(argc, argv, "cheesepot-shareart", "ShareImages", Pictures);
 }

@@ -4,16 +4,14 @@
 // information, social page, cross-promotion), the level-selection button and the banners of the
 // cross-promotion popup. The same run always gives the same pictures.
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/core/AppIdentity.h"
 #include "engine/core/Math.h"
 #include "engine/platform/Image.h"
-#include "engine/platform/Paths.h"
-#include "engine/render/Font.h"
 #include "engine/render/Painter.h"
 #include "scenes/PaintedArt.h"
 #include "scenes/templates/Art.h"
@@ -27,9 +25,7 @@ using engine::Rect;
 using engine::Vec2;
 using namespace cheesepot::art;  // the game's palette
 
-constexpr Color SKY = Color::FromBytes(0x40, 0xAA, 0xC4);
 constexpr Color SKY_DARK = Color::FromBytes(0x2A, 0x7F, 0x96);
-constexpr Color PANEL = Color::FromBytes(0xFF, 0xFB, 0xF0);
 constexpr Color MUTED = Color::FromBytes(0xB0, 0xA8, 0x9E);
 
 // An arc of a ring around centre from a0 to a1 (radians), as a polygon of the given thickness.
@@ -76,7 +72,7 @@ void Speaker(Painter& p, Vec2 c, Color color) {
 }
 
 engine::Image SoundOn() {
-    return RoundButton(PANEL, CHEESE_STROKE, [](Painter& p, Vec2 c, float) {
+    return RoundButton(PAPER, CHEESE_STROKE, [](Painter& p, Vec2 c, float) {
         Speaker(p, c, INK);
         for (float radius : {30.0f, 56.0f})
             Shape(p, Arc({c.x + 4, c.y}, radius, 13, -0.8f, 0.8f), INK, 0, {});
@@ -84,7 +80,7 @@ engine::Image SoundOn() {
 }
 
 engine::Image SoundOff() {
-    return RoundButton(PANEL, MUTED, [](Painter& p, Vec2 c, float) {
+    return RoundButton(PAPER, MUTED, [](Painter& p, Vec2 c, float) {
         Speaker(p, c, MUTED);
         Bar(p, {c.x + 14, c.y - 26}, {c.x + 62, c.y + 26}, 14, POT);
         Bar(p, {c.x + 14, c.y + 26}, {c.x + 62, c.y - 26}, 14, POT);
@@ -92,7 +88,7 @@ engine::Image SoundOff() {
 }
 
 engine::Image Info() {
-    return RoundButton(PANEL, CHEESE_STROKE, [](Painter& p, Vec2 c, float) {
+    return RoundButton(PAPER, CHEESE_STROKE, [](Painter& p, Vec2 c, float) {
         p.FillCircle({c.x, c.y + 44}, 15, INK);
         Shape(p, engine::RoundedRectPoints({c.x - 13, c.y - 52, 26, 74}, 12), INK, 0, {});
         Shape(p, engine::RoundedRectPoints({c.x - 30, c.y - 52, 60, 16}, 7), INK, 0, {});
@@ -201,26 +197,9 @@ engine::Image Banner(Color colour, const std::string& line) {
     return picture;
 }
 
-struct Picture {
-    const char* name;
-    std::function<engine::Image()> draw;
-};
-
-}  // namespace
-
-int main(int argc, char** argv) {
-    engine::App::SetIdentity(cheesepot::Consts::AppIdentity());
-    if (argc > 2) {
-        std::fprintf(stderr, "usage: cheesepot-titleart [output folder]\n");
-        return 2;
-    }
-    if (!engine::Font::Available()) {
-        std::fprintf(stderr, "cheesepot-titleart: no font with Japanese glyphs found\n");
-        return 1;
-    }
-    const std::filesystem::path folder =
-        argc == 2 ? std::filesystem::path(argv[1]) : engine::Paths::AssetPath() / "Sprites" / "1_top";
-    const std::vector<Picture> pictures = {
+// What the program paints, under the names the title loads.
+std::vector<NamedPicture> Pictures() {
+    return {
         {"logo", Logo},
         {"btn_start", [] { return StartButton(false); }},
         {"btn_start_top_half", [] { return StartButton(true); }},
@@ -235,15 +214,11 @@ int main(int argc, char** argv) {
         {"own_ad_social", [] { return Banner(LEAF, "新しいステージの情報をお届け"); }},
         {"own_ad_review", [] { return Banner(ACCENT, "ストアでレビューを書こう"); }},
     };
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    for (const Picture& picture : pictures) {
-        const std::filesystem::path file = folder / (std::string(picture.name) + ".png");
-        if (auto written = picture.draw().WritePng(file); !written) {
-            std::fprintf(stderr, "cheesepot-titleart: %s\n", written.ErrorText().c_str());
-            return 1;
-        }
-        std::printf("%s\n", file.string().c_str());
-    }
-    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::App::SetIdentity(cheesepot::Consts::AppIdentity());
+    return PaintPictures(argc, argv, "cheesepot-titleart", std::filesystem::path("Sprites") / "1_top", Pictures);
 }

@@ -17,6 +17,16 @@ IntRect BoxOf(float minX, float minY, float maxX, float maxY) {
     return {lo(minX), lo(minY), hi(maxX), hi(maxY)};
 }
 
+// The same for the box around points (at least one), grown by slack on each side.
+IntRect BoxOf(std::span<const Vec2> points, float slack = 0) {
+    float minX = points[0].x, maxX = points[0].x, minY = points[0].y, maxY = points[0].y;
+    for (const Vec2& p : points) {
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    return BoxOf(minX - slack, minY - slack, maxX + slack, maxY + slack);
+}
+
 // A fingerprint of a picture's size and pixels: 64-bit words, multiply and shift, on four
 // independent lanes so that the multiplications overlap.
 uint64_t HashPicture(const Image& image) {
@@ -72,15 +82,10 @@ void FrameRecorder::Clear(const IntRect& clip, Color color) {
 
 void FrameRecorder::Polygon(const IntRect& clip, std::span<const Vec2> points, Color color) {
     if (points.size() < 3 || color.a <= 0) return;
-    float minX = points[0].x, maxX = points[0].x, minY = points[0].y, maxY = points[0].y;
-    for (const Vec2& p : points) {
-        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-    }
     Command c;
     c.op = Op::Polygon;
     c.clip = clip;
-    c.bounds = BoxOf(minX, minY, maxX, maxY);
+    c.bounds = BoxOf(points);
     c.color = color;
     List& list = m_lists[m_current];
     c.first = static_cast<uint32_t>(list.points.size());
@@ -107,16 +112,11 @@ void FrameRecorder::Picture(const IntRect& clip, const Image& image, Rect source
     if (image.Empty() || tint.a <= 0) return;
     Vec2 corners[4] = {toScreen.Apply(source.Min()), toScreen.Apply({source.x + source.width, source.y}),
                        toScreen.Apply(source.Max()), toScreen.Apply({source.x, source.y + source.height})};
-    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-    for (const Vec2& p : corners) {
-        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-    }
     Command c;
     c.op = Op::Picture;
     c.clip = clip;
     // One pixel of slack on each side: the whole-pixel copy rounds its offset.
-    c.bounds = BoxOf(minX - 1, minY - 1, maxX + 1, maxY + 1);
+    c.bounds = BoxOf(corners, 1);
     c.color = tint;
     c.image = &image;
     c.source = source;

@@ -22,6 +22,8 @@ using engine::Vec2;
 
 // ----- palette -----
 inline constexpr Color CREAM = Color::FromBytes(0xFF, 0xF6, 0xE3);
+inline constexpr Color CREAM_DOT = Color::FromBytes(0xF7, 0xE6, 0xC4);  // dots on cream covers
+inline constexpr Color PAPER = Color::FromBytes(0xFF, 0xFB, 0xF0);      // panels and light buttons
 inline constexpr Color INK = Color::FromBytes(0x4E, 0x34, 0x2E);
 inline constexpr Color WHITE{1, 1, 1, 1};
 inline constexpr Color CHEESE = Color::FromBytes(0xFF, 0xD5, 0x4F);
@@ -48,6 +50,8 @@ inline constexpr Color ACCENT = Color::FromBytes(0xFF, 0x8A, 0x3D);
 inline constexpr Color ACCENT_DARK = Color::FromBytes(0xD8, 0x5F, 0x1C);
 inline constexpr Color LEAF = Color::FromBytes(0x66, 0xBB, 0x6A);
 inline constexpr Color LEAF_DARK = Color::FromBytes(0x38, 0x8E, 0x3C);
+inline constexpr Color STAR_GOLD = Color::FromBytes(0xFF, 0xC8, 0x2E);  // a won star
+inline constexpr Color SKY = Color::FromBytes(0x40, 0xAA, 0xC4);        // the title's sky
 
 // Outline width of world art, world units.
 inline constexpr float STROKE = 0.04f;

@@ -4,10 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/Log.h"
+#include "engine/platform/Resources.h"
 #include "support/Scratch.h"
 
 namespace engine::test {
@@ -63,10 +61,7 @@ TEST_F(LinkOpenerTest, HandsTheLinkToTheOpenerAsOneArgumentWithoutAShell) {
     const std::string url = "https://example.test/?a=1;touch${IFS}x&b=$(id)`id`|cat";
     ASSERT_TRUE(LinkOpener::Open(url).Ok());
     LinkOpener::WaitForOpeners();
-    std::ifstream in(out);
-    std::stringstream seen;
-    seen << in.rdbuf();
-    EXPECT_EQ(seen.str(), "1\n" + url + "\n");
+    EXPECT_EQ(ReadTextFile(out).ValueOr(""), "1\n" + url + "\n");
     EXPECT_FALSE(std::filesystem::exists(m_scratch / "x"));
 }
 

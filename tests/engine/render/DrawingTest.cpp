@@ -9,6 +9,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "support/HeadlessTest.h"
+#include "support/Scratch.h"
 
 using namespace engine;
 using test_support::HeadlessTest;
@@ -142,8 +143,8 @@ TEST_F(DrawingTest, MissingPictureLogsOneErrorAndShowsTheFallback) {
 TEST_F(DrawingTest, CaptureAtTheEndOfTheFrameMatchesTheDrawnFrameInPng) {
     AddCamera(BLACK);
     AddBox("box", RED, {2, 2}, {-1, 2});
-    auto file = std::filesystem::temp_directory_path() / ("cheesepot_capture_" + std::to_string(::getpid()) + ".png");
-    std::filesystem::remove(file);
+    const engine::test::ScratchFolder scratch;
+    const auto file = scratch / "capture.png";
     struct Shooter : BehaviourOf<Shooter> {
         std::filesystem::path file;
         void Update(float) override { ScreenCapture::CaptureScreenshot(file); }
@@ -162,7 +163,6 @@ TEST_F(DrawingTest, CaptureAtTheEndOfTheFrameMatchesTheDrawnFrameInPng) {
     Image block = ScreenCapture::ReadPixels(40, 100, 10, 10);
     EXPECT_EQ(block.Width(), 10);
     EXPECT_EQ(block.GetPixel(0, 0), frame.GetPixel(40, 100));
-    std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -10,6 +9,7 @@
 #include "engine/platform/Image.h"
 #include "showcase/Showcase.h"
 #include "support/RunArgs.h"
+#include "support/Scratch.h"
 
 using namespace engine;
 using namespace showcase;
@@ -18,8 +18,8 @@ using test_support::RunArgs;
 namespace {
 TEST(ShowcaseTest, HeadlessRunDrawsTheShowcaseAndWritesTheScreenshot) {
     Log::SetEcho(false);
-    auto file = std::filesystem::temp_directory_path() / ("cheesepot_runner_" + std::to_string(::getpid()) + ".png");
-    std::filesystem::remove(file);
+    const engine::test::ScratchFolder scratch;
+    const auto file = scratch / "frame.png";
     int released = 0;
     int code = RunArgs({"cheesepot", "--headless", "--frames", "120", "--width", "270", "--height", "480", "--screenshot", file.string()},
                    [&](Engine& e) {
@@ -44,7 +44,6 @@ TEST(ShowcaseTest, HeadlessRunDrawsTheShowcaseAndWritesTheScreenshot) {
     int cheese = 0;
     for (const Pixel& p : png->Pixels()) cheese += (p.r > 240 && p.g > 190 && p.g < 215 && p.b < 80) ? 1 : 0;
     EXPECT_GT(cheese, 500) << "the liquid is drawn";
-    std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "modcheck/ModuleCheck.h"
+#include "support/Scratch.h"
 
 namespace fs = std::filesystem;
 using modcheck::Module;
@@ -15,27 +15,20 @@ namespace {
 class ModuleCheckTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_root = fs::temp_directory_path() / ("modcheck_" + std::to_string(::getpid()) + "_" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_root);
         Write("src/low/Low.h", "#pragma once\n#include <vector>\n");
         Write("src/low/Low.cpp", "#include \"low/Low.h\"\n#include \"Detail.h\"\n");
         Write("src/low/Detail.h", "#pragma once\n");
         Write("src/high/High.cpp", "#include \"high/High.h\"\n#include \"low/Low.h\"\n");
         Write("src/high/High.h", "#pragma once\n");
     }
-    void TearDown() override { fs::remove_all(m_root); }
 
-    void Write(const std::string& file, const std::string& text) {
-        fs::create_directories((m_root / file).parent_path());
-        std::ofstream(m_root / file) << text;
-    }
-    std::vector<std::string> Check(std::vector<Module> modules) { return modcheck::Check(modules, m_root); }
+    void Write(const std::string& file, const std::string& text) { m_root.Write(file, text); }
+    std::vector<std::string> Check(std::vector<Module> modules) { return modcheck::Check(modules, m_root.Path()); }
 
     static Module Low(std::vector<std::string> deps = {}) { return {"low", "src/low", "low", std::move(deps)}; }
     static Module High(std::vector<std::string> deps = {"low"}) { return {"high", "src/high", "high", std::move(deps)}; }
 
-    fs::path m_root;
+    engine::test::ScratchFolder m_root;
 };
 
 TEST_F(ModuleCheckTest, ASoundTreeHasNoFault) { EXPECT_TRUE(Check({Low(), High()}).empty()); }
