@@ -24,13 +24,6 @@ int Fail(const std::string& why) {
     return 2;
 }
 
-std::optional<unsigned long long> Unsigned(const char* text) {
-    if (!text || *text == '\0' || *text == '-') return std::nullopt;
-    char* end = nullptr;
-    unsigned long long value = std::strtoull(text, &end, 10);
-    if (*end != '\0') return std::nullopt;
-    return value;
-}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,17 +48,16 @@ int main(int argc, char** argv) {
             if (!std::filesystem::is_regular_file(value)) return Fail(std::string("no level file \"") + value + "\"");
             options.levelsFile = value;
         } else if (arg == "--budget") {
-            char* end = nullptr;
-            double budget = std::strtod(value, &end);
-            if (end == value || *end != '\0' || !(budget > 0) || budget > 86400)
+            auto budget = engine::ParseNumber(value);
+            if (!budget || !(*budget > 0) || *budget > 86400)
                 return Fail(std::string("the budget must be a positive number of seconds, not \"") + value + "\"");
-            options.budgetSeconds = budget;
+            options.budgetSeconds = *budget;
         } else if (arg == "--threads") {
-            auto threads = Unsigned(value);
+            auto threads = engine::ParseUnsigned(value);
             if (!threads || *threads < 1 || *threads > 256) return Fail(std::string("bad thread count \"") + value + "\"");
             options.threads = static_cast<int>(*threads);
         } else if (arg == "--seed") {
-            auto seed = Unsigned(value);
+            auto seed = engine::ParseUnsigned(value);
             if (!seed) return Fail(std::string("bad seed \"") + value + "\"");
             options.seed = *seed;
         } else {

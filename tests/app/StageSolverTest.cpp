@@ -84,7 +84,7 @@ TEST_F(StageSolverTest, FindsThreeStarsOnShippedStages) {
     }
 }
 
-TEST_F(StageSolverTest, ABadBudgetOrAStageWithoutARecordIsOneUsageLineAndExit2) {
+TEST_F(StageSolverTest, ABadNumberOrAStageWithoutARecordIsOneUsageLineAndExit2) {
     const std::string levels = env.LevelsFile().string();
     struct Case {
         const char* what;
@@ -94,6 +94,10 @@ TEST_F(StageSolverTest, ABadBudgetOrAStageWithoutARecordIsOneUsageLineAndExit2) 
         {"a budget that is no number", {"--stage", "1", "--budget", "soon", "--levels", levels}},
         {"a stage without a record", {"--stage", "9", "--levels", levels}},
         {"no stage", {"--budget", "1", "--levels", levels}},
+        {"a seed beyond 64 bits", {"--stage", "1", "--seed", "99999999999999999999999", "--levels", levels}},
+        {"a hex seed", {"--stage", "1", "--seed", "0x10", "--levels", levels}},
+        {"a thread count with a sign", {"--stage", "1", "--threads", "+4", "--levels", levels}},
+        {"a hex budget", {"--stage", "1", "--budget", "0x10", "--levels", levels}},
     };
     for (auto& c : cases) {
         const auto run = test_support::RunProgram(CHEESEPOT_SOLVE_PROGRAM, c.args, env.Scratch().Path());
