@@ -20,7 +20,9 @@
 namespace {
 constexpr const char* USAGE =
     "usage: cheesepot-sim --stage G [--levels FILE] [--swipe X1,Y1,X2,Y2[@T]]... [--seconds S] [--seed N] "
-    "[--screenshot out.png] [--data DIR] [--first-time]";
+    "[--screenshot out.png] [--data DIR] [--retry]\n"
+    "  plays as a first-time player (the opening and the tutorial popup, closed a second after it shows);\n"
+    "  --retry plays as after a retry (neither)";
 
 int Fail(const std::string& why) {
     std::fprintf(stderr, "cheesepot-sim: %s (%s)\n", why.c_str(), USAGE);
@@ -39,6 +41,7 @@ int main(int argc, char** argv) {
     engine::App::SetIdentity(cheesepot::Consts::AppIdentity());
     cheesepot::Consts::DeclareStoreTypes();
     cheesepot::StageRunOptions options;
+    options.firstTime = true;
     bool haveStage = false;
     std::filesystem::path dataFolder;  // none: a private scratch folder, removed at the end
     for (int i = 1; i < argc; ++i) {
@@ -59,8 +62,8 @@ int main(int argc, char** argv) {
             std::puts(USAGE);
             return 0;
         }
-        if (arg == "--first-time" && !hasInline) {
-            options.firstTime = true;
+        if ((arg == "--retry" || arg == "--first-time") && !hasInline) {
+            options.firstTime = arg == "--first-time";
             continue;
         }
         static const std::set<std::string> KNOWN = {"--stage", "--levels", "--swipe", "--seconds", "--seed", "--screenshot",

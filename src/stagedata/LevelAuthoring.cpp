@@ -42,6 +42,8 @@ std::string HexRgb(engine::Color color) {
 // Rotations are kept to six significant digits, as the level file holds them: the quaternion of
 // a stored angle then reads back to the same text when the stage is saved again.
 float SixDigits(float value) {
+    // Below the file's last decimal (a body that turned by a hair while the stage settled): none.
+    if (std::fabs(value) < 5e-7f) return 0.0f;
     char text[32];
     std::snprintf(text, sizeof text, "%.6g", static_cast<double>(value));
     float rounded = std::strtof(text, nullptr);

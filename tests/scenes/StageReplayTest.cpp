@@ -1,4 +1,6 @@
-// Every shipped stage is won with three stars by its recorded swipes (tests/scenes/solutions/).
+// Every shipped stage is won with three stars by its recorded swipes (tests/scenes/solutions/),
+// played as a first-time player (opening, tutorial popup closed a second after it shows) and as
+// after a retry.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,6 +23,7 @@ struct Solution {
     int stage = 0;
     std::vector<std::string> swipes;
     double seconds = 60;
+    bool firstTime = true;
 };
 
 // Every solutions/*.json: [{"stage": G, "swipes": ["x1,y1,x2,y2@t", ...], "seconds": S}, ...]
@@ -40,11 +43,17 @@ std::vector<Solution> LoadSolutions() {
             s.stage = item.at("stage").get<int>();
             s.swipes = item.at("swipes").get<std::vector<std::string>>();
             s.seconds = item.value("seconds", 60.0);
+            all.push_back(s);
+            s.firstTime = false;
             all.push_back(std::move(s));
         }
     }
-    std::sort(all.begin(), all.end(), [](auto& a, auto& b) { return a.stage < b.stage; });
+    std::stable_sort(all.begin(), all.end(), [](auto& a, auto& b) { return a.stage < b.stage; });
     return all;
+}
+
+void PrintTo(const Solution& s, std::ostream* os) {
+    *os << "stage " << s.stage << (s.firstTime ? " as a first-time player" : " after a retry");
 }
 
 class StageReplayTest : public ::testing::TestWithParam<Solution> {
@@ -59,6 +68,7 @@ cheesepot::StageRunOptions OptionsFor(const Solution& solution) {
     cheesepot::StageRunOptions options;
     options.globalStage = solution.stage;
     options.seconds = solution.seconds;
+    options.firstTime = solution.firstTime;
     for (auto& text : solution.swipes) {
         auto swipe = cheesepot::ParseSwipe(text);
         EXPECT_TRUE(swipe.Ok()) << swipe.ErrorText();
@@ -76,7 +86,8 @@ TEST_P(StageReplayTest, RecordedSwipesClearTheStageWithThreeStars) {
 
 INSTANTIATE_TEST_SUITE_P(ShippedStages, StageReplayTest, ::testing::ValuesIn(LoadSolutions()),
                          [](const ::testing::TestParamInfo<Solution>& info) {
-                             return "Stage" + std::to_string(info.param.stage);
+                             return "Stage" + std::to_string(info.param.stage) +
+                                    (info.param.firstTime ? "FirstTime" : "AfterRetry");
                          });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(StageReplayTest);
 
