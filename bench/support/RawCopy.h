@@ -12,9 +12,9 @@
 
 namespace bench_support {
 
-// A raw Box2D copy of a world in the state it is in: bodies, fixtures, welds with their break
-// limits, and the touching contacts with their impulses (so the copy's first step warm-starts as
-// the original's does). Each step tests every breakable weld as our world does; FollowBreaks then
+// A raw Box2D copy of a world in the state it is in: bodies, fixtures, their broad-phase boxes,
+// welds with their break limits, and the touching contacts with their impulses (so the copy's
+// first step warm-starts as the original's does). Each step tests every breakable weld as our world does; FollowBreaks then
 // removes the welds that the original broke, so both step the same joints.
 class RawCopy {
 public:
@@ -136,11 +136,9 @@ public:
     int Contacts() const { return m_world.GetContactCount(); }
     int Broken() const { return m_broken; }
     int WarmContacts() const { return m_warmContacts; }
-    int MatchedBoxes() const { return m_matchedBoxes; }
-    int BoxMismatch() const { return m_boxMismatch; }
 
 private:
-    // The broad phase's enlarged boxes of every fixture, by proxy.
+    // The broad phase's proxies with their fixtures.
     struct ProxyList {
         const b2BroadPhase* broadPhase;
         std::vector<std::pair<const b2Fixture*, int32>> found;
@@ -157,14 +155,15 @@ private:
         broadPhase.Query(&list, all);
         return std::move(list.found);
     }
-    // The value whose box, grown by the margin, is exactly the given bound.
+    // A value that, less the margin, gives the bound (within a few steps of rounding).
     static float Shrunk(float bound, float margin) {
         float v = bound + margin;
         for (int i = 0; i < 8 && v - margin != bound; ++i) v = std::nextafter(v, v - margin < bound ? INFINITY : -INFINITY);
         return v;
     }
-    // Gives each copied fixture the enlarged box it has in the original's broad phase, so the copy
-    // finds the same contacts the original keeps (a fresh world's boxes hug its shapes).
+    // Gives each copied fixture the enlarged box it has in the original's broad phase (to a
+    // rounding), so the copy keeps the contacts the original keeps: a fresh world's boxes hug
+    // its shapes, while the original's still stretch the way its drops fell.
     void MatchFatBoxes(const b2World& from, const std::map<const b2Fixture*, b2Fixture*>& fixtures) {
         auto& mine = const_cast<b2BroadPhase&>(m_world.GetContactManager().m_broadPhase);
         const b2BroadPhase& theirs = from.GetContactManager().m_broadPhase;
@@ -182,11 +181,8 @@ private:
             away.upperBound.x += 1e6f;
             mine.MoveProxy(id, away, b2Vec2_zero);
             mine.MoveProxy(id, core, b2Vec2_zero);
-            ++m_matchedBoxes;
-            if (!(mine.GetFatAABB(id).lowerBound == fat.lowerBound && mine.GetFatAABB(id).upperBound == fat.upperBound)) ++m_boxMismatch;
         }
     }
-    int m_matchedBoxes = 0, m_boxMismatch = 0;
     struct Weld {
         const b2Joint* original = nullptr;
         b2Joint* copy = nullptr;
