@@ -16,9 +16,8 @@ enum class Layout { Automatic, Never, EveryFrame };
 
 struct SceneRun {
     uint64_t transforms = 0;
-    uint64_t events = 0;        // every contact report the drops heard, in order
-    double mostScattered = 0;   // the contact list's scatter before a layout (EveryFrame)
-    double leastScattered = 1;  // and right after one
+    uint64_t events = 0;      // every contact report the drops heard, in order
+    double mostGathered = 0;  // the most a layout lowered the contact list's scatter (EveryFrame)
 };
 
 // Drops, welded pairs, concave pieces and a conveyor-like push, in a box, and drops resting on a
@@ -41,9 +40,9 @@ SceneRun RunScene(Layout layout = Layout::Automatic) {
         SceneRun* run = nullptr;
         void Update(float) override {
             b2World& b2 = PhysicsWorld::Of(*this)->Native();
-            run->mostScattered = std::max(run->mostScattered, ContactLayout::Scatter(b2));
+            const double before = ContactLayout::Scatter(b2);
             PhysicsWorld::Of(*this)->LayOutContacts();
-            run->leastScattered = std::min(run->leastScattered, ContactLayout::Scatter(b2));
+            run->mostGathered = std::max(run->mostGathered, before - ContactLayout::Scatter(b2));
         }
     };
     struct Push : BehaviourOf<Push> {
@@ -125,8 +124,7 @@ TEST(PhysicsDeterminism, SameHashTwiceInOneProcess) {
 // and the same reports.
 TEST(PhysicsDeterminism, LayingOutContactsChangesNothing) {
     SceneRun never = RunScene(Layout::Never), everyFrame = RunScene(Layout::EveryFrame);
-    EXPECT_GT(everyFrame.mostScattered, 0.02);
-    EXPECT_LT(everyFrame.leastScattered, 0.01);
+    EXPECT_GT(everyFrame.mostGathered, 0.02);
     EXPECT_EQ(never.transforms, everyFrame.transforms);
     EXPECT_EQ(never.events, everyFrame.events);
 }
