@@ -161,9 +161,9 @@ private:
     int m_velocityIterations = 6;
     int m_positionIterations = 2;
     // Scattered contacts cost up to a third of a step with hundreds of drops in a pile; laying
-    // them out costs one to two steps, and they scatter again as pairs come and go.
+    // them out costs about a step, and they scatter again as pairs come and go.
     static constexpr double MAX_CONTACT_SCATTER = 0.1;
-    int m_layoutPeriod = 30;
+    int m_layoutPeriod = 120;
     int m_stepsSinceLayout = 0;
     long long m_stepCount = 0;
     float m_lastDt = 0.02f;
