@@ -3,9 +3,9 @@
 // play, frames of 1/60 s are timed (physics and every behaviour).
 //
 // Reference, in the same run and in lockstep: raw Box2D stepping a copy of our world taken when
-// timing starts (bodies, shapes, welds and the touching contacts with their impulses), as many
-// steps per frame as ours took, testing every breakable weld after each step as ours does and
-// dropping the welds ours broke in that frame. The aim: ours within 1.15 of raw Box2D at 600 drops.
+// timing starts (bodies, shapes, their broad-phase boxes, welds and the touching contacts with
+// their impulses), as many steps per frame as ours took, testing every breakable weld after each
+// step as ours does and dropping the welds ours broke in that frame. The aim: ours within 1.15 of raw Box2D at 600 drops.
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>

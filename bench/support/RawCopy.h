@@ -2,6 +2,7 @@
 // The raw Box2D reference of the physics benchmarks, stepped in lockstep with ours.
 #include <box2d/box2d.h>
 
+#include <cfloat>
 #include <cmath>
 #include <map>
 #include <set>
@@ -11,9 +12,9 @@
 
 namespace bench_support {
 
-// A raw Box2D copy of a world in the state it is in: bodies, fixtures, welds with their break
-// limits, and the touching contacts with their impulses (so the copy's first step warm-starts as
-// the original's does). Each step tests every breakable weld as our world does; FollowBreaks then
+// A raw Box2D copy of a world in the state it is in: bodies, fixtures, their broad-phase boxes,
+// welds with their break limits, and the touching contacts with their impulses (so the copy's
+// first step warm-starts as the original's does). Each step tests every breakable weld as our world does; FollowBreaks then
 // removes the welds that the original broke, so both step the same joints.
 class RawCopy {
 public:
@@ -71,6 +72,7 @@ public:
             }
             m_welds.push_back(w);
         }
+        MatchFatBoxes(from, fixtures);
         // A step of no time finds the contacts; then they take the original's manifolds.
         m_world.Step(0, 6, 2);
         std::map<std::pair<const b2Fixture*, const b2Fixture*>, b2Contact*> theirs;
@@ -121,6 +123,7 @@ public:
                 ++m_broken;
             }
     }
+    b2World& World() { return m_world; }
     int Bodies() const { return m_world.GetBodyCount(); }
     int AwakeBodies() const { return CountAwake(m_world); }
     static int CountAwake(const b2World& world) {
@@ -135,6 +138,51 @@ public:
     int WarmContacts() const { return m_warmContacts; }
 
 private:
+    // The broad phase's proxies with their fixtures.
+    struct ProxyList {
+        const b2BroadPhase* broadPhase;
+        std::vector<std::pair<const b2Fixture*, int32>> found;
+        bool QueryCallback(int32 proxyId) {
+            found.emplace_back(static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId))->fixture, proxyId);
+            return true;
+        }
+    };
+    static std::vector<std::pair<const b2Fixture*, int32>> Proxies(const b2BroadPhase& broadPhase) {
+        ProxyList list{&broadPhase, {}};
+        b2AABB all;
+        all.lowerBound.Set(-FLT_MAX, -FLT_MAX);
+        all.upperBound.Set(FLT_MAX, FLT_MAX);
+        broadPhase.Query(&list, all);
+        return std::move(list.found);
+    }
+    // A value that, less the margin, gives the bound (within a few steps of rounding).
+    static float Shrunk(float bound, float margin) {
+        float v = bound + margin;
+        for (int i = 0; i < 8 && v - margin != bound; ++i) v = std::nextafter(v, v - margin < bound ? INFINITY : -INFINITY);
+        return v;
+    }
+    // Gives each copied fixture the enlarged box it has in the original's broad phase (to a
+    // rounding), so the copy keeps the contacts the original keeps: a fresh world's boxes hug
+    // its shapes, while the original's still stretch the way its drops fell.
+    void MatchFatBoxes(const b2World& from, const std::map<const b2Fixture*, b2Fixture*>& fixtures) {
+        auto& mine = const_cast<b2BroadPhase&>(m_world.GetContactManager().m_broadPhase);
+        const b2BroadPhase& theirs = from.GetContactManager().m_broadPhase;
+        std::map<const b2Fixture*, int32> myProxy;
+        for (auto [fixture, proxy] : Proxies(mine)) myProxy[fixture] = proxy;
+        const float r = b2_aabbExtension;
+        for (auto [fixture, proxy] : Proxies(theirs)) {
+            const int32 id = myProxy.at(fixtures.at(fixture));
+            const b2AABB& fat = theirs.GetFatAABB(proxy);
+            b2AABB core;
+            core.lowerBound.Set(Shrunk(fat.lowerBound.x, r), Shrunk(fat.lowerBound.y, r));
+            core.upperBound.Set(-Shrunk(-fat.upperBound.x, r), -Shrunk(-fat.upperBound.y, r));
+            b2AABB away = core;  // out of the way first, so the box is set anew
+            away.lowerBound.x += 1e6f;
+            away.upperBound.x += 1e6f;
+            mine.MoveProxy(id, away, b2Vec2_zero);
+            mine.MoveProxy(id, core, b2Vec2_zero);
+        }
+    }
     struct Weld {
         const b2Joint* original = nullptr;
         b2Joint* copy = nullptr;

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
+#include "engine/physics/ContactLayout.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -121,6 +122,16 @@ void ContactTracker::BeginContact(b2Contact* contact) {
     if (p->touching == 0 && !p->reported) p->begun = true;
     ++p->touching;
     if (p->stored < MAX_STORED_CONTACTS) p->contacts[p->stored++] = contact;
+}
+
+void ContactTracker::Relocate(const std::vector<std::pair<const b2Contact*, b2Contact*>>& moved) {
+    for (Pair& p : m_pairs) {
+        int kept = 0;
+        for (int i = 0; i < p.stored; ++i)
+            if (b2Contact* c = ContactLayout::Find(moved, p.contacts[i])) p.contacts[kept++] = c;
+        for (int i = kept; i < p.stored; ++i) p.contacts[i] = nullptr;
+        p.stored = kept;
+    }
 }
 
 void ContactTracker::EndContact(b2Contact* contact) {

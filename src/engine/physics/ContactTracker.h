@@ -5,6 +5,7 @@
 #include <box2d/box2d.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/Collision2D.h"
@@ -43,6 +44,8 @@ public:
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;
 
+    // Follows the contacts that were laid out again (old and new addresses, by the old one).
+    void Relocate(const std::vector<std::pair<const b2Contact*, b2Contact*>>& moved);
     // Reports every pair once; called after each step.
     void Dispatch();
     // Reports at once the ends of pairs of this collider that stopped touching because it left.

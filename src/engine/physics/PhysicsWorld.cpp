@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/ContactLayout.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/FixedJoint2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -232,11 +233,23 @@ void PhysicsWorld::Step(float dt) {
         m_findNewContacts = false;
     }
     m_impl->b2.Step(dt, m_velocityIterations, m_positionIterations);
+    if (m_layoutPeriod > 0 && ++m_stepsSinceLayout >= m_layoutPeriod) {
+        m_stepsSinceLayout = 0;
+        if (ContactLayout::Scatter(m_impl->b2) > MAX_CONTACT_SCATTER) RelocateContacts();
+    }
     PullTransforms();
     BreakJoints(dt);
     m_impl->contacts.Dispatch();
     ++m_stepCount;
     m_stepping = false;
+}
+
+void PhysicsWorld::LayOutContacts() {
+    if (!m_stepping) RelocateContacts();  // hooks in a step hold the tracker's pairs
+}
+
+void PhysicsWorld::RelocateContacts() {
+    if (ContactLayout::Compact(m_impl->b2, m_movedContacts)) m_impl->contacts.Relocate(m_movedContacts);
 }
 
 bool PhysicsWorld::CheckCollider(Collider2D& c) {

@@ -4,7 +4,8 @@
 //   1. changed settings are applied; bodies (and static colliders) whose transform was moved by
 //      code since the last step are teleported there (and woken); colliders whose settings or
 //      scale changed are rebuilt, those whose layer changed refiltered; pending welds are made;
-//   2. Box2D steps; overlaps and contacts that begin and end are recorded;
+//   2. Box2D steps; overlaps and contacts that begin and end are recorded; every so many steps
+//      the contacts are laid out again in memory if they have scattered (same order, same state);
 //   3. moved bodies write their world position and angle to their transforms;
 //   4. joints pulled harder than their break force or torque break;
 //   5. contacts are reported to the behaviours of both objects (the collider's object, then the
@@ -23,6 +24,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -30,6 +32,7 @@
 
 class b2World;
 class b2Body;
+class b2Contact;
 
 namespace engine {
 
@@ -73,6 +76,12 @@ public:
     void SetAutoSimulation(bool simulate) { m_autoSimulation = simulate; }
     bool AutoSimulation() const { return m_autoSimulation; }
     void Step(float dt);
+
+    // Every so many steps (0: never) the contacts are laid out again in memory when they have
+    // scattered (see ContactLayout); the results stay the same. LayOutContacts does it at once
+    // (not during a step).
+    void SetContactLayoutPeriod(int steps) { m_layoutPeriod = steps; }
+    void LayOutContacts();
 
     Vec2 Gravity() const;
     void SetGravity(Vec2 gravity);
@@ -132,6 +141,7 @@ private:
 
     void PushTransforms();
     void PullTransforms();
+    void RelocateContacts();
     void JoinPending();
     void BreakJoints(float dt);
     void Refilter();
@@ -144,11 +154,17 @@ private:
     std::vector<FixedJoint2D*> m_joints;
     std::vector<FixedJoint2D*> m_breaking;
     std::vector<ColliderShape> m_shapeScratch;
+    std::vector<std::pair<const b2Contact*, b2Contact*>> m_movedContacts;
     uint32_t m_layerMasks[LAYER_COUNT];
     // Six and two keep a pile of hundreds of welded drops within a frame budget; the liquid
     // needs no stiffer solve.
     int m_velocityIterations = 6;
     int m_positionIterations = 2;
+    // Scattered contacts cost up to a third of a step with hundreds of drops in a pile; laying
+    // them out costs about a step, and they scatter again as pairs come and go.
+    static constexpr double MAX_CONTACT_SCATTER = 0.1;
+    int m_layoutPeriod = 120;
+    int m_stepsSinceLayout = 0;
     long long m_stepCount = 0;
     float m_lastDt = 0.02f;
     uint32_t m_colliderIds = 0;
