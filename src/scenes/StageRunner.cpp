@@ -63,6 +63,23 @@ private:
     std::optional<double> m_popupShownAt;
     bool m_covered = false;
 };
+
+void WriteThumbnail(const engine::Engine& engine, const std::filesystem::path& file) {
+    auto* levels = engine.FindObjectOfType<LevelManager>();
+    auto written = levels ? levels->WriteThumbnail(file, LevelManager::ssWidth, LevelManager::ssHeight)
+                          : engine::Status(engine::Error{"the stage has no level manager"});
+    if (!written) engine::Log::Error("Thumbnail not written: " + written.ErrorText());
+}
+
+std::vector<engine::Vec2> StageLayout(const engine::Engine& engine) {
+    std::vector<engine::Vec2> layout;
+    for (auto tag : {Consts::CHEESE_CONTAINER_TAG, Consts::POT_TAG, Consts::OBSTACLE_TAG, Consts::INGREDIENT_TAG})
+        for (auto* object : engine.FindGameObjectsWithTag(tag)) {
+            engine::Vec3 p = object->transform().Position();
+            layout.push_back({p.x, p.y});
+        }
+    return layout;
+}
 }  // namespace
 
 engine::Result<ScriptedSwipe> ParseSwipe(const std::string& text) {
@@ -103,7 +120,7 @@ StageRunResult RunStage(const StageRunOptions& options) {
     engine::EngineOptions engineOptions;
     engineOptions.seed = options.seed;
     engine::Engine engine(engineOptions);
-    engine::Graphics::SetDrawingEnabled(options.draw || options.screenshot.has_value());
+    engine::Graphics::SetDrawingEnabled(options.draw || options.screenshot || options.thumbnail);
     engine::Audio::UseSilent();
     RegisterGameScenes(engine);
 
@@ -124,9 +141,19 @@ StageRunResult RunStage(const StageRunOptions& options) {
     size_t nextSwipe = 0;
     const double end = options.seconds;
     FirstTimePlayer player;
-    while (engine.Time().time < end) {
+    bool stopped = false;
+    while (engine.Time().time < end && !stopped) {
         if (options.firstTime) player.Look(game ? game->gamePlayUIManager : nullptr, engine.Time().time);
         while (nextSwipe < options.swipes.size() && engine.Time().time >= times[nextSwipe] && !player.Covered()) {
+            if (nextSwipe == 0) {
+                run.firstSwipeSeconds = engine.Time().time;
+                run.layout = StageLayout(engine);
+                if (options.stopAtFirstSwipe) {
+                    stopped = true;
+                    break;
+                }
+            }
+            run.lastSwipeSeconds = engine.Time().time;
             const auto& swipe = options.swipes[nextSwipe++];
             if (swiper) {
                 swiper->Swipe(swipe.from, swipe.to);
@@ -134,7 +161,9 @@ StageRunResult RunStage(const StageRunOptions& options) {
                 engine::Log::Error("The gameplay scene has no swipe controller");
             }
         }
+        if (stopped) break;
         engine.Frame(options.frameSeconds);
+        if (options.thumbnail && engine.Time().frameCount == 1) WriteThumbnail(engine, *options.thumbnail);
         game = engine.FindObjectOfType<GameManager>();
         if (game && game->gameResult != GameResult::PLAYING && nextSwipe >= options.swipes.size()) break;
     }
@@ -144,6 +173,7 @@ StageRunResult RunStage(const StageRunOptions& options) {
         if (auto written = picture.WritePng(*options.screenshot); !written)
             engine::Log::Error("Screenshot not written: " + written.ErrorText());
     }
+    if (!run.firstSwipeSeconds) run.layout = StageLayout(engine);
     if (game) {
         run.result = ResultName(game->gameResult);
         run.score = game->currentScore;
