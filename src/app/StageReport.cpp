@@ -188,7 +188,8 @@ std::vector<RuleCheck> CheckRules(const StageFindings& stage) {
         rest.detail = "the stage objects differ at the first cut";
     } else {
         rest.pass = *stage.layoutMove <= FairStage::REST_TOLERANCE;
-        rest.detail = "largest move " + Fixed(*stage.layoutMove, 2) + " between the cuts at " +
+        rest.detail = "largest move " + Fixed(*stage.layoutMove, 2) +
+                      (stage.farthestMover.empty() ? "" : " (" + stage.farthestMover + ")") + " between the cuts at " +
                       Fixed(*stage.firstCutRetry, 2) + " s (retry) and " + Fixed(*stage.firstCutFirstTime, 2) +
                       " s (first time)";
     }
@@ -248,11 +249,18 @@ StageFindings SurveyStage(const LevelData& stage, const std::optional<std::vecto
         }
         findings.firstCutRetry = played[0].firstSwipeSeconds;
         findings.firstCutFirstTime = played[1].firstSwipeSeconds;
-        if (played[0].layout.size() == played[1].layout.size()) {
-            float move = 0;
-            for (size_t i = 0; i < played[0].layout.size(); ++i)
-                move = std::max(move, (played[0].layout[i] - played[1].layout[i]).Length());
-            findings.layoutMove = move;
+        const auto& retry = played[0].layout;
+        const auto& firstTime = played[1].layout;
+        if (retry.size() == firstTime.size()) {
+            float farthest = 0;
+            for (size_t i = 0; i < retry.size(); ++i) {
+                float move = (retry[i].position - firstTime[i].position).Length();
+                if (move > farthest) {
+                    farthest = move;
+                    findings.farthestMover = retry[i].name;
+                }
+            }
+            findings.layoutMove = farthest;
         }
     }
     if (!options.thumbnailFolder.empty()) {

@@ -59,6 +59,7 @@ struct StageFindings {
     // stage object lies from where it lay in the other mode then (none: the layouts differ in size).
     std::optional<double> firstCutFirstTime, firstCutRetry;
     std::optional<float> layoutMove;
+    std::string farthestMover;
 };
 
 struct RuleCheck {

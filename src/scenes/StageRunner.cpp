@@ -71,12 +71,13 @@ void WriteThumbnail(const engine::Engine& engine, const std::filesystem::path& f
     if (!written) engine::Log::Error("Thumbnail not written: " + written.ErrorText());
 }
 
-std::vector<engine::Vec2> StageLayout(const engine::Engine& engine) {
-    std::vector<engine::Vec2> layout;
+std::vector<StageRunResult::Placed> StageLayout(const engine::Engine& engine) {
+    std::vector<StageRunResult::Placed> layout;
     for (auto tag : {Consts::CHEESE_CONTAINER_TAG, Consts::POT_TAG, Consts::OBSTACLE_TAG, Consts::INGREDIENT_TAG})
         for (auto* object : engine.FindGameObjectsWithTag(tag)) {
             engine::Vec3 p = object->transform().Position();
-            layout.push_back({p.x, p.y});
+            const std::string& name = object->Name();
+            layout.push_back({name.substr(0, name.find('(')), {p.x, p.y}});
         }
     return layout;
 }

@@ -50,7 +50,11 @@ struct StageRunResult {
     std::optional<double> firstSwipeSeconds, lastSwipeSeconds;
     // Positions of the stage objects (cheese blocks, pots, obstacles, ingredients) just before the
     // first swipe, or at the end without one.
-    std::vector<engine::Vec2> layout;
+    struct Placed {
+        std::string name;  // up to the instance number
+        engine::Vec2 position;
+    };
+    std::vector<Placed> layout;
     std::string ToJson() const;
 };
 
