@@ -233,12 +233,16 @@ StageFindings SurveyStage(const LevelData& stage, const std::optional<std::vecto
         }
     }
 
+    return findings;
+}
+
+void LookAtStage(StageFindings& findings, const SurveyOptions& options) {
     StageRunOptions run;
-    run.globalStage = stage.levelNumber;
+    run.globalStage = findings.stage;
     run.levelsFile = options.levelsFile;
     run.seed = options.seed;
-    if (solution) {
-        run.swipes = *solution;
+    if (findings.solution) {
+        run.swipes = *findings.solution;
         run.stopAtFirstSwipe = true;
         run.seconds = StageSolver::PLAY_SECONDS;
         StageRunResult played[2];
@@ -265,19 +269,18 @@ StageFindings SurveyStage(const LevelData& stage, const std::optional<std::vecto
     }
     if (!options.thumbnailFolder.empty()) {
         StageRunOptions shot;
-        shot.globalStage = stage.levelNumber;
+        shot.globalStage = findings.stage;
         shot.levelsFile = options.levelsFile;
         shot.seed = options.seed;
         shot.seconds = 1.5 / 60;
-        auto file = options.thumbnailFolder / (std::to_string(stage.levelNumber) + ".png");
+        auto file = options.thumbnailFolder / (std::to_string(findings.stage) + ".png");
         shot.thumbnail = file;
         engine::Settings::DeleteAll();
         RunStage(shot);
         std::error_code ec;
         if (std::filesystem::is_regular_file(file, ec))
-            findings.thumbnail = options.thumbnailLink + "/" + std::to_string(stage.levelNumber) + ".png";
+            findings.thumbnail = options.thumbnailLink + "/" + std::to_string(findings.stage) + ".png";
     }
-    return findings;
 }
 
 std::string WriteStageReport(const std::vector<StageFindings>& stages, const ReportHeading& heading) {

@@ -81,11 +81,14 @@ struct SurveyOptions {
     std::string thumbnailLink;              // the folder as the report links it
 };
 
-// Plays the stage: the solver's search, the recorded solution in both modes and its nudged
-// variants on worker processes; the opening comparison and the thumbnail in this process (which
-// must have a data folder of its own).
+// Plays the stage on worker processes: the solver's search, the recorded solution in both modes
+// and its nudged variants.
 StageFindings SurveyStage(const LevelData& stage, const std::optional<std::vector<ScriptedSwipe>>& solution,
                           const SurveyOptions& options);
+// Plays the stage in this process (which must have a data folder of its own): the solution up to
+// its first cut in both modes, and the thumbnail. Drawing starts threads, and a process forked
+// while they run may inherit a held lock: call it once every survey's workers are gone.
+void LookAtStage(StageFindings& findings, const SurveyOptions& options);
 
 struct ReportHeading {
     std::string levelsName;

@@ -135,6 +135,7 @@ int main(int argc, char** argv) {
         if (auto found = solutions->find(record.levelNumber); found != solutions->end()) solution = found->second;
         findings.push_back(cheesepot::SurveyStage(record, solution, survey));
     }
+    for (auto& stage : findings) cheesepot::LookAtStage(stage, survey);
     engine::Settings::UseFile({});
     std::error_code ignored;
     std::filesystem::remove_all(scratch, ignored);
