@@ -41,6 +41,17 @@ std::string Milestones(const std::vector<int>& milestones) {
     return text.empty() ? "—" : text;
 }
 
+std::string StarShares(const std::array<double, 4>& shares) {
+    std::string text;
+    for (int stars = 0; stars < 4; ++stars) text += (stars ? ", " : "") + Stars(stars) + " " + Percent(shares[stars]);
+    return text;
+}
+
+std::string ShortShares(const std::array<double, 4>& shares) {
+    return Fixed(shares[0] * 100, 0) + " / " + Fixed(shares[1] * 100, 0) + " / " + Fixed(shares[2] * 100, 0) + " / " +
+           Fixed(shares[3] * 100, 0) + " %";
+}
+
 std::string Mark(bool pass) { return pass ? "pass" : "**FAIL**"; }
 
 // Swipes with their times filled in, as the runner would play them.
@@ -155,10 +166,10 @@ std::vector<RuleCheck> CheckRules(const StageFindings& stage) {
     }
     checks.push_back(nudges);
 
-    RuleCheck chance{"chance", "random single swipes reach three stars in at most 20 % (levels 0–1) or 8 % (levels 2–4)", false, ""};
+    RuleCheck chance{"chance", "random single cuts reach three stars in at most 20 % (levels 0–1) or 8 % (levels 2–4)", false, ""};
     const double cap = FairStage::RandomThreeStarCap(stage.levelIndex);
-    chance.pass = stage.par.randomSingles > 0 && stage.par.randomSingleStarShares[3] <= cap + 1e-9;
-    chance.detail = Percent(stage.par.randomSingleStarShares[3]) + " of " + std::to_string(stage.par.randomSingles) +
+    chance.pass = stage.par.randomCuts > 0 && stage.par.randomCutStarShares[3] <= cap + 1e-9;
+    chance.detail = Percent(stage.par.randomCutStarShares[3]) + " of " + std::to_string(stage.par.randomCuts) +
                     " (at most " + Percent(cap) + ")";
     checks.push_back(chance);
 
@@ -297,7 +308,8 @@ std::string WriteStageReport(const std::vector<StageFindings>& stages, const Rep
            "(closed a second after it shows) and swipes only once neither covers the stage; *retry* starts "
            "without them. The par is the solver's best play as a first-time player (highest score, then fewest "
            "swipes). The random swipes are the solver's single swipes anywhere on the stage, 3–6 s into a "
-           "first-time play. The result check takes every play of the search that cut something (random, aimed and "
+           "first-time play; the random cuts are those of its single swipes, anywhere or through a cheese "
+           "block, that cut something, and the chance rule counts them. The result check takes every play of the search that cut something (random, aimed and "
            "searched swipes) and was played on for 30 s after its last swipe. A nudged variant moves every coordinate of the solution by +0.1 or −0.1 and every "
            "time by +0.2 or −0.2 s (all sign combinations for one swipe, a seeded choice for more). The "
            "milestone gap is the smallest difference of consecutive milestones over the last milestone. The "
@@ -328,25 +340,24 @@ std::string WriteStageReport(const std::vector<StageFindings>& stages, const Rep
             allPass += (allPass.empty() ? "" : ", ") + std::to_string(stages[s].stage);
     out << "\nStages meeting every rule: " << (allPass.empty() ? "none" : allPass) << ".\n\n";
 
-    out << "## Overview\n\n| Stage | Level | Milestones | Par | Solution ★ (first / retry) | Random ★ 0 / 1 / 2 / 3 |";
+    out << "## Overview\n\n| Stage | Level | Milestones | Par | Solution ★ (first / retry) | Random swipes ★ 0 / 1 / 2 / 3 | Random cuts ★ 0 / 1 / 2 / 3 |";
     if (!checks.empty())
         for (auto& check : checks.front()) out << " " << check.key << " |";
-    out << "\n|---|---|---|---|---|---|";
+    out << "\n|---|---|---|---|---|---|---|";
     if (!checks.empty())
         for (size_t r = 0; r < checks.front().size(); ++r) out << "---|";
     out << "\n";
     for (size_t s = 0; s < stages.size(); ++s) {
         const auto& stage = stages[s];
-        const auto& shares = stage.par.randomSingleStarShares;
         out << "| [" << stage.stage << "](#stage-" << stage.stage << ") | " << stage.levelIndex << " | "
             << Milestones(stage.milestones) << " | " << stage.par.score << " (" << Stars(stage.par.stars) << ", "
             << stage.par.swipes.size() << " swipes) | "
             << (stage.solution ? std::to_string(stage.solutionFirstTime.stars) + " / " +
                                      std::to_string(stage.solutionRetry.stars)
                                : std::string("—"))
-            << " | " << Fixed(shares[0] * 100, 0) << " / " << Fixed(shares[1] * 100, 0) << " / "
-            << Fixed(shares[2] * 100, 0) << " / " << Fixed(shares[3] * 100, 0) << " % |";
-        for (auto& check : checks[s]) out << " " << (check.pass ? "pass" : "**FAIL**") << " |";
+            << " | " << ShortShares(stage.par.randomSingleStarShares) << " | " << ShortShares(stage.par.randomCutStarShares)
+            << " |";
+        for (auto& check : checks[s]) out << " " << Mark(check.pass) << " |";
         out << "\n";
     }
 
@@ -365,10 +376,9 @@ std::string WriteStageReport(const std::vector<StageFindings>& stages, const Rep
         } else {
             out << "- No recorded solution\n";
         }
-        out << "- Random single swipes (" << par.randomSingles << "): ";
-        for (int stars = 0; stars < 4; ++stars)
-            out << (stars ? ", " : "") << Stars(stars) << " " << Percent(par.randomSingleStarShares[stars]);
-        out << "\n\n| Rule | | Measured |\n|---|---|---|\n";
+        out << "- Random single swipes (" << par.randomSingles << "): " << StarShares(par.randomSingleStarShares)
+            << "\n- Random single cuts (" << par.randomCuts << "): " << StarShares(par.randomCutStarShares)
+            << "\n\n| Rule | | Measured |\n|---|---|---|\n";
         for (auto& check : checks[s]) out << "| " << check.rule << " | " << Mark(check.pass) << " | " << check.detail << " |\n";
     }
     return out.str();

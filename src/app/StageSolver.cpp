@@ -345,6 +345,13 @@ SolveResult StageSolver::Solve(StagePlayers& pool) {
     std::vector<Candidate> aimed;
     for (long long i = 0; i < aimedSingles; ++i) aimed.push_back(maker.Fresh(1));
     playBatch(std::move(aimed));
+    for (auto& p : played)
+        if (p.outcome.slices > 0) {
+            result.randomCutStarShares[std::clamp(p.outcome.stars, 0, 3)] += 1;
+            ++result.randomCuts;
+        }
+    if (result.randomCuts > 0)
+        for (auto& share : result.randomCutStarShares) share /= result.randomCuts;
 
     while (static_cast<long long>(played.size()) < total) {
         std::vector<const Played*> elites;
@@ -400,6 +407,11 @@ std::string SolveResult::ToJson() const {
         shares[std::to_string(stars)] = std::round(randomSingleStarShares[stars] * 10000) / 10000;
     json["random_single_star_shares"] = shares;
     json["random_singles"] = randomSingles;
+    nlohmann::ordered_json cutShares;
+    for (int stars = 0; stars < 4; ++stars)
+        cutShares[std::to_string(stars)] = std::round(randomCutStarShares[stars] * 10000) / 10000;
+    json["random_cut_star_shares"] = cutShares;
+    json["random_cuts"] = randomCuts;
     json["wall_seconds"] = std::round(wallSeconds * 10) / 10;
     return json.dump();
 }

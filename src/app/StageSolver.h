@@ -48,6 +48,9 @@ struct SolveResult {
     // Share of the random single swipes that reached 0, 1, 2 and 3 stars.
     std::array<double, 4> randomSingleStarShares{};
     int randomSingles = 0;
+    // The same over the single swipes, random or through a cheese block, that cut something.
+    std::array<double, 4> randomCutStarShares{};
+    int randomCuts = 0;
     // Candidates that cut something and were played on for RESULT_WAIT seconds after their last
     // swipe (or reached the result before): the longest wait for the result, and how many never had one.
     long long judgedCuts = 0;

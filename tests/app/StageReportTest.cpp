@@ -22,7 +22,9 @@ StageFindings FairFindings() {
     stage.par.score = 20;
     stage.par.stars = 3;
     stage.par.randomSingles = 100;
-    stage.par.randomSingleStarShares = {0.7, 0.1, 0.1, 0.1};
+    stage.par.randomSingleStarShares = {0.95, 0.02, 0.02, 0.01};
+    stage.par.randomCuts = 80;
+    stage.par.randomCutStarShares = {0.5, 0.2, 0.2, 0.1};
     stage.par.judgedCuts = 40;
     stage.par.longestResultAfterCut = 12;
     stage.solution = std::vector<ScriptedSwipe>{CUT};
@@ -121,7 +123,7 @@ TEST(StageReportTest, EachFaultFailsItsOwnRuleAlone) {
     const Fault faults[] = {
         {"solution", [](StageFindings& s) { s.solutionFirstTime.stars = 2; }},
         {"nudges", [](StageFindings& s) { s.nudgedThreeStarsRetry = 23; }},
-        {"chance", [](StageFindings& s) { s.par.randomSingleStarShares[3] = 0.21; }},
+        {"chance", [](StageFindings& s) { s.par.randomCutStarShares[3] = 0.21; }},
         {"chance", [](StageFindings& s) { s.levelIndex = 2; }},  // 10 % is too much from level 2 on
         {"graded", [](StageFindings& s) { s.gradedPlays = 0; }},
         {"ends", [](StageFindings& s) { s.par.unfinishedCuts = 1; }},
