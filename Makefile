@@ -6,7 +6,7 @@ FUZZ_RUNS  ?= 20000
 JOBS       ?= $(shell nproc)
 ARGS       ?=
 
-.PHONY: deps build run test test-fast test-asan fuzz test-fuzz bench screenshots clean
+.PHONY: deps build run test test-fast test-asan fuzz test-fuzz bench screenshots stage-report clean
 
 deps:
 	@bash scripts/install-deps
@@ -47,6 +47,12 @@ bench: build
 # The README's pictures, from the input scripts in docs/screenshots.
 screenshots: build
 	@bash scripts/make-screenshots $(BUILD)
+
+# docs/stages.md and its thumbnails: every stage of the level file surveyed on all cores. A quick
+# look: make stage-report REPORT_ARGS="--budget 1 --stages 1-3".
+REPORT_ARGS ?=
+stage-report: build
+	@$(BUILD)/cheesepot-report --out docs/stages.md $(REPORT_ARGS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <cmath>
 #include <cstdio>
 #include <numeric>
@@ -58,7 +59,7 @@ struct Job {
 };
 
 std::string JobLine(const Job& job) {
-    std::string line = std::to_string(job.index);
+    std::string line = std::to_string(job.index) + (job.candidate->retry ? " R" : " F");
     for (auto& swipe : job.candidate->swipes) line += " " + FormatSwipe(swipe);
     return line + "\n";
 }
@@ -82,141 +83,33 @@ std::string JobLine(const Job& job) {
         std::istringstream line(buffer.substr(0, newline));
         buffer.erase(0, newline + 1);
         size_t index = 0;
-        line >> index;
+        std::string mode;
+        line >> index >> mode;
         StageRunOptions run;
         run.globalStage = options.globalStage;
         run.levelsFile = options.levelsFile;
         run.seconds = StageSolver::PLAY_SECONDS;
         run.seed = options.seed;
-        run.firstTime = true;
+        run.firstTime = mode != "R";
         std::string text;
         while (line >> text)
             if (auto swipe = ParseSwipe(text)) run.swipes.push_back(*swipe);
         // Every candidate starts from a fresh progress store.
         engine::Settings::DeleteAll();
         StageRunResult result = RunStage(run);
-        std::string answer = std::to_string(index) + " " + std::to_string(result.score) + " " +
-                             std::to_string(result.stars) + "\n";
-        if (write(out, answer.data(), answer.size()) != static_cast<ssize_t>(answer.size())) break;
+        const bool finished = result.result != "PLAYING";
+        const double after = finished ? result.simSeconds - result.lastSwipeSeconds.value_or(0) : 0;
+        char answer[160];
+        std::snprintf(answer, sizeof answer, "%zu %d %d %d %.17g %d %.17g\n", index, result.score, result.stars,
+                      finished ? 1 : 0, after, result.slices, result.lastSwipeSeconds.value_or(0));
+        const size_t length = std::strlen(answer);
+        if (write(out, answer, length) != static_cast<ssize_t>(length)) break;
     }
     engine::Settings::UseFile({});
     std::error_code ignored;
     std::filesystem::remove_all(scratch, ignored);
     _exit(0);
 }
-
-// Worker processes, one per thread, each playing one candidate at a time.
-class PlayerPool {
-public:
-    PlayerPool(int count, const SolveOptions& options) {
-        signal(SIGPIPE, SIG_IGN);
-        for (int i = 0; i < count; ++i) {
-            int toWorker[2], fromWorker[2];
-            if (pipe(toWorker) != 0 || pipe(fromWorker) != 0) break;
-            std::fflush(nullptr);
-            pid_t pid = fork();
-            if (pid == 0) {
-                close(toWorker[1]);
-                close(fromWorker[0]);
-                for (auto& other : m_workers) {
-                    close(other.toWorker);
-                    close(other.fromWorker);
-                }
-                WorkerMain(toWorker[0], fromWorker[1], options);
-            }
-            close(toWorker[0]);
-            close(fromWorker[1]);
-            if (pid < 0) {
-                close(toWorker[1]);
-                close(fromWorker[0]);
-                break;
-            }
-            Worker worker;
-            worker.pid = pid;
-            worker.toWorker = toWorker[1];
-            worker.fromWorker = fromWorker[0];
-            m_workers.push_back(std::move(worker));
-        }
-    }
-    ~PlayerPool() {
-        for (auto& worker : m_workers) close(worker.toWorker);
-        for (auto& worker : m_workers) {
-            int status = 0;
-            waitpid(worker.pid, &status, 0);
-            close(worker.fromWorker);
-        }
-    }
-    size_t Size() const { return m_workers.size(); }
-
-    // Outcomes in the order of the candidates, whichever worker played each.
-    std::vector<CandidateOutcome> Play(const std::vector<Candidate>& batch) {
-        std::vector<CandidateOutcome> outcomes(batch.size());
-        size_t next = 0, done = 0;
-        for (auto& worker : m_workers) worker.busy = false;
-        while (done < batch.size()) {
-            for (auto& worker : m_workers) {
-                if (worker.dead || worker.busy || next >= batch.size()) continue;
-                std::string line = JobLine({next, &batch[next]});
-                if (write(worker.toWorker, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
-                    worker.dead = true;
-                    continue;
-                }
-                worker.busy = true;
-                worker.job = next++;
-            }
-            std::vector<pollfd> fds;
-            std::vector<Worker*> polled;
-            for (auto& worker : m_workers)
-                if (worker.busy) {
-                    fds.push_back({worker.fromWorker, POLLIN, 0});
-                    polled.push_back(&worker);
-                }
-            if (fds.empty()) {
-                // Every worker is gone: what is left counts as nothing scored.
-                engine::Log::Error("The solver's workers stopped; the remaining candidates score nothing");
-                break;
-            }
-            if (poll(fds.data(), fds.size(), -1) < 0) continue;
-            for (size_t i = 0; i < fds.size(); ++i) {
-                if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-                Worker& worker = *polled[i];
-                char chunk[256];
-                ssize_t got = read(worker.fromWorker, chunk, sizeof chunk);
-                if (got <= 0) {
-                    worker.dead = true;
-                    worker.busy = false;
-                    ++done;  // its candidate stays at nothing scored
-                    continue;
-                }
-                worker.buffer.append(chunk, static_cast<size_t>(got));
-                for (auto newline = worker.buffer.find('\n'); newline != std::string::npos;
-                     newline = worker.buffer.find('\n')) {
-                    std::istringstream line(worker.buffer.substr(0, newline));
-                    worker.buffer.erase(0, newline + 1);
-                    size_t index = 0;
-                    CandidateOutcome outcome;
-                    if (line >> index >> outcome.score >> outcome.stars && index < outcomes.size())
-                        outcomes[index] = outcome;
-                    worker.busy = false;
-                    ++done;
-                }
-            }
-        }
-        return outcomes;
-    }
-
-private:
-    struct Worker {
-        pid_t pid = -1;
-        int toWorker = -1;
-        int fromWorker = -1;
-        bool busy = false;
-        bool dead = false;
-        size_t job = 0;
-        std::string buffer;
-    };
-    std::vector<Worker> m_workers;
-};
 
 // ----- the search -----
 
@@ -311,11 +204,117 @@ bool Better(const Played& a, const Played& b) {
 }
 }  // namespace
 
+StagePlayers::StagePlayers(int count, const SolveOptions& options) {
+    signal(SIGPIPE, SIG_IGN);
+    for (int i = 0; i < count; ++i) {
+        int toWorker[2], fromWorker[2];
+        if (pipe(toWorker) != 0 || pipe(fromWorker) != 0) break;
+        std::fflush(nullptr);
+        pid_t pid = fork();
+        if (pid == 0) {
+            close(toWorker[1]);
+            close(fromWorker[0]);
+            for (auto& other : m_workers) {
+                close(other.toWorker);
+                close(other.fromWorker);
+            }
+            WorkerMain(toWorker[0], fromWorker[1], options);
+        }
+        close(toWorker[0]);
+        close(fromWorker[1]);
+        if (pid < 0) {
+            close(toWorker[1]);
+            close(fromWorker[0]);
+            break;
+        }
+        Worker worker;
+        worker.pid = pid;
+        worker.toWorker = toWorker[1];
+        worker.fromWorker = fromWorker[0];
+        m_workers.push_back(std::move(worker));
+    }
+}
+
+StagePlayers::~StagePlayers() {
+    for (auto& worker : m_workers) close(worker.toWorker);
+    for (auto& worker : m_workers) {
+        int status = 0;
+        waitpid(worker.pid, &status, 0);
+        close(worker.fromWorker);
+    }
+}
+
+std::vector<CandidateOutcome> StagePlayers::Play(const std::vector<Candidate>& batch) {
+    std::vector<CandidateOutcome> outcomes(batch.size());
+    size_t next = 0, done = 0;
+    for (auto& worker : m_workers) worker.busy = false;
+    while (done < batch.size()) {
+        for (auto& worker : m_workers) {
+            if (worker.dead || worker.busy || next >= batch.size()) continue;
+            std::string line = JobLine({next, &batch[next]});
+            if (write(worker.toWorker, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
+                worker.dead = true;
+                continue;
+            }
+            worker.busy = true;
+            ++next;
+        }
+        std::vector<pollfd> fds;
+        std::vector<Worker*> polled;
+        for (auto& worker : m_workers)
+            if (worker.busy) {
+                fds.push_back({worker.fromWorker, POLLIN, 0});
+                polled.push_back(&worker);
+            }
+        if (fds.empty()) {
+            // Every worker is gone: what is left counts as nothing scored.
+            engine::Log::Error("The solver's workers stopped; the remaining candidates score nothing");
+            break;
+        }
+        if (poll(fds.data(), fds.size(), -1) < 0) continue;
+        for (size_t i = 0; i < fds.size(); ++i) {
+            if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            Worker& worker = *polled[i];
+            char chunk[256];
+            ssize_t got = read(worker.fromWorker, chunk, sizeof chunk);
+            if (got <= 0) {
+                worker.dead = true;
+                worker.busy = false;
+                ++done;  // its candidate stays at nothing scored
+                continue;
+            }
+            worker.buffer.append(chunk, static_cast<size_t>(got));
+            for (auto newline = worker.buffer.find('\n'); newline != std::string::npos;
+                 newline = worker.buffer.find('\n')) {
+                std::istringstream line(worker.buffer.substr(0, newline));
+                worker.buffer.erase(0, newline + 1);
+                size_t index = 0;
+                CandidateOutcome outcome;
+                int finished = 0;
+                if (line >> index >> outcome.score >> outcome.stars >> finished >> outcome.resultAfterCut >>
+                        outcome.slices >> outcome.lastSwipeAt &&
+                    index < outcomes.size()) {
+                    outcome.finished = finished != 0;
+                    outcomes[index] = outcome;
+                }
+                worker.busy = false;
+                ++done;
+            }
+        }
+    }
+    return outcomes;
+}
+
 std::string StageSolver::SwipeText(const ScriptedSwipe& swipe) { return FormatSwipe(swipe); }
 
 StageSolver::StageSolver(SolveOptions options, LevelData stage) : m_options(std::move(options)), m_stage(std::move(stage)) {}
 
 SolveResult StageSolver::Solve() {
+    StagePlayers players(std::max(1, m_options.threads), m_options);
+    return Solve(players);
+}
+
+SolveResult StageSolver::Solve(StagePlayers& pool) {
     auto start = std::chrono::steady_clock::now();
     const int threads = std::max(1, m_options.threads);
     const long long total =
@@ -325,7 +324,6 @@ SolveResult StageSolver::Solve() {
     const long long batchSize = std::max(8, 8 * threads);
 
     CandidateMaker maker(m_options.seed, m_stage);
-    PlayerPool pool(threads, m_options);
     std::vector<Played> played;
     auto playBatch = [&](std::vector<Candidate> batch) {
         auto outcomes = pool.Play(batch);
@@ -347,6 +345,13 @@ SolveResult StageSolver::Solve() {
     std::vector<Candidate> aimed;
     for (long long i = 0; i < aimedSingles; ++i) aimed.push_back(maker.Fresh(1));
     playBatch(std::move(aimed));
+    for (auto& p : played)
+        if (p.outcome.slices > 0) {
+            result.randomCutStarShares[std::clamp(p.outcome.stars, 0, 3)] += 1;
+            ++result.randomCuts;
+        }
+    if (result.randomCuts > 0)
+        for (auto& share : result.randomCutStarShares) share /= result.randomCuts;
 
     while (static_cast<long long>(played.size()) < total) {
         std::vector<const Played*> elites;
@@ -373,6 +378,17 @@ SolveResult StageSolver::Solve() {
     result.stars = best->outcome.stars;
     result.swipes = best->candidate.swipes;
     result.candidates = static_cast<long long>(played.size());
+    for (auto& p : played) {
+        const CandidateOutcome& outcome = p.outcome;
+        ++result.candidateStars[std::clamp(outcome.stars, 0, 3)];
+        if (outcome.slices == 0 || (!outcome.finished && PLAY_SECONDS - outcome.lastSwipeAt < RESULT_WAIT)) continue;
+        ++result.judgedCuts;
+        if (outcome.finished) {
+            result.longestResultAfterCut = std::max(result.longestResultAfterCut, outcome.resultAfterCut);
+        } else {
+            ++result.unfinishedCuts;
+        }
+    }
     result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return result;
 }
@@ -391,6 +407,11 @@ std::string SolveResult::ToJson() const {
         shares[std::to_string(stars)] = std::round(randomSingleStarShares[stars] * 10000) / 10000;
     json["random_single_star_shares"] = shares;
     json["random_singles"] = randomSingles;
+    nlohmann::ordered_json cutShares;
+    for (int stars = 0; stars < 4; ++stars)
+        cutShares[std::to_string(stars)] = std::round(randomCutStarShares[stars] * 10000) / 10000;
+    json["random_cut_star_shares"] = cutShares;
+    json["random_cuts"] = randomCuts;
     json["wall_seconds"] = std::round(wallSeconds * 10) / 10;
     return json.dump();
 }

@@ -26,11 +26,17 @@ struct SolveOptions {
 
 struct Candidate {
     std::vector<ScriptedSwipe> swipes;
+    bool retry = false;  // played as after a retry instead of as a first-time player
 };
 
 struct CandidateOutcome {
     int score = 0;
     int stars = 0;
+    int slices = 0;  // swipes that cut something
+    double lastSwipeAt = 0;
+    // Whether the stage reached its result, and how long after the last swipe.
+    bool finished = false;
+    double resultAfterCut = 0;
 };
 
 struct SolveResult {
@@ -42,8 +48,42 @@ struct SolveResult {
     // Share of the random single swipes that reached 0, 1, 2 and 3 stars.
     std::array<double, 4> randomSingleStarShares{};
     int randomSingles = 0;
+    // The same over the single swipes, random or through a cheese block, that cut something.
+    std::array<double, 4> randomCutStarShares{};
+    int randomCuts = 0;
+    // Candidates that cut something and were played on for RESULT_WAIT seconds after their last
+    // swipe (or reached the result before): the longest wait for the result, and how many never had one.
+    long long judgedCuts = 0;
+    double longestResultAfterCut = 0;
+    long long unfinishedCuts = 0;
+    // Candidates of the whole search by the stars they reached.
+    std::array<long long, 4> candidateStars{};
     double wallSeconds = 0;
     std::string ToJson() const;
+};
+
+// Worker processes, one per thread, each playing one candidate of the stage at a time for
+// StageSolver::PLAY_SECONDS of game time on a fresh progress store.
+class StagePlayers {
+public:
+    StagePlayers(int count, const SolveOptions& options);
+    ~StagePlayers();
+    StagePlayers(const StagePlayers&) = delete;
+    StagePlayers& operator=(const StagePlayers&) = delete;
+    size_t Size() const { return m_workers.size(); }
+    // Outcomes in the order of the candidates, whichever worker played each.
+    std::vector<CandidateOutcome> Play(const std::vector<Candidate>& batch);
+
+private:
+    struct Worker {
+        int pid = -1;
+        int toWorker = -1;
+        int fromWorker = -1;
+        bool busy = false;
+        bool dead = false;
+        std::string buffer;
+    };
+    std::vector<Worker> m_workers;
 };
 
 class StageSolver {
@@ -53,6 +93,8 @@ public:
     static constexpr double PLAYS_PER_CORE_SECOND = 10;
     // Game seconds a candidate may run before it counts as it stands.
     static constexpr double PLAY_SECONDS = 40;
+    // A cut should lead to the result within this long.
+    static constexpr double RESULT_WAIT = 30;
     // A first-time player's first swipe comes this long after the start, at the earliest (the
     // opening panel covers the stage before).
     static constexpr double EARLIEST_SWIPE = 3.0;
@@ -63,6 +105,8 @@ public:
     // The stage's record decides where the search aims (its cheese blocks).
     StageSolver(SolveOptions options, LevelData stage);
     SolveResult Solve();
+    // The same on players of the stage made by the caller (who may play more on them).
+    SolveResult Solve(StagePlayers& players);
 
     // "X1,Y1,X2,Y2@T", as cheesepot-sim reads it.
     static std::string SwipeText(const ScriptedSwipe& swipe);

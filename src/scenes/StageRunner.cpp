@@ -63,6 +63,24 @@ private:
     std::optional<double> m_popupShownAt;
     bool m_covered = false;
 };
+
+void WriteThumbnail(const engine::Engine& engine, const std::filesystem::path& file) {
+    auto* levels = engine.FindObjectOfType<LevelManager>();
+    auto written = levels ? levels->WriteThumbnail(file, LevelManager::ssWidth, LevelManager::ssHeight)
+                          : engine::Status(engine::Error{"the stage has no level manager"});
+    if (!written) engine::Log::Error("Thumbnail not written: " + written.ErrorText());
+}
+
+std::vector<StageRunResult::Placed> StageLayout(const engine::Engine& engine) {
+    std::vector<StageRunResult::Placed> layout;
+    for (auto tag : {Consts::CHEESE_CONTAINER_TAG, Consts::POT_TAG, Consts::OBSTACLE_TAG, Consts::INGREDIENT_TAG})
+        for (auto* object : engine.FindGameObjectsWithTag(tag)) {
+            engine::Vec3 p = object->transform().Position();
+            const std::string& name = object->Name();
+            layout.push_back({name.substr(0, name.find('(')), {p.x, p.y}});
+        }
+    return layout;
+}
 }  // namespace
 
 engine::Result<ScriptedSwipe> ParseSwipe(const std::string& text) {
@@ -103,7 +121,7 @@ StageRunResult RunStage(const StageRunOptions& options) {
     engine::EngineOptions engineOptions;
     engineOptions.seed = options.seed;
     engine::Engine engine(engineOptions);
-    engine::Graphics::SetDrawingEnabled(options.draw || options.screenshot.has_value());
+    engine::Graphics::SetDrawingEnabled(options.draw || options.screenshot || options.thumbnail);
     engine::Audio::UseSilent();
     RegisterGameScenes(engine);
 
@@ -124,9 +142,19 @@ StageRunResult RunStage(const StageRunOptions& options) {
     size_t nextSwipe = 0;
     const double end = options.seconds;
     FirstTimePlayer player;
-    while (engine.Time().time < end) {
+    bool stopped = false;
+    while (engine.Time().time < end && !stopped) {
         if (options.firstTime) player.Look(game ? game->gamePlayUIManager : nullptr, engine.Time().time);
         while (nextSwipe < options.swipes.size() && engine.Time().time >= times[nextSwipe] && !player.Covered()) {
+            if (nextSwipe == 0) {
+                run.firstSwipeSeconds = engine.Time().time;
+                run.layout = StageLayout(engine);
+                if (options.stopAtFirstSwipe) {
+                    stopped = true;
+                    break;
+                }
+            }
+            run.lastSwipeSeconds = engine.Time().time;
             const auto& swipe = options.swipes[nextSwipe++];
             if (swiper) {
                 swiper->Swipe(swipe.from, swipe.to);
@@ -134,7 +162,9 @@ StageRunResult RunStage(const StageRunOptions& options) {
                 engine::Log::Error("The gameplay scene has no swipe controller");
             }
         }
+        if (stopped) break;
         engine.Frame(options.frameSeconds);
+        if (options.thumbnail && engine.Time().frameCount == 1) WriteThumbnail(engine, *options.thumbnail);
         game = engine.FindObjectOfType<GameManager>();
         if (game && game->gameResult != GameResult::PLAYING && nextSwipe >= options.swipes.size()) break;
     }
@@ -144,6 +174,7 @@ StageRunResult RunStage(const StageRunOptions& options) {
         if (auto written = picture.WritePng(*options.screenshot); !written)
             engine::Log::Error("Screenshot not written: " + written.ErrorText());
     }
+    if (!run.firstSwipeSeconds) run.layout = StageLayout(engine);
     if (game) {
         run.result = ResultName(game->gameResult);
         run.score = game->currentScore;

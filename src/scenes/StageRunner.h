@@ -30,6 +30,10 @@ struct StageRunOptions {
     // popup is closed TUTORIAL_READ_SECONDS after it shows, and a swipe waits until neither covers
     // the screen. Otherwise the stage is played as after a retry, with neither.
     bool firstTime = false;
+    // Stops just before the first swipe, with the layout as it lies then.
+    bool stopAtFirstSwipe = false;
+    // The stage's thumbnail (the capture camera, 230 x 130) as it lies after the first frame.
+    std::optional<std::filesystem::path> thumbnail;
 };
 
 struct StageRunResult {
@@ -42,6 +46,15 @@ struct StageRunResult {
     long long frames = 0;
     double wallMs = 0;
     std::string hash;
+    // Game times the first and the last swipe were made (a first-time player's wait included).
+    std::optional<double> firstSwipeSeconds, lastSwipeSeconds;
+    // Positions of the stage objects (cheese blocks, pots, obstacles, ingredients) just before the
+    // first swipe, or at the end without one.
+    struct Placed {
+        std::string name;  // up to the instance number
+        engine::Vec2 position;
+    };
+    std::vector<Placed> layout;
     std::string ToJson() const;
 };
 

@@ -230,20 +230,22 @@ void LevelManager::TakeScreenshot(int levelNumber) { StartCoroutine(SnapShot(ssW
 
 engine::Routine LevelManager::SnapShot(int width, int height, int levelNumber) {
     co_await engine::WaitForEndOfFrame();
-    if (!captureCamera) {
-        Log::Error(Format("No thumbnail for stage {0}: the level manager has no capture camera", levelNumber));
-        co_return;
-    }
+    if (auto written = WriteThumbnail(ScreenshotPath(levelNumber), width, height); !written)
+        Log::Error(Format("No thumbnail for stage {0}: {1}", levelNumber, written.ErrorText()));
+}
+
+engine::Status LevelManager::WriteThumbnail(const std::filesystem::path& file, int width, int height) {
+    if (!captureCamera) return engine::Error{"the level manager has no capture camera"};
     engine::RenderTexture target(width, height, bitType);
     captureCamera->targetTexture = &target;
     captureCamera->Render();
     engine::Image picture = target.ReadPixels(0, 0, width, height);
     captureCamera->targetTexture = nullptr;
-    auto file = ScreenshotPath(levelNumber);
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     if (auto written = picture.WritePng(file); !written)
-        Log::Error(Format("The thumbnail of stage {0} was not written: {1}", levelNumber, written.ErrorText()));
+        return engine::Error{Format("{0} was not written: {1}", file.string(), written.ErrorText())};
+    return engine::Success();
 }
 
 }  // namespace cheesepot

@@ -141,6 +141,8 @@ public:
     // At the end of the frame, renders captureCamera into a width x height target and writes it
     // as PNG to ScreenshotPath(levelNumber).
     engine::Routine SnapShot(int width, int height, int levelNumber);
+    // Renders captureCamera into a width x height target now and writes it as PNG to file.
+    engine::Status WriteThumbnail(const std::filesystem::path& file, int width, int height);
 
     // ----- numbering -----
     static int NumberOfLevels() { return static_cast<int>(STAGES_PER_LEVEL.size()); }

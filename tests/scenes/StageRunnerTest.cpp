@@ -1,10 +1,13 @@
 // Whole stages played headless by the stage runner, as cheesepot-sim plays them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "GamePlayFixture.h"
 #include "engine/platform/Image.h"
 #include "scenes/StageRunner.h"
 #include "scenes/templates/Art.h"
+#include "stagedata/LevelManager.h"
 
 namespace cheesepot::test {
 namespace {
@@ -74,6 +77,41 @@ TEST_F(StageRunnerTest, ScreenshotShowsTheCheeseOverTheStageColour) {
     }
     EXPECT_GT(cheesePixels, 1000);
     EXPECT_GT(backgroundPixels, picture->Width() * picture->Height() / 3);
+}
+
+TEST_F(StageRunnerTest, StopsAtTheFirstSwipeWithTheLayoutAsItLiesThen) {
+    StageRunOptions options = Options(1);
+    options.swipes.push_back({STAGE1_DROP_FROM, STAGE1_DROP_TO, 0.5});
+    options.stopAtFirstSwipe = true;
+    StageRunResult retry = RunStage(options);
+    options.firstTime = true;
+    StageRunResult firstTime = RunStage(options);
+    for (const StageRunResult* run : {&retry, &firstTime}) {
+        EXPECT_EQ(run->result, "PLAYING");
+        EXPECT_EQ(run->slices, 0);
+        ASSERT_TRUE(run->firstSwipeSeconds);
+        EXPECT_FALSE(run->lastSwipeSeconds);  // the swipe was never made
+        EXPECT_NEAR(run->simSeconds, *run->firstSwipeSeconds, 1e-9);
+    }
+    EXPECT_NEAR(*retry.firstSwipeSeconds, 0.5, 1.0 / 60);
+    EXPECT_GT(*firstTime.firstSwipeSeconds, *retry.firstSwipeSeconds + 1.0);
+    // The same cheese block, pot and tomato in both, in the same order.
+    ASSERT_EQ(retry.layout.size(), firstTime.layout.size());
+    ASSERT_GE(retry.layout.size(), 3u);
+    for (size_t i = 0; i < retry.layout.size(); ++i) EXPECT_EQ(retry.layout[i].name, firstTime.layout[i].name);
+}
+
+TEST_F(StageRunnerTest, ThumbnailIsTheCaptureCameraAtTheAuthoringSize) {
+    StageRunOptions options = Options(1);
+    options.seconds = 0.1;
+    options.thumbnail = env.Scratch() / "thumbs" / "1.png";
+    RunStage(options);
+    auto picture = engine::Image::ReadPng(*options.thumbnail);
+    ASSERT_TRUE(picture) << picture.ErrorText();
+    EXPECT_EQ(picture->Width(), LevelManager::ssWidth);
+    EXPECT_EQ(picture->Height(), LevelManager::ssHeight);
+    const engine::Pixel cheese{art::CHEESE.R8(), art::CHEESE.G8(), art::CHEESE.B8(), 255};
+    EXPECT_GT(std::count(picture->Pixels().begin(), picture->Pixels().end(), cheese), 20);
 }
 
 }  // namespace

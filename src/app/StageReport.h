@@ -1,0 +1,104 @@
+#pragma once
+// The stage report: for every stage of a level file, the solver's par, the recorded solution's
+// stars in both modes, how much random swipes give away, and the rules a fair stage meets, written
+// as one Markdown page.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/StageSolver.h"
+#include "engine/core/Result.h"
+#include "scenes/StageRunner.h"
+#include "stagedata/LevelData.h"
+
+namespace cheesepot {
+
+namespace FairStage {
+// A nudged variant moves every coordinate of every swipe by this much, and its time by NUDGE_TIME.
+inline constexpr float NUDGE_COORDINATE = 0.1f;
+inline constexpr double NUDGE_TIME = 0.2;
+inline constexpr double NUDGED_THREE_STAR_SHARE = 0.75;
+inline constexpr double MILESTONE_GAP_SHARE = 0.15;
+// Farther than this, a stage object has moved between the two first cuts: as far as a nudge,
+// which the solution should bear.
+inline constexpr float REST_TOLERANCE = NUDGE_COORDINATE;
+// The share of random single swipes that may reach three stars in a level (index from 0).
+inline double RandomThreeStarCap(int levelIndex) { return levelIndex <= 1 ? 0.20 : 0.08; }
+}  // namespace FairStage
+
+// Every *.json of the folder: [{"stage": G, "swipes": ["X1,Y1,X2,Y2@T", ...]}, ...], by stage.
+engine::Result<std::map<int, std::vector<ScriptedSwipe>>> LoadRecordedSolutions(const std::filesystem::path& folder);
+
+// Variants of the swipes with every coordinate off by ±NUDGE_COORDINATE and every time by
+// ±NUDGE_TIME (never before 0). All the sign combinations when there are at most count of them,
+// otherwise count different ones chosen by the seed.
+std::vector<std::vector<ScriptedSwipe>> NudgedVariants(const std::vector<ScriptedSwipe>& swipes, int count,
+                                                       uint64_t seed);
+
+// The smallest difference of consecutive milestones as a share of the last one; none with fewer
+// than two milestones or a last one that is not positive.
+std::optional<double> SmallestMilestoneGap(const std::vector<int>& milestones);
+
+struct StageFindings {
+    int stage = 0;
+    int levelIndex = 0;
+    std::vector<int> milestones;
+    std::string thumbnail;  // link relative to the report; empty without one
+    SolveResult par;
+    std::optional<std::vector<ScriptedSwipe>> solution;
+    CandidateOutcome solutionFirstTime, solutionRetry;
+    int nudges = 0;
+    int nudgedThreeStarsFirstTime = 0, nudgedThreeStarsRetry = 0;
+    // Plays of the survey (search and nudges) that reached one or two stars.
+    long long gradedPlays = 0;
+    // The solution's first cut as a first-time player and after a retry, and how far the farthest
+    // stage object lies from where it lay in the other mode then (none: the layouts differ in size).
+    std::optional<double> firstCutFirstTime, firstCutRetry;
+    std::optional<float> layoutMove;
+    std::string farthestMover;
+};
+
+struct RuleCheck {
+    std::string key;  // short column title
+    std::string rule;
+    bool pass = false;
+    std::string detail;
+};
+
+std::vector<RuleCheck> CheckRules(const StageFindings& stage);
+
+struct SurveyOptions {
+    std::optional<std::filesystem::path> levelsFile;
+    double budgetSeconds = 8;
+    int threads = 1;
+    uint64_t seed = 1;
+    int nudges = 32;
+    std::filesystem::path thumbnailFolder;  // none: no thumbnails
+    std::string thumbnailLink;              // the folder as the report links it
+};
+
+// Plays the stage on worker processes: the solver's search, the recorded solution in both modes
+// and its nudged variants.
+StageFindings SurveyStage(const LevelData& stage, const std::optional<std::vector<ScriptedSwipe>>& solution,
+                          const SurveyOptions& options);
+// Plays the stage in this process (which must have a data folder of its own): the solution up to
+// its first cut in both modes, and the thumbnail. Drawing starts threads, and a process forked
+// while they run may inherit a held lock: call it once every survey's workers are gone.
+void LookAtStage(StageFindings& findings, const SurveyOptions& options);
+
+struct ReportHeading {
+    std::string levelsName;
+    std::string command;
+    double budgetSeconds = 0;
+    int threads = 0;
+    uint64_t seed = 0;
+    int nudges = 0;
+};
+
+std::string WriteStageReport(const std::vector<StageFindings>& stages, const ReportHeading& heading);
+
+}  // namespace cheesepot
