@@ -219,6 +219,14 @@ TEST_F(CheesepotProgramTest, DataFoldersKeepProfilesApart) {
 const std::vector<std::string> CLEAR_STAGE_ONE_AND_GO_ON = {"3.5 " CLOSE_HINT, "4 " CUT_STAGE_ONE,
                                                             "10.8 shot result.png", "11 " NEXT_STAGE};
 
+// Stages 2 and 3 cleared from their recorded solutions after stage 1's next stage at 11 s, stage
+// 3 left at its result. Next stage brings the tutorial popup some 3.5 s later, at the opening's end
+// 2.8 s into the stage; game time stands while it shows, so a swipe recorded at T plays T - 2.8 s
+// after its OK: stage 2's at 3.00 and 4.66, stage 3's at 3.00 and 4.80.
+const std::vector<std::string> CLEAR_STAGES_TWO_AND_THREE = {
+    "15.5 " CLOSE_HINT, "15.7 swipe 521 791 596 538", "17.36 swipe 542 491 598 789", "26.5 " NEXT_STAGE,
+    "31.2 " CLOSE_HINT, "31.4 swipe 367 634 406 326", "33.2 swipe 866 806 897 499"};
+
 constexpr int SHOT_WIDTH = 270, SHOT_HEIGHT = 480;
 
 size_t Count(const std::string& text, const std::string& part) {
@@ -364,9 +372,8 @@ TEST_F(EndOfStageTest, NextStageAfterTheThirdClearWaitsForTheInterstitialOnlyWhi
     };
     // Stages 1, 2 and 3 cleared from their recorded solutions, each result left by next stage.
     auto lines = CLEAR_STAGE_ONE_AND_GO_ON;
-    for (const char* line : {"15.5 " CLOSE_HINT, "16 swipe 511 768 550 538", "17.7 swipe 559 538 598 768", "26.5 " NEXT_STAGE,
-                             "31.2 " CLOSE_HINT, "31.8 swipe 367 634 406 326", "40.5 " NEXT_STAGE})
-        lines.push_back(line);
+    lines.insert(lines.end(), CLEAR_STAGES_TWO_AND_THREE.begin(), CLEAR_STAGES_TWO_AND_THREE.end());
+    lines.push_back("40.5 " NEXT_STAGE);
     for (const Case& c : {Case{"none", {"41.5 quit"}, 3, 1}, Case{"none", {"42 key Escape", "43 quit"}, 4, 1},
                           Case{"nofill", {"41.5 quit"}, 4, 0}}) {
         auto script = lines;
@@ -527,9 +534,8 @@ protected:
 TEST_F(SelectionScreensTest, StagesClearedShowTheirStarsAndScreenshotsTheNextOneOpensAndALockedLevelShowsItsPopup) {
     // Stages 1 to 3 cleared from their recorded solutions on one profile.
     auto lines = CLEAR_STAGE_ONE_AND_GO_ON;
-    for (const char* line : {"15.5 " CLOSE_HINT, "16 swipe 511 768 550 538", "17.7 swipe 559 538 598 768", "26.5 " NEXT_STAGE,
-                             "31.2 " CLOSE_HINT, "31.8 swipe 367 634 406 326", "40 quit"})
-        lines.push_back(line);
+    lines.insert(lines.end(), CLEAR_STAGES_TWO_AND_THREE.begin(), CLEAR_STAGES_TWO_AND_THREE.end());
+    lines.push_back("40 quit");
     const fs::path cleared = m_scratch / "cleared";
     auto played = Play(lines, cleared);
     ASSERT_EQ(played.report.at("stars"), Stars(R"({"1": 3, "2": 3, "3": 3})")) << played.run.err;
