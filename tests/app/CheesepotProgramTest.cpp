@@ -365,7 +365,7 @@ TEST_F(EndOfStageTest, NextStageAfterTheThirdClearWaitsForTheInterstitialOnlyWhi
     // Stages 1, 2 and 3 cleared from their recorded solutions, each result left by next stage.
     auto lines = CLEAR_STAGE_ONE_AND_GO_ON;
     for (const char* line : {"15.5 " CLOSE_HINT, "16 swipe 511 768 550 538", "17.7 swipe 559 538 598 768", "26.5 " NEXT_STAGE,
-                             "31.2 " CLOSE_HINT, "31.8 swipe 367 634 406 326", "40.5 " NEXT_STAGE})
+                             "31.2 " CLOSE_HINT, "31.8 swipe 367 634 406 326", "33.6 swipe 866 806 897 499", "40.5 " NEXT_STAGE})
         lines.push_back(line);
     for (const Case& c : {Case{"none", {"41.5 quit"}, 3, 1}, Case{"none", {"42 key Escape", "43 quit"}, 4, 1},
                           Case{"nofill", {"41.5 quit"}, 4, 0}}) {
@@ -528,7 +528,7 @@ TEST_F(SelectionScreensTest, StagesClearedShowTheirStarsAndScreenshotsTheNextOne
     // Stages 1 to 3 cleared from their recorded solutions on one profile.
     auto lines = CLEAR_STAGE_ONE_AND_GO_ON;
     for (const char* line : {"15.5 " CLOSE_HINT, "16 swipe 511 768 550 538", "17.7 swipe 559 538 598 768", "26.5 " NEXT_STAGE,
-                             "31.2 " CLOSE_HINT, "31.8 swipe 367 634 406 326", "40 quit"})
+                             "31.2 " CLOSE_HINT, "31.8 swipe 367 634 406 326", "33.6 swipe 866 806 897 499", "40 quit"})
         lines.push_back(line);
     const fs::path cleared = m_scratch / "cleared";
     auto played = Play(lines, cleared);
