@@ -95,8 +95,7 @@ public:
     static constexpr double PLAY_SECONDS = 40;
     // A cut should lead to the result within this long.
     static constexpr double RESULT_WAIT = 30;
-    // A first-time player's first swipe comes this long after the start, at the earliest (the
-    // opening panel covers the stage before).
+    // The first swipe comes this long after the player first sees the stage, at the earliest.
     static constexpr double EARLIEST_SWIPE = 3.0;
     static constexpr double LATEST_FIRST_SWIPE = 6.0;
     static constexpr double MIN_GAP = 0.2;

@@ -21,7 +21,8 @@ namespace {
 constexpr const char* USAGE =
     "usage: cheesepot-sim --stage G [--levels FILE] [--swipe X1,Y1,X2,Y2[@T]]... [--seconds S] [--seed N] "
     "[--screenshot out.png] [--data DIR] [--retry]\n"
-    "  plays as a first-time player (the opening and the tutorial popup, closed a second after it shows);\n"
+    "  plays as a first-time player (the opening and the tutorial popup, closed a second after it shows;\n"
+    "  swipe times count from the end of both);\n"
     "  --retry plays as after a retry (neither)";
 
 int Fail(const std::string& why) {

@@ -24,7 +24,7 @@ void IngredientSpawner::Update(float) {
     if (!shouldSpawn || mTimeHelper.ElapsedMilliseconds() < delayBetweenEachSpawn * 1000.0) return;
     // Batches made while the world stands still would hang on each other; the next one comes when
     // it moves.
-    if (const engine::PhysicsWorld* world = engine::PhysicsWorld::Of(*this); world && !world->AutoSimulation()) return;
+    if (engine::PhysicsWorld::StandsStill(*this)) return;
     SpawnBatch();
     mTimeHelper.Restart();
 }

@@ -185,8 +185,7 @@ engine::Routine Liquon_Spawner::SpawnAllParticles(engine::Vec2 initVel, int coun
 }
 
 bool Liquon_Spawner::WorldStandsStill() const {
-    const engine::PhysicsWorld* world = engine::PhysicsWorld::Of(*this);
-    return world && !world->AutoSimulation();
+    return engine::PhysicsWorld::StandsStill(*this);
 }
 
 void Liquon_Spawner::ReleaseDrop(MetaballParticleClass& drop, engine::Vec2 velocity) {

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/animation/Animator.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "objects/ViewPoint.h"
 
 namespace cheesepot {
@@ -67,7 +68,8 @@ void PotCoverController::Start() {
 }
 
 void PotCoverController::Update(float dt) {
-    if (!m_Ready) return;
+    // The cycle waits while the stage is held, so the player meets the lid where a retry shows it.
+    if (!m_Ready || engine::PhysicsWorld::StandsStill(*this)) return;
     switch (curState) {
         case PotState::MOVING:
             if (movingState == MovingState::MOVING_POT) {

@@ -142,19 +142,28 @@ StageRunResult RunStage(const StageRunOptions& options) {
     size_t nextSwipe = 0;
     const double end = options.seconds;
     FirstTimePlayer player;
+    // Swipe times count from when the player first sees the stage: the start after a retry, the
+    // end of the opening and the tutorial for a first-time player.
+    std::optional<double> playFrom;
+    if (!options.firstTime) playFrom = 0.0;
     bool stopped = false;
     while (engine.Time().time < end && !stopped) {
-        if (options.firstTime) player.Look(game ? game->gamePlayUIManager : nullptr, engine.Time().time);
-        while (nextSwipe < options.swipes.size() && engine.Time().time >= times[nextSwipe] && !player.Covered()) {
+        const double now = engine.Time().time;
+        if (options.firstTime) {
+            player.Look(game ? game->gamePlayUIManager : nullptr, now);
+            if (!playFrom && !player.Covered()) playFrom = now;
+        }
+        while (nextSwipe < options.swipes.size() && playFrom && now - *playFrom >= times[nextSwipe] &&
+               !player.Covered()) {
             if (nextSwipe == 0) {
-                run.firstSwipeSeconds = engine.Time().time;
+                run.firstSwipeSeconds = now;
                 run.layout = StageLayout(engine);
                 if (options.stopAtFirstSwipe) {
                     stopped = true;
                     break;
                 }
             }
-            run.lastSwipeSeconds = engine.Time().time;
+            run.lastSwipeSeconds = now;
             const auto& swipe = options.swipes[nextSwipe++];
             if (swiper) {
                 swiper->Swipe(swipe.from, swipe.to);

@@ -14,7 +14,9 @@ namespace cheesepot {
 
 struct ScriptedSwipe {
     engine::Vec2 from, to;
-    std::optional<double> at;  // game time; none: 1.5 s after the previous swipe (or the start)
+    // Game time since the player first sees the stage (see firstTime); none: 1.5 s after the
+    // previous swipe (or the start).
+    std::optional<double> at;
 };
 
 struct StageRunOptions {
@@ -27,8 +29,8 @@ struct StageRunOptions {
     float frameSeconds = 1.0f / 60.0f;
     bool draw = false;  // drawing is only needed for a screenshot
     // Played as a first-time player: the opening panel and the stage's tutorial popup show, the
-    // popup is closed TUTORIAL_READ_SECONDS after it shows, and a swipe waits until neither covers
-    // the screen. Otherwise the stage is played as after a retry, with neither.
+    // popup is closed TUTORIAL_READ_SECONDS after it shows, and swipe times count from when
+    // neither covers the screen any more. Otherwise the stage is played as after a retry, with neither.
     bool firstTime = false;
     // Stops just before the first swipe, with the layout as it lies then.
     bool stopAtFirstSwipe = false;

@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/animation/Animator.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "objects/PotCoverController.h"
 
 namespace {
@@ -115,6 +116,33 @@ TEST_F(PotCoverControllerTest, CyclesLidOffAndBackWithTheHand) {
     EXPECT_TRUE(animator->Enabled());
     EXPECT_TRUE(Log::Contains(LogLevel::Info, "Switch from COVERING to NOT_COVER state"));
     EXPECT_TRUE(Log::Contains(LogLevel::Info, "Switch from NOT_COVER to COVER state"));
+}
+
+// While the stage is held (its world does not simulate by itself) the cycle stands still, in a
+// resting state and halfway through a move alike, and goes on where it stopped.
+TEST_F(PotCoverControllerTest, TheCycleWaitsWhileTheWorldIsHeld) {
+    auto* cover = MakeCover();
+    PhysicsWorld& world = engine.ActiveScene().System<PhysicsWorld>();
+    world.SetAutoSimulation(false);
+    engine.Frame(DT);  // set-up
+    EXPECT_TRUE(Run(*cover, 5).empty());
+    world.SetAutoSimulation(true);
+    const double start = engine.Time().time;
+    auto phases = Run(*cover, 2.2);
+    ASSERT_EQ(phases.size(), 1u);
+    EXPECT_EQ(phases[0].moving, MovingState::MOVING_HAND);
+    EXPECT_NEAR(phases[0].at - start, 2.0, 3 * DT + 1e-6);
+
+    Run(*cover, 0.7);  // the lid is on its way
+    ASSERT_EQ(cover->movingState, MovingState::MOVING_POT);
+    world.SetAutoSimulation(false);
+    const Vec3 held = lid->transform().Position();
+    EXPECT_TRUE(Run(*cover, 3).empty());
+    EXPECT_EQ(lid->transform().Position(), held);
+    world.SetAutoSimulation(true);
+    phases = Run(*cover, 1.0);
+    ASSERT_FALSE(phases.empty());
+    EXPECT_EQ(phases.back().state, PotState::NOT_COVER);
 }
 
 // Each resting state lasts its own time: the durations between phases, not only the first.

@@ -66,6 +66,12 @@ public:
 
     // The world of the scene a component's object lives in; null outside a scene.
     static PhysicsWorld* Of(const Component& component);
+    // Whether the world of a component's scene is held (does not simulate by itself); whatever runs
+    // on game time beside the bodies waits with it.
+    static bool StandsStill(const Component& component) {
+        const PhysicsWorld* world = Of(component);
+        return world && !world->AutoSimulation();
+    }
 
     // The fixed steps step the world only while it simulates by itself (true when made). A world
     // that does not stands still: its bodies keep their places and velocities and no contact is
