@@ -24,6 +24,31 @@
 
 namespace cheesepot {
 
+SearchArgument ReadSearchArgument(const std::string& arg, const std::string& value, double& budgetSeconds,
+                                  int& threads, uint64_t& seed) {
+    SearchArgument read{arg == "--budget" || arg == "--threads" || arg == "--seed", {}};
+    if (arg == "--budget") {
+        auto budget = engine::ParseNumber(value);
+        if (!budget || !(*budget > 0) || *budget > 86400)
+            read.error = "the budget must be a positive number of seconds, not \"" + value + "\"";
+        else
+            budgetSeconds = *budget;
+    } else if (arg == "--threads") {
+        auto count = engine::ParseUnsigned(value);
+        if (!count || *count < 1 || *count > 256)
+            read.error = "bad thread count \"" + value + "\"";
+        else
+            threads = static_cast<int>(*count);
+    } else if (arg == "--seed") {
+        auto number = engine::ParseUnsigned(value);
+        if (!number)
+            read.error = "bad seed \"" + value + "\"";
+        else
+            seed = *number;
+    }
+    return read;
+}
+
 namespace {
 // The play area: the stage camera's view (half height 5, 9:16), where a finger can swipe.
 constexpr float HALF_WIDTH = 2.8f;

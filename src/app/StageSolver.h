@@ -24,6 +24,16 @@ struct SolveOptions {
     uint64_t seed = 1;
 };
 
+// The search's own arguments, shared by the programs that run it: --budget SECONDS,
+// --threads N, --seed N, each parsed strictly. `taken` says whether arg is one of them; a bad
+// value leaves its field alone and says why in `error`.
+struct SearchArgument {
+    bool taken = false;
+    std::string error;
+};
+SearchArgument ReadSearchArgument(const std::string& arg, const std::string& value, double& budgetSeconds,
+                                  int& threads, uint64_t& seed);
+
 struct Candidate {
     std::vector<ScriptedSwipe> swipes;
     bool retry = false;  // played as after a retry instead of as a first-time player

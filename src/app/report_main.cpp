@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/StageReport.h"
+#include "app/StageSolver.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/platform/Paths.h"
@@ -77,19 +78,10 @@ int main(int argc, char** argv) {
             solutionFolder = value;
         } else if (arg == "--stages") {
             stageList = value;
-        } else if (arg == "--budget") {
-            auto budget = engine::ParseNumber(value);
-            if (!budget || !(*budget > 0) || *budget > 86400)
-                return Fail(std::string("the budget must be a positive number of seconds, not \"") + value + "\"");
-            survey.budgetSeconds = *budget;
-        } else if (arg == "--threads") {
-            auto threads = engine::ParseUnsigned(value);
-            if (!threads || *threads < 1 || *threads > 256) return Fail(std::string("bad thread count \"") + value + "\"");
-            survey.threads = static_cast<int>(*threads);
-        } else if (arg == "--seed") {
-            auto seed = engine::ParseUnsigned(value);
-            if (!seed) return Fail(std::string("bad seed \"") + value + "\"");
-            survey.seed = *seed;
+        } else if (auto search = cheesepot::ReadSearchArgument(arg, value, survey.budgetSeconds, survey.threads,
+                                                               survey.seed);
+                   search.taken) {
+            if (!search.error.empty()) return Fail(search.error);
         } else if (arg == "--nudges") {
             auto nudges = engine::ParseUnsigned(value);
             if (!nudges || *nudges < 1 || *nudges > 4096) return Fail(std::string("bad nudge count \"") + value + "\"");

@@ -47,19 +47,10 @@ int main(int argc, char** argv) {
         } else if (arg == "--levels") {
             if (!std::filesystem::is_regular_file(value)) return Fail(std::string("no level file \"") + value + "\"");
             options.levelsFile = value;
-        } else if (arg == "--budget") {
-            auto budget = engine::ParseNumber(value);
-            if (!budget || !(*budget > 0) || *budget > 86400)
-                return Fail(std::string("the budget must be a positive number of seconds, not \"") + value + "\"");
-            options.budgetSeconds = *budget;
-        } else if (arg == "--threads") {
-            auto threads = engine::ParseUnsigned(value);
-            if (!threads || *threads < 1 || *threads > 256) return Fail(std::string("bad thread count \"") + value + "\"");
-            options.threads = static_cast<int>(*threads);
-        } else if (arg == "--seed") {
-            auto seed = engine::ParseUnsigned(value);
-            if (!seed) return Fail(std::string("bad seed \"") + value + "\"");
-            options.seed = *seed;
+        } else if (auto search = cheesepot::ReadSearchArgument(arg, value, options.budgetSeconds, options.threads,
+                                                               options.seed);
+                   search.taken) {
+            if (!search.error.empty()) return Fail(search.error);
         } else {
             return Fail("unknown argument " + arg);
         }
