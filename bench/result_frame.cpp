@@ -30,6 +30,7 @@
 #include "services/SceneManagerWithParameters.h"
 #include "stagedata/Consts.h"
 #include "support/FrameTiming.h"
+#include "support/GameFrames.h"
 #include "support/Scratch.h"
 
 namespace fs = std::filesystem;
@@ -39,36 +40,16 @@ namespace {
 
 constexpr int ROUNDS = 3;
 constexpr int FRAMES = 240;
-constexpr float FRAME = 1.0f / 60.0f;
 constexpr double TARGET_MS = 12.0;
 constexpr double PLAY_BEFORE = 4.0;   // game seconds of the stage before the gameplay frames are timed
 constexpr double SETTLE = 6.0;        // game seconds for the closing animation to end
-
-// The game's assets: CHEESEPOT_ASSETS, or the assets folder of the source tree the program was built in.
-fs::path FindAssets() {
-    if (!engine::Paths::AssetPath().empty() && fs::is_directory(engine::Paths::AssetPath() / "Videos"))
-        return engine::Paths::AssetPath();
-    std::error_code ec;
-    for (fs::path dir = fs::read_symlink("/proc/self/exe", ec).parent_path(); !dir.empty() && dir != dir.root_path();
-         dir = dir.parent_path())
-        if (fs::is_directory(dir / "assets" / "Videos", ec)) return dir / "assets";
-    return {};
-}
-
-void Run(engine::Engine& engine, int frames, std::vector<double>* times = nullptr) {
-    for (int i = 0; i < frames; ++i) {
-        const auto start = WallClock::now();
-        engine.Frame(FRAME);
-        if (times) times->push_back(MillisecondsSince(start));
-    }
-}
 
 }  // namespace
 
 int main() {
     engine::App::SetIdentity(cheesepot::Consts::AppIdentity());
     engine::Log::SetEcho(false);
-    const fs::path assets = FindAssets();
+    const fs::path assets = FindGameAssets();
     for (const char* clip : {"Videos/result_pot.webm", "Videos/result_cheese.webm", "Levels/LevelsData.json"}) {
         if (assets.empty() || !fs::is_regular_file(assets / clip)) {
             std::fprintf(stderr, "result_frame: %s not found (assets: \"%s\"); set CHEESEPOT_ASSETS\n", clip,
@@ -95,9 +76,9 @@ int main() {
         engine::Audio::UseSilent();
         cheesepot::RegisterGameScenes(engine);
         cheesepot::SceneManagerWithParameters::LoadStage(0, 1, true);
-        Run(engine, static_cast<int>(PLAY_BEFORE * 60));
+        RunFrames(engine, static_cast<int>(PLAY_BEFORE * 60));
         std::vector<double> play, result;
-        Run(engine, FRAMES, &play);
+        RunFrames(engine, FRAMES, &play);
 
         auto* manager = engine.FindObjectOfType<cheesepot::ResultUIManager>();
         if (!manager) {
@@ -109,14 +90,14 @@ int main() {
         manager->SetUpStageTitle();
         manager->BeginClosingAnimation(3);
         std::vector<double> closing;
-        Run(engine, static_cast<int>(SETTLE * 60), &closing);
+        RunFrames(engine, static_cast<int>(SETTLE * 60), &closing);
         closingP99.push_back(P99(closing));
         if (manager->closingAnimationController->phase != cheesepot::ClosingAnimationController::AnimationState::COMPLETE) {
             std::fprintf(stderr, "result_frame: the closing animation did not end\n");
             return 1;
         }
         const double videoFrom = manager->videoPlayer->Time();
-        Run(engine, FRAMES, &result);
+        RunFrames(engine, FRAMES, &result);
         videoPlayed = videoPlayed && manager->videoPlayer->IsPlaying() && manager->videoPlayer->Time() != videoFrom;
         if (std::getenv("RESULT_FRAME_QUANTILES")) {
             auto sorted = result;

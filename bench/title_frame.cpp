@@ -29,6 +29,7 @@
 #include "services/SceneManagerWithParameters.h"
 #include "stagedata/Consts.h"
 #include "support/FrameTiming.h"
+#include "support/GameFrames.h"
 
 namespace fs = std::filesystem;
 using namespace bench_support;
@@ -40,32 +41,13 @@ constexpr int GAMEPLAY_FRAMES = 120;
 constexpr int SETTLE_FRAMES = 120;       // the title's opening seconds, before the cut
 constexpr int MAX_VIDEO_FRAMES = 600;    // the cut's animation ends well before
 constexpr int MIN_VIDEO_FRAMES = 60;     // fewer timed frames in a round: the animation went wrong
-constexpr float FRAME = 1.0f / 60.0f;
 constexpr double TARGET_MS = 12.0;
 // Across the start button, fast, as a player cuts it.
 constexpr const char* CUT_SCRIPT = "0 swipe 20 720 1060 760 0.1\n";
 
-fs::path FindAssets() {
-    if (!engine::Paths::AssetPath().empty() && fs::is_directory(engine::Paths::AssetPath() / "Videos"))
-        return engine::Paths::AssetPath();
-    std::error_code ec;
-    for (fs::path dir = fs::read_symlink("/proc/self/exe", ec).parent_path(); !dir.empty() && dir != dir.root_path();
-         dir = dir.parent_path())
-        if (fs::is_directory(dir / "assets" / "Videos", ec)) return dir / "assets";
-    return {};
-}
-
 [[noreturn]] void Fail(const std::string& why) {
     std::fprintf(stderr, "title_frame: %s\n", why.c_str());
     std::exit(1);
-}
-
-void Run(engine::Engine& engine, int frames, std::vector<double>* times = nullptr) {
-    for (int i = 0; i < frames; ++i) {
-        const auto start = WallClock::now();
-        engine.Frame(FRAME);
-        if (times) times->push_back(MillisecondsSince(start));
-    }
 }
 
 // Cuts the title's start button and times every frame from the cut while the video plays and
@@ -78,9 +60,9 @@ void TimeTheCut(engine::Engine& engine, std::vector<double>& times) {
     engine::InputScriptPlayer player(std::move(script).Value());
     double scriptTime = 0;
     for (int i = 0; i < MAX_VIDEO_FRAMES && !controller->WasCut(); ++i) {
-        scriptTime += FRAME;
+        scriptTime += GAME_FRAME;
         player.BeforeFrame(scriptTime, engine::Screen::Width(), engine::Screen::Height());
-        engine.Frame(FRAME);
+        engine.Frame(GAME_FRAME);
     }
     if (!controller->WasCut()) Fail("the scripted swipe did not cut the start button");
     // Read only while the title scene stands: its objects go with it.
@@ -92,10 +74,10 @@ void TimeTheCut(engine::Engine& engine, std::vector<double>& times) {
     const size_t before = times.size();
     bool shot = false;
     for (int i = 0; i < MAX_VIDEO_FRAMES; ++i) {
-        scriptTime += FRAME;
+        scriptTime += GAME_FRAME;
         player.BeforeFrame(scriptTime, engine::Screen::Width(), engine::Screen::Height());
         const auto start = WallClock::now();
-        engine.Frame(FRAME);
+        engine.Frame(GAME_FRAME);
         const double ms = MillisecondsSince(start);
         // The frame that asks for the gameplay scene has loaded it: it is not a title frame.
         if (cheesepot::SceneManagerWithParameters::GetActiveSceneName() != cheesepot::TOP_SCENE) break;
@@ -118,7 +100,7 @@ void TimeTheCut(engine::Engine& engine, std::vector<double>& times) {
 int main() {
     engine::App::SetIdentity(cheesepot::Consts::AppIdentity());
     engine::Log::SetEcho(false);
-    const fs::path assets = FindAssets();
+    const fs::path assets = FindGameAssets();
     for (const char* file : {"Videos/title_pot.webm", "Levels/LevelsData.json"}) {
         if (assets.empty() || !fs::exists(assets / file))
             Fail(std::string(file) + " not found (assets: \"" + assets.string() + "\"); set CHEESEPOT_ASSETS");
@@ -142,14 +124,14 @@ int main() {
         cheesepot::RegisterGameScenes(engine);
 
         cheesepot::SceneManagerWithParameters::LoadStage(0, 1, true);
-        Run(engine, SETTLE_FRAMES);
-        Run(engine, GAMEPLAY_FRAMES, &gameplay);
+        RunFrames(engine, SETTLE_FRAMES);
+        RunFrames(engine, GAMEPLAY_FRAMES, &gameplay);
 
         cheesepot::SceneManagerWithParameters::Load(cheesepot::TOP_SCENE);
-        Run(engine, 1);
+        RunFrames(engine, 1);
         if (cheesepot::SceneManagerWithParameters::GetActiveSceneName() != cheesepot::TOP_SCENE)
             Fail("the title scene did not load");
-        Run(engine, SETTLE_FRAMES, &idle);
+        RunFrames(engine, SETTLE_FRAMES, &idle);
         const size_t before = title.size();
         TimeTheCut(engine, title);
         std::printf("round %d: %zu frames of the playing video\n", round + 1, title.size() - before);
