@@ -30,6 +30,7 @@
 #include "stagedata/Consts.h"
 #include "support/FrameTiming.h"
 #include "support/GameFrames.h"
+#include "support/Scratch.h"
 
 namespace fs = std::filesystem;
 using namespace bench_support;
@@ -106,9 +107,9 @@ int main() {
             Fail(std::string(file) + " not found (assets: \"" + assets.string() + "\"); set CHEESEPOT_ASSETS");
     }
     engine::Paths::SetAssetPath(assets);
-    const fs::path data = fs::temp_directory_path() / "cheesepot-bench-title-frame";
-    fs::remove_all(data);
-    engine::Paths::SetPersistentDataPath(data);
+    const ScratchFolder data;
+    if (!data.Ok()) return 1;
+    engine::Paths::SetPersistentDataPath(data.Path());
 
     engine::DesktopAdSettings adSettings;
     adSettings.timing = engine::AdLoadTiming::Frames;
@@ -150,7 +151,6 @@ int main() {
                 "gameplay frame of stage 1 p99 %.2f ms (target %.0f ms)\n",
                 ours, Median(title), title.size(), P99(idle), ref, TARGET_MS);
     std::printf("BENCH title_frame ours=%.3fms ref=%.3fms ratio=%.3f\n", ours, ref, ours / ref);
-    fs::remove_all(data);
     if (ours > TARGET_MS) {
         std::fprintf(stderr, "title_frame: p99 %.2f ms is over the %.0f ms target\n", ours, TARGET_MS);
         return 1;
