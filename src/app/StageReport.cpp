@@ -229,7 +229,7 @@ StageFindings SurveyStage(const LevelData& stage, const std::optional<std::vecto
         findings.gradedPlays = findings.par.candidateStars[1] + findings.par.candidateStars[2];
         if (solution) {
             std::vector<Candidate> batch{{*solution, false}, {*solution, true}};
-            auto variants = NudgedVariants(*solution, options.nudges, options.seed * 1000003u + stage.levelNumber);
+            auto variants = NudgedVariants(*solution, options.nudges, ReportNudgeSeed(options.seed, stage.levelNumber));
             for (bool retry : {false, true})
                 for (auto& variant : variants) batch.push_back({variant, retry});
             auto outcomes = players.Play(batch);

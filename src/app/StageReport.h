@@ -39,6 +39,11 @@ engine::Result<std::map<int, std::vector<ScriptedSwipe>>> LoadRecordedSolutions(
 std::vector<std::vector<ScriptedSwipe>> NudgedVariants(const std::vector<ScriptedSwipe>& swipes, int count,
                                                        uint64_t seed);
 
+// The seed of a stage's nudged variants in the report made with the given seed.
+inline uint64_t ReportNudgeSeed(uint64_t seed, int globalStage) {
+    return seed * 1000003u + static_cast<uint64_t>(globalStage);
+}
+
 // The smallest difference of consecutive milestones as a share of the last one; none with fewer
 // than two milestones or a last one that is not positive.
 std::optional<double> SmallestMilestoneGap(const std::vector<int>& milestones);

@@ -64,9 +64,9 @@ std::string FormatSwipe(const ScriptedSwipe& swipe) {
     return text;
 }
 
-// The swipe kept on the screen, as the simulator reads its text back: what is printed is what
-// was played.
-ScriptedSwipe AsPrinted(ScriptedSwipe swipe) {
+}  // namespace
+
+ScriptedSwipe StageSolver::AsPrinted(ScriptedSwipe swipe) {
     auto onScreen = [](engine::Vec2 p) {
         return engine::Vec2{std::clamp(p.x, -HALF_WIDTH, HALF_WIDTH), std::clamp(p.y, -HALF_HEIGHT, HALF_HEIGHT)};
     };
@@ -75,6 +75,8 @@ ScriptedSwipe AsPrinted(ScriptedSwipe swipe) {
     auto parsed = ParseSwipe(FormatSwipe(swipe));
     return parsed ? *parsed : swipe;
 }
+
+namespace {
 
 // ----- the workers -----
 
@@ -172,7 +174,7 @@ public:
         Candidate c;
         double at = FirstTime();
         for (int i = 0; i < swipes; ++i) {
-            c.swipes.push_back(AsPrinted(Aimed(at)));
+            c.swipes.push_back(StageSolver::AsPrinted(Aimed(at)));
             at += Gap();
         }
         return c;
@@ -184,7 +186,7 @@ public:
         int count = static_cast<int>(c.swipes.size());
         if (r < 0.3f && count < StageSolver::MAX_SWIPES) {
             double at = c.swipes.back().at.value_or(StageSolver::EARLIEST_SWIPE) + Gap();
-            c.swipes.push_back(AsPrinted(Aimed(at)));
+            c.swipes.push_back(StageSolver::AsPrinted(Aimed(at)));
         } else if (r < 0.4f && count > 1) {
             c.swipes.erase(c.swipes.begin() + Below(count));
         } else {
@@ -199,7 +201,7 @@ public:
                          [](const ScriptedSwipe& a, const ScriptedSwipe& b) { return a.at < b.at; });
         for (size_t i = 1; i < c.swipes.size(); ++i)
             c.swipes[i].at = std::max(*c.swipes[i].at, *c.swipes[i - 1].at + StageSolver::MIN_GAP);
-        for (auto& swipe : c.swipes) swipe = AsPrinted(swipe);
+        for (auto& swipe : c.swipes) swipe = StageSolver::AsPrinted(swipe);
         return c;
     }
 

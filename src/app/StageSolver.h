@@ -117,6 +117,9 @@ public:
     // The same on players of the stage made by the caller (who may play more on them).
     SolveResult Solve(StagePlayers& players);
 
+    // The swipe kept on the play area and rounded as its text prints: what is printed is what
+    // was played.
+    static ScriptedSwipe AsPrinted(ScriptedSwipe swipe);
     // "X1,Y1,X2,Y2@T", as cheesepot-sim reads it.
     static std::string SwipeText(const ScriptedSwipe& swipe);
 

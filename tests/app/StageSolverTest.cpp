@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/SolutionPolisher.h"
 #include "app/StageSolver.h"
 #include "engine/platform/Resources.h"
 #include "scenes/GamePlayFixture.h"
@@ -84,6 +85,29 @@ TEST_F(StageSolverTest, FindsThreeStarsOnShippedStages) {
     }
 }
 
+// Polishing keeps three stars and never keeps a worse share of nudged variants than it started with.
+TEST_F(StageSolverTest, PolishingAThreeStarPlayKeepsItsStarsAndNoWorseNudges) {
+    SolveResult solved = Solve(1, 2, 2, 3);
+    ASSERT_EQ(solved.stars, 3);
+    SolveOptions options;
+    options.globalStage = 1;
+    options.levelsFile = env.LevelsFile();
+    options.threads = 2;
+    StagePlayers players(2, options);
+    PolishOptions polishing;
+    polishing.rounds = 2;
+    polishing.nudges = 8;
+    PolishResult polished = PolishSolution(players, solved.swipes, polishing);
+    ASSERT_TRUE(polished.startShares.threeStars);
+    EXPECT_TRUE(polished.shares.threeStars);
+    EXPECT_GE(polished.shares.Worst(), polished.startShares.Worst());
+    EXPECT_GE(polished.swipes.front().at.value_or(0), StageSolver::EARLIEST_SWIPE);
+    // What it prints is what it measured.
+    auto again = MeasureNudges(players, polished.swipes, polishing.nudges, PolishSearchSeed(polishing));
+    EXPECT_EQ(again.threeStars, polished.shares.threeStars);
+    EXPECT_DOUBLE_EQ(again.Worst(), polished.shares.Worst());
+}
+
 TEST_F(StageSolverTest, ABadNumberOrAStageWithoutARecordIsOneUsageLineAndExit2) {
     const std::string levels = env.LevelsFile().string();
     struct Case {
@@ -98,6 +122,9 @@ TEST_F(StageSolverTest, ABadNumberOrAStageWithoutARecordIsOneUsageLineAndExit2) 
         {"a hex seed", {"--stage", "1", "--seed", "0x10", "--levels", levels}},
         {"a thread count with a sign", {"--stage", "1", "--threads", "+4", "--levels", levels}},
         {"a hex budget", {"--stage", "1", "--budget", "0x10", "--levels", levels}},
+        {"a swipe to polish without its time", {"--stage", "1", "--polish", "0,1,2,3", "--levels", levels}},
+        {"nothing to polish", {"--stage", "1", "--polish", " ", "--levels", levels}},
+        {"a round count of 0", {"--stage", "1", "--polish", "0,1,2,3@3", "--rounds", "0", "--levels", levels}},
     };
     for (auto& c : cases) {
         const auto run = test_support::RunProgram(CHEESEPOT_SOLVE_PROGRAM, c.args, env.Scratch().Path());

@@ -130,13 +130,15 @@ TEST_F(GamePlayTest, HudShowsTheStageAndHidesEveryPopup) {
     for (int i = 1; i <= 3; ++i) EXPECT_NE(markers->transform().Find("Milestone_" + std::to_string(i)), nullptr);
 }
 
-// On every shipped stage the inactivity countdown leaves the cheese and the ingredients in view.
-TEST_F(GamePlayTest, CountdownCoversNoCheeseOrIngredientOnAnyStage) {
+// On every shipped stage the top bar (buttons, stage number, score bar and pill) and the
+// inactivity countdown leave the cheese and the ingredients in view.
+TEST_F(GamePlayTest, HudCoversNoCheeseOrIngredientOnAnyStage) {
     const auto shipped = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets" / "Levels" / "LevelsData.json";
     ASSERT_TRUE(std::filesystem::exists(shipped)) << shipped;
     engine::Resources::Override(LevelManager::LevelResourcePath, shipped);
     ASSERT_TRUE(LevelManager::WritePersistentLevelCopy().Ok());
     const int stages = LevelManager::GetTotalStageCount();
+    const std::string canvas = GamePlayHudNames::CANVAS;
     for (int stage = 1; stage <= stages; ++stage) {
         const auto at = LevelManager::LevelAndStageOfGlobalStage(stage);
         SceneManagerWithParameters::Load(GAMEPLAY_SCENE, SceneManagerWithParameters::StageParameters(at.x, at.y, true));
@@ -145,16 +147,25 @@ TEST_F(GamePlayTest, CountdownCoversNoCheeseOrIngredientOnAnyStage) {
         auto* hud = engine.FindObjectOfType<GamePlayUIManager>();
         ASSERT_NE(hud, nullptr);
         hud->ShowInactiveCountDown(5);
-        const auto corners = hud->inactiveCountDown->GetComponent<engine::RectTransform>()->GetWorldCorners();
-        const engine::Rect badge{corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y};
+        std::vector<std::pair<std::string, engine::Rect>> covers;
+        for (const char* path : {"BtnHome", "BtnHelp", "BtnPause", "StageIndex", "ScoreBoard", "ScoreBoard/ScorePill",
+                                 "InactiveCountDown"}) {
+            GameObject* element = Find(canvas + "/" + path);
+            ASSERT_NE(element, nullptr) << path;
+            const auto corners = element->GetComponent<engine::RectTransform>()->GetWorldCorners();
+            covers.push_back({path, {corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y}});
+        }
         const engine::Affine2D toScreen = engine::Camera::Main()->WorldToScreen();
         int checked = 0;
         auto check = [&](engine::GameObject& object) {
             for (auto* renderer : object.GetComponentsInChildren<engine::Renderer>()) {
                 const engine::Bounds b = renderer->WorldBounds();
-                const engine::Vec2 lo = toScreen.Apply(b.min), hi = toScreen.Apply(b.max);
-                const bool apart = hi.x <= badge.x || lo.x >= badge.x + badge.width || hi.y <= badge.y || lo.y >= badge.y + badge.height;
-                EXPECT_TRUE(apart) << "stage " << stage << ": " << object.Name();
+                const engine::Vec2 p = toScreen.Apply(b.min), q = toScreen.Apply(b.max);
+                const engine::Vec2 lo{std::min(p.x, q.x), std::min(p.y, q.y)}, hi{std::max(p.x, q.x), std::max(p.y, q.y)};
+                for (auto& [name, r] : covers) {
+                    const bool apart = hi.x <= r.x || lo.x >= r.x + r.width || hi.y <= r.y || lo.y >= r.y + r.height;
+                    EXPECT_TRUE(apart) << "stage " << stage << ": " << object.Name() << " under " << name;
+                }
                 ++checked;
             }
         };
