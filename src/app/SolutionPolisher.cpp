@@ -16,15 +16,6 @@ constexpr float FIRST_STEP = 0.2f;     // world units
 constexpr double FIRST_TIME_STEP = 0.3;  // seconds
 constexpr float SMALLEST_STEP = 0.025f;
 
-std::vector<ScriptedSwipe> Timed(std::vector<ScriptedSwipe> swipes) {
-    double at = 0;
-    for (auto& swipe : swipes) {
-        at = swipe.at.value_or(at + DEFAULT_SWIPE_GAP);
-        swipe.at = at;
-    }
-    return swipes;
-}
-
 bool Better(const NudgeShares& a, const NudgeShares& b) {
     if (a.threeStars != b.threeStars) return a.threeStars;
     if (a.Worst() != b.Worst()) return a.Worst() > b.Worst();
@@ -122,13 +113,13 @@ std::vector<NudgeShares> MeasureAll(StagePlayers& players, const std::vector<std
 
 NudgeShares MeasureNudges(StagePlayers& players, const std::vector<ScriptedSwipe>& swipes, int nudges, uint64_t seed) {
     long long plays = 0;
-    return MeasureAll(players, {Timed(swipes)}, nudges, seed, plays).front();
+    return MeasureAll(players, {TimedSwipes(swipes)}, nudges, seed, plays).front();
 }
 
 PolishResult PolishSolution(StagePlayers& players, const std::vector<ScriptedSwipe>& start, const PolishOptions& options) {
     const auto began = std::chrono::steady_clock::now();
     PolishResult result;
-    result.start = Timed(start);
+    result.start = TimedSwipes(start);
     for (auto& swipe : result.start) swipe = StageSolver::AsPrinted(swipe);
     result.swipes = result.start;
     const uint64_t searchSeed = PolishSearchSeed(options);

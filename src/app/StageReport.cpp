@@ -54,16 +54,6 @@ std::string ShortShares(const std::array<double, 4>& shares) {
 
 std::string Mark(bool pass) { return pass ? "pass" : "**FAIL**"; }
 
-// Swipes with their times filled in, as the runner would play them.
-std::vector<ScriptedSwipe> Timed(std::vector<ScriptedSwipe> swipes) {
-    double at = 0;
-    for (auto& swipe : swipes) {
-        at = swipe.at.value_or(at + DEFAULT_SWIPE_GAP);
-        swipe.at = at;
-    }
-    return swipes;
-}
-
 ScriptedSwipe Nudged(ScriptedSwipe swipe, unsigned signs) {
     auto off = [&](int bit) { return (signs >> bit) & 1u ? FairStage::NUDGE_COORDINATE : -FairStage::NUDGE_COORDINATE; };
     swipe.from = swipe.from + engine::Vec2{off(0), off(1)};
@@ -106,7 +96,7 @@ std::vector<std::vector<ScriptedSwipe>> NudgedVariants(const std::vector<Scripte
                                                        uint64_t seed) {
     std::vector<std::vector<ScriptedSwipe>> variants;
     if (swipes.empty() || count <= 0) return variants;
-    const auto timed = Timed(swipes);
+    const auto timed = TimedSwipes(swipes);
     const size_t values = timed.size() * NUDGED_VALUES_PER_SWIPE;
     auto variant = [&](const std::vector<bool>& signs) {
         std::vector<ScriptedSwipe> nudged;

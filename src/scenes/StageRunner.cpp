@@ -83,6 +83,15 @@ std::vector<StageRunResult::Placed> StageLayout(const engine::Engine& engine) {
 }
 }  // namespace
 
+std::vector<ScriptedSwipe> TimedSwipes(std::vector<ScriptedSwipe> swipes) {
+    double at = 0;
+    for (auto& swipe : swipes) {
+        at = swipe.at.value_or(at + DEFAULT_SWIPE_GAP);
+        swipe.at = at;
+    }
+    return swipes;
+}
+
 engine::Result<ScriptedSwipe> ParseSwipe(const std::string& text) {
     std::string coordinates = text;
     ScriptedSwipe swipe;
@@ -133,12 +142,8 @@ StageRunResult RunStage(const StageRunOptions& options) {
     StageRunResult run;
     run.stage = options.globalStage;
 
-    double nextAt = 0;
     std::vector<double> times;
-    for (auto& swipe : options.swipes) {
-        nextAt = swipe.at.value_or(nextAt + DEFAULT_SWIPE_GAP);
-        times.push_back(nextAt);
-    }
+    for (auto& swipe : TimedSwipes(options.swipes)) times.push_back(*swipe.at);
     size_t nextSwipe = 0;
     const double end = options.seconds;
     FirstTimePlayer player;

@@ -65,6 +65,9 @@ inline constexpr double DEFAULT_SWIPE_GAP = 1.5;
 // How long a first-time player reads the tutorial popup before closing it.
 inline constexpr double TUTORIAL_READ_SECONDS = 1.0;
 
+// The swipes with their times filled in, as the runner plays them.
+std::vector<ScriptedSwipe> TimedSwipes(std::vector<ScriptedSwipe> swipes);
+
 // "X1,Y1,X2,Y2" or "X1,Y1,X2,Y2@T".
 engine::Result<ScriptedSwipe> ParseSwipe(const std::string& text);
 
