@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/FixedJoint2D.h"
+#include "objects/MetaballParticleClass.h"
 #include "stagedata/Consts.h"
 
 namespace cheesepot {
@@ -16,10 +17,15 @@ void CheeseCloneObstacleController::OnCollisionEnter2D(const engine::Collision2D
     engine::Scene* scene = drop->scene();
     if (!scene) return;
     const engine::Vec3 at = drop->transform().Position();
-    scene->Instantiate(*drop, at, 0, nullptr, [](engine::GameObject& copy) {
+    const auto* original = drop->GetComponent<MetaballParticleClass>();
+    scene->Instantiate(*drop, at, 0, nullptr, [original](engine::GameObject& copy) {
         // The drop's welds tie it to its neighbours; the copy makes its own when it touches one.
         for (auto* joint : copy.GetComponents<engine::FixedJoint2D>())
             engine::Engine::Current().DestroyImmediate(*joint);
+        // A copy that never went out of play would lie on the roof or a rim for ever, twitching
+        // in its welded clump.
+        if (auto* particle = copy.GetComponent<MetaballParticleClass>(); particle && original)
+            particle->ContinueLifeOf(*original);
     });
     ++cloneCounter;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // An obstacle that copies every liquid drop that hits it, up to limitCloneCounter copies in
 // all, so that more liquid leaves it than came in. A copy is a new drop at the root of the scene,
-// at the hit drop's position and without rotation; it belongs to no spawner's pool and is not
-// in play for its drop behaviour, so it neither expires nor has its fall speed limited. Copies
+// at the hit drop's position and without rotation; it belongs to no spawner's pool, and it is in
+// play as long as the hit drop is: it falls at most as fast and goes out of play with it. Copies
 // that hit the obstacle again count towards the same limit.
 #include "engine/core/Behaviour.h"
 

@@ -37,6 +37,13 @@ void MetaballParticleClass::SetActive(bool value) {
     }
 }
 
+void MetaballParticleClass::ContinueLifeOf(const MetaballParticleClass& original) {
+    if (!original._active) return;
+    LifeTime = original.LifeTime;
+    delta = original.delta;
+    _active = true;
+}
+
 void MetaballParticleClass::LetGoOfJoints() {
     engine::Engine* engine = engine::Engine::CurrentOrNull();
     if (!engine) return;

@@ -39,6 +39,10 @@ public:
     // put back in play elsewhere is not tied to where it was.
     void SetActive(bool value);
 
+    // A copy of `original` takes over its place in play: in play when it is, with the same life
+    // time and the same age, so the two go out of play together.
+    void ContinueLifeOf(const MetaballParticleClass& original);
+
     bool HasJoint() const { return hasJoint; }
     // The weld this drop made, or null.
     engine::FixedJoint2D* Joint() const { return m_joint.Get(); }

@@ -36,12 +36,38 @@ TEST_F(CloneTest, MakesThirtyCopiesInAllThenLetsDropsPass) {
         EXPECT_EQ(copy->transform().Parent(), nullptr) << "copies stand at the root";
         auto* particle = copy->GetComponent<MetaballParticleClass>();
         ASSERT_NE(particle, nullptr);
-        EXPECT_FALSE(particle->Active()) << "a copy is not in play: it never expires";
+        EXPECT_FALSE(particle->Active()) << "a copy of a drop out of play is out of play too";
     }
     Place(drop, {0, 3});
     eng.RunFor(1, STEP);
     EXPECT_EQ(clone->CloneCounter(), 30);
     EXPECT_EQ(CountDrops(), 71) << "a drop after the limit passes unchanged";
+}
+
+TEST_F(CloneTest, CopiesGoOutOfPlayWithTheDropsTheyCopy) {
+    // Drops in play, as a spawner releases them, that come to rest on the obstacle in a welded
+    // clump: without a life of their own the copies would lie there for ever.
+    clone->limitCloneCounter = 6;
+    std::vector<GameObject*> originals;
+    for (int i = 0; i < 6; ++i) {
+        GameObject* d = Place(drop, {-0.3f + 0.12f * i, 0.6f});
+        auto* particle = d->GetComponent<MetaballParticleClass>();
+        particle->LifeTime = 3;
+        particle->SetActive(true);
+        originals.push_back(d);
+    }
+    eng.RunFor(1, STEP);
+    ASSERT_EQ(clone->CloneCounter(), 6);
+    for (GameObject* copy : eng.FindGameObjectsWithTag(Consts::METABALL_TAG)) {
+        if (std::find(originals.begin(), originals.end(), copy) != originals.end()) continue;
+        auto* particle = copy->GetComponent<MetaballParticleClass>();
+        EXPECT_TRUE(particle->Active()) << "in play like the drop it copies";
+        EXPECT_EQ(particle->LifeTime, 3);
+        EXPECT_NEAR(particle->Delta(), originals[0]->GetComponent<MetaballParticleClass>()->Delta(), 0.05f)
+            << "as old as the drop it copies";
+    }
+    eng.RunFor(2.1, STEP);
+    EXPECT_EQ(CountDrops(), 0) << "originals and copies went out of play together";
 }
 
 TEST_F(CloneTest, CopiesOnlyLiquidDropsAndHonoursItsOwnLimit) {

@@ -23,25 +23,48 @@ TEST_F(ShowerTest, TakesItsOwnBoxColliderAtSetUp) {
     EXPECT_EQ(without->BoxCollider(), nullptr);
 }
 
-TEST_F(ShowerTest, PoursThroughASpawnerThatKeepsReleasing) {
+class PouringShowerTest : public ShowerTest {
+protected:
     // The shower's pouring comes from its parts: a child spawner started by SpawnExampleController.
-    auto head = BlockTemplate("CheeseShower", {1.5f, 0.4f});
-    head->AddComponent<CheeseShowerObstacleController>();
-    auto nozzle = GameObject::CreateTemplate("Nozzle");
-    nozzle->transform().SetLocalPosition({0, -0.5f, 0});
-    auto* spawner = nozzle->AddComponent<Liquon_Spawner>();
-    spawner->WaterDropObject = DropTemplate();
-    spawner->WaterDropsObjectsLimit = 8;
-    spawner->LifeTime = 0.5f;
-    spawner->DelayBetweenParticles = 0.05f;
-    nozzle->AddComponent<SpawnExampleController>();
-    nozzle->transform().SetParent(&head->transform(), false);
-    Place(head, {0, 3});
+    CheeseShowerObstacleController* PlaceShower(float pourSeconds) {
+        auto head = BlockTemplate("CheeseShower", {1.5f, 0.4f});
+        head->AddComponent<CheeseShowerObstacleController>()->pourSeconds = pourSeconds;
+        auto nozzle = GameObject::CreateTemplate("Nozzle");
+        nozzle->transform().SetLocalPosition({0, -0.5f, 0});
+        auto* spawner = nozzle->AddComponent<Liquon_Spawner>();
+        spawner->WaterDropObject = DropTemplate();
+        spawner->WaterDropsObjectsLimit = 8;
+        spawner->LifeTime = 0.5f;
+        spawner->DelayBetweenParticles = 0.05f;
+        nozzle->AddComponent<SpawnExampleController>();
+        nozzle->transform().SetParent(&head->transform(), false);
+        return Place(head, {0, 3})->GetComponent<CheeseShowerObstacleController>();
+    }
+};
+
+TEST_F(PouringShowerTest, PoursDropAfterDropUntilItRunsDry) {
+    EXPECT_EQ(CheeseShowerObstacleController().pourSeconds, 12) << "the default";
+    auto* shower = PlaceShower(2);
     eng.RunFor(0.3, STEP);
     EXPECT_GT(CountDrops(), 2);
-    // Drops expire and are poured again, for as long as the shower stands.
-    eng.RunFor(3, STEP);
+    // Drops expire and are poured again while the shower pours.
+    eng.RunFor(1.5, STEP);
     EXPECT_GT(CountDrops(), 2);
+    EXPECT_FALSE(shower->RanDry());
+    eng.RunFor(0.3, STEP);
+    EXPECT_TRUE(shower->RanDry());
+    // The last drops go out of play after their life time, and none follows.
+    eng.RunFor(0.7, STEP);
+    EXPECT_EQ(CountDrops(), 0);
+    eng.RunFor(2, STEP);
+    EXPECT_EQ(CountDrops(), 0);
+}
+
+TEST_F(PouringShowerTest, ANegativePourTimeNeverRunsDry) {
+    auto* shower = PlaceShower(-1);
+    eng.RunFor(30, STEP);
+    EXPECT_GT(CountDrops(), 2);
+    EXPECT_FALSE(shower->RanDry());
 }
 
 }  // namespace

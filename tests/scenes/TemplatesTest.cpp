@@ -167,6 +167,33 @@ TEST_F(TemplatesTest, IngredientCatalogueHasDistinctSliceableIngredients) {
     EXPECT_FALSE(engine::Log::Contains(engine::LogLevel::Error, "refused"));
 }
 
+TEST_F(TemplatesTest, AGrazingCutLeavesAnIngredientWholeSoItComesToRest) {
+    // A potato resting on a shelf, cut level just above the shelf: the sliver under it would
+    // rock the potato on the shelf (or, thinner still, float off as a body without a shape).
+    auto catalogue = MakeIngredientCatalogue();
+    GameObject* shelf = engine.ActiveScene().CreateGameObject("Shelf");
+    shelf->AddComponent<engine::BoxCollider2D>()->size = {3, 0.2f};
+    GameObject* potato = FindTemplateByName(catalogue, "Potato");
+    GameObject* whole = engine.ActiveScene().Instantiate(*potato, {0.3f, 0.4f, 0}, 0);
+    engine.RunFor(2, 0.02f);
+    const float bottom = engine::BoundingBox(whole->GetComponent<engine::Sliceable>()->WorldOutline()).min.y;
+    for (float above : {0.005f, 0.04f}) {
+        SCOPED_TRACE(above);
+        engine::Slicer::CutAllAlongSegment({-2, bottom + above}, {2, bottom + above});
+        engine.Frame(0.02f);
+        auto pieces = engine.FindGameObjectsWithTag(Consts::INGREDIENT_TAG);
+        ASSERT_EQ(pieces.size(), 1u);
+        engine.RunFor(4, 0.02f, [&] {
+            EXPECT_LE(pieces[0]->GetComponent<engine::Rigidbody2D>()->Velocity().Length(), 0.01f);
+            return false;
+        });
+    }
+    // A cut through the middle still halves it.
+    engine::Slicer::CutAllAlongSegment({-2, bottom + 0.25f}, {2, bottom + 0.25f});
+    engine.Frame(0.02f);
+    EXPECT_EQ(engine.FindGameObjectsWithTag(Consts::INGREDIENT_TAG).size(), 2u);
+}
+
 TEST_F(TemplatesTest, ObstacleCatalogueHoldsEveryObstacleOnce) {
     auto catalogue = MakeObstacleCatalogue();
     std::set<std::string> names;

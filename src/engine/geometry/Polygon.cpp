@@ -117,6 +117,37 @@ Vec2 Centroid(const Polygon& polygon) {
     return (origin + sum * (1.0 / (3.0 * twiceArea))).ToFloat();
 }
 
+double Width(const Polygon& polygon) {
+    // The narrowest direction is across one edge of the convex hull (monotone chain).
+    detail::DPolygon points = detail::ToDouble(polygon);
+    std::sort(points.begin(), points.end(), [](DVec2 a, DVec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    if (points.size() < 3) return 0.0;
+    const size_t n = points.size();
+    detail::DPolygon hull(2 * n);
+    size_t k = 0;
+    auto turnsLeft = [&](DVec2 p) { return Cross(hull[k - 1] - hull[k - 2], p - hull[k - 2]) > 0.0; };
+    for (size_t i = 0; i < n; ++i) {
+        while (k >= 2 && !turnsLeft(points[i])) --k;
+        hull[k++] = points[i];
+    }
+    for (size_t i = n - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && !turnsLeft(points[i])) --k;
+        hull[k++] = points[i];
+    }
+    hull.resize(k - 1);  // the last point repeats the first
+    if (hull.size() < 3) return 0.0;
+    double width = INFINITY;
+    for (size_t i = 0; i < hull.size(); ++i) {
+        DVec2 a = hull[i], edge = hull[(i + 1) % hull.size()] - a;
+        double length = edge.Length();
+        if (!(length > 0.0)) continue;
+        double farthest = 0.0;
+        for (DVec2 p : hull) farthest = std::max(farthest, Cross(edge, p - a) / length);
+        width = std::min(width, farthest);
+    }
+    return std::isfinite(width) ? width : 0.0;
+}
+
 Bounds BoundingBox(const Polygon& polygon) {
     if (polygon.empty()) return {};
     Bounds box{polygon[0], polygon[0]};

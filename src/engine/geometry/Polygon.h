@@ -23,6 +23,10 @@ double Area(const Polygon& polygon);
 // mean of the points; an empty outline gives (0, 0).
 Vec2 Centroid(const Polygon& polygon);
 
+// Least distance between two parallel lines that hold every point between them (the narrowest
+// the outline gets, whichever way it is turned); 0 for fewer than three points or collinear ones.
+double Width(const Polygon& polygon);
+
 // Smallest axis-aligned box holding every point; an empty outline gives a zero box at the origin.
 Bounds BoundingBox(const Polygon& polygon);
 

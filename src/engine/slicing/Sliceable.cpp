@@ -1,5 +1,6 @@
 #include "engine/slicing/Sliceable.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Behaviour.h"
@@ -130,6 +131,10 @@ std::vector<SliceRecord> Slicer::CutAllAlongSegment(Vec2 a, Vec2 b, uint32_t lay
         if (!SegmentMayTouch(BoundingBox(world), a, b)) continue;
         SplitResult split = SplitPolygon(world, a, b);
         if (split.pieces.empty()) continue;
+        if (sliceable->minPieceWidth > 0 &&
+            std::any_of(split.pieces.begin(), split.pieces.end(),
+                        [&](const Polygon& piece) { return Width(piece) < sliceable->minPieceWidth; }))
+            continue;
 
         SliceRecord record;
         record.crossingPoints = std::move(split.crossings);

@@ -4,7 +4,8 @@
 // A sliceable object holds its outline (a simple polygon in local space), a slice limit and two
 // ordered hook lists. One cut of one object, in this order:
 //   1. skipped when the component is disabled or inactive, or its limit is on and used up;
-//   2. crossing points and piece polygons are worked out; no pieces: nothing happens;
+//   2. crossing points and piece polygons are worked out; no pieces, or a piece narrower than the
+//      object's minPieceWidth: nothing happens;
 //   3. the began hooks run in the order added; when the last one answers false the object stays;
 //   4. a piece object is made per piece polygon: a copy of the cut object (parent, position,
 //      rotation, scale, layer, tag, a copy of every component with its public settings) whose
@@ -44,6 +45,9 @@ using SliceResultHook = std::function<void(SliceRecord&)>;
 struct SliceableSettings {
     Polygon outline;  // local space
     SliceLimit limit;
+    // A cut that would leave a piece narrower than this (world units, see Width) leaves the object
+    // whole: slivers too thin to rest on anything are never made. 0 allows any piece.
+    float minPieceWidth = 0;
 };
 
 class Sliceable : public ComponentOf<Sliceable, SliceableSettings> {

@@ -20,6 +20,8 @@ constexpr float DENSITY = 2.0f;
 constexpr float FRICTION = 0.5f;
 constexpr float BOUNCINESS = 0.05f;
 constexpr float COOK_SECONDS = 1.2f;
+// Pieces thinner than this rock or jitter on whatever they lie on and never come to rest.
+constexpr float MIN_PIECE_WIDTH = 0.08f;
 
 // An outline whose radius wobbles around radii: lumpy vegetables and leafy heads.
 std::vector<Vec2> Wobbly(Vec2 radii, int segments, int waves, float depth, float phase = 0) {
@@ -124,7 +126,9 @@ Template MakeIngredientTemplate(const IngredientRecipe& recipe) {
     collider->friction = FRICTION;
     collider->bounciness = BOUNCINESS;
     art::AddMesh(*ingredient, recipe.outline, recipe.color, 12);
-    ingredient->AddComponent<engine::Sliceable>()->SetOutline(recipe.outline);
+    auto* sliceable = ingredient->AddComponent<engine::Sliceable>();
+    sliceable->SetOutline(recipe.outline);
+    sliceable->minPieceWidth = MIN_PIECE_WIDTH;
     auto* controller = ingredient->AddComponent<IngredientController>();
     controller->score = recipe.calories;
     controller->cookDuration = COOK_SECONDS;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -49,6 +50,29 @@ TEST(Polygon, BoundingBoxAndOrientation) {
     Polygon ccw = star;
     MakeCounterClockwise(ccw);
     EXPECT_EQ(ccw, star);
+}
+
+TEST(Polygon, WidthIsTheNarrowestSpanWhicheverWayTurned) {
+    // A 2 x 0.1 strip turned by 30 degrees around a far point, points in clockwise order.
+    Polygon strip;
+    for (Vec2 p : Polygon{{0, 0}, {0, 0.1f}, {2, 0.1f}, {2, 0}}) {
+        const float c = std::cos(0.5235988f), s = std::sin(0.5235988f);
+        strip.push_back({100 + c * p.x - s * p.y, 50 + s * p.x + c * p.y});
+    }
+    struct Case {
+        const char* name;
+        Polygon outline;
+        double width;
+    };
+    for (const Case& c : {Case{"square", shapes::Square(), 1.0},
+                          Case{"right triangle: its height over the long side", {{0, 0}, {1, 0}, {0, 1}}, 0.70710678},
+                          Case{"turned strip", strip, 0.1},
+                          Case{"U: the notch does not narrow it", shapes::UShape(), 3.0},
+                          Case{"star of 4: its tips span a square", shapes::Star(4, 2.0f, 1.0f), 2.82842712},
+                          Case{"collinear points", {{0, 0}, {1, 1}, {2, 2}}, 0.0},
+                          Case{"two points", {{0, 0}, {1, 0}}, 0.0}}) {
+        EXPECT_NEAR(Width(c.outline), c.width, 1e-4) << c.name;
+    }
 }
 
 TEST(Polygon, ContainsPointSeesTheNotch) {

@@ -127,6 +127,26 @@ TEST_F(SliceableTest, LimitsStopCutsAndPiecesAreNotRecutInTheSameCall) {
     EXPECT_EQ(Slicer::CutAllAlongSegment({-3, 0.5f}, {3, 0.5f}).size(), 1u) << "a new limit starts at 0";
 }
 
+TEST_F(SliceableTest, ACutThatWouldLeaveASliverLeavesTheObjectWhole) {
+    auto* block = MakeSliceable(SQUARE);
+    auto* sliceable = block->GetComponent<Sliceable>();
+    sliceable->minPieceWidth = 0.1f;
+    bool hooksRan = false;
+    auto* food = block->GetComponent<Food>();
+    sliceable->AddSliceBeganHook(*food, [&](SliceRecord&) { return hooksRan = true; });
+    // A level cut 0.05 below the top edge, and a slanted one that clips a thin corner.
+    EXPECT_TRUE(Slicer::CutAllAlongSegment({-3, 0.95f}, {3, 0.95f}).empty());
+    EXPECT_TRUE(Slicer::CutAllAlongSegment({0.9f, 1.5f}, {1.5f, 0.9f}).empty());
+    EXPECT_FALSE(hooksRan) << "no slice record: nothing to ask the hooks about";
+    engine.Frame(0.016f);
+    EXPECT_FALSE(block->IsDestroyed());
+
+    auto records = Slicer::CutAllAlongSegment({-3, 0.85f}, {3, 0.85f});
+    ASSERT_EQ(records.size(), 1u) << "a piece 0.15 thick is made";
+    for (GameObject* piece : records[0].pieces)
+        EXPECT_EQ(piece->GetComponent<Sliceable>()->minPieceWidth, 0.1f) << "pieces keep the rule";
+}
+
 TEST_F(SliceableTest, ConcaveOutlineCutAcrossBothArmsGivesThreePieces) {
     MakeSliceable(U_SHAPE);
     auto records = Slicer::CutAllAlongSegment({-5, 3}, {5, 3});
