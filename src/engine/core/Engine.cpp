@@ -255,7 +255,8 @@ void Engine::DestroyImmediate(Component& component) {
     GameObject* owner = component.gameObject();
     auto keep = component.shared_from_this();
     Lifecycle::DestroyComponent(component);
-    if (owner) std::erase_if(owner->m_components, [&](auto& c) { return c.get() == &component; });
+    if (owner && std::erase_if(owner->m_components, [&](auto& c) { return c.get() == &component; }))
+        owner->ComponentsChanged();
     Bury(std::move(keep));
 }
 

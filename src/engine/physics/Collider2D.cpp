@@ -263,35 +263,34 @@ const std::vector<std::shared_ptr<Behaviour>>& Collider2D::Receivers(uint64_t st
     GameObject* self = gameObject();
     if (m_receiverLock > 0 || !self) return m_receivers;
     m_receiversStamp = stamp;
+    const uint64_t latest = GameObject::LatestComponentsStamp();
+    if (m_receiversValid && latest == m_receiversCheckedAt && m_rigidbody == m_receiversBody) return m_receivers;
+    m_receiversCheckedAt = latest;
+    m_receiversBody = m_rigidbody;
     GameObject* bodyObject = m_rigidbody ? m_rigidbody->gameObject() : nullptr;
     if (bodyObject == self) bodyObject = nullptr;
-    GameObject* objects[2] = {self, bodyObject};
-    auto same = [&](const ReceiverKey& key, GameObject* o) {
-        if (key.object != o) return false;
-        if (!o) return true;
-        const auto& components = o->Components();
-        if (components.size() != key.count) return false;
-        if (components.empty()) return true;
-        // Owner comparison: no reference count traffic, and a new component never matches.
-        return !key.last.owner_before(components.back()) && !components.back().owner_before(key.last);
-    };
-    if (m_receiversValid && same(m_receiverKeys[0], objects[0]) && same(m_receiverKeys[1], objects[1]))
-        return m_receivers;
+    const ReceiverKey keys[2] = {{self, self->ComponentsStamp()},
+                                 {bodyObject, bodyObject ? bodyObject->ComponentsStamp() : 0}};
+    if (m_receiversValid && keys[0] == m_receiverKeys[0] && keys[1] == m_receiverKeys[1]) return m_receivers;
     m_receivers.clear();
-    for (int k = 0; k < 2; ++k) {
-        ReceiverKey& key = m_receiverKeys[k];
-        key = {};
-        key.object = objects[k];
-        if (!objects[k]) continue;
-        const auto& components = objects[k]->Components();
-        key.count = components.size();
-        if (!components.empty()) key.last = components.back();
-        for (const auto& c : components)
+    for (const ReceiverKey& key : keys) {
+        if (!key.object) continue;
+        for (const auto& c : key.object->Components())
             if (!c->IsDestroyed())
                 if (auto b = std::dynamic_pointer_cast<Behaviour>(c)) m_receivers.push_back(std::move(b));
     }
+    m_receiverKeys = {keys[0], keys[1]};
     m_receiversValid = true;
+    NoteStayHearers();
     return m_receivers;
+}
+
+void Collider2D::NoteStayHearers() {
+    m_triggerStayHeard = m_collisionStayHeard = false;
+    for (const auto& r : m_receivers) {
+        m_triggerStayHeard = m_triggerStayHeard || r->HearsStay(true);
+        m_collisionStayHeard = m_collisionStayHeard || r->HearsStay(false);
+    }
 }
 
 }  // namespace engine

@@ -291,10 +291,16 @@ void ContactTracker::Send(size_t index, Phase phase) {
     const auto& ra = a->Receivers(stamp);
     const auto& rb = b->Receivers(stamp);
     if (ra.empty() && rb.empty()) return;
+    if (phase == Phase::Stay && !a->StayHeard(trigger) && !b->StayHeard(trigger)) return;
     // Enter and Stay stop once a hook has ended the pair (its Exit was reported meanwhile), so
     // while they go on both colliders are still in the world and their objects active.
     auto hears = [&](const std::shared_ptr<Behaviour>& r) {
-        return phase == Phase::Exit ? CanHearExit(r) : !r->IsDestroyed();
+        switch (phase) {
+            case Phase::Enter: return !r->IsDestroyed();
+            case Phase::Stay: return !r->IsDestroyed() && r->HearsStay(trigger);
+            case Phase::Exit: return CanHearExit(r);
+        }
+        return false;
     };
     auto ended = [&] { return phase != Phase::Exit && !m_pairs[index].reported; };
     ++a->m_receiverLock;
@@ -359,6 +365,10 @@ void ContactTracker::Send(size_t index, Phase phase) {
     }
     --a->m_receiverLock;
     --b->m_receiverLock;
+    if (phase == Phase::Stay) {
+        a->NoteStayHearers();
+        b->NoteStayHearers();
+    }
 }
 
 }  // namespace engine
