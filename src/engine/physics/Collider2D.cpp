@@ -177,6 +177,7 @@ void Collider2D::BuildFixtures() {
 }
 
 void Collider2D::DestroyFixtures() {
+    if (m_world) m_world->Contacts().ForgetUnheardStays();  // the body, and so the receivers, may change
     if (m_body && m_world) {
         for (b2Fixture* f : m_fixtures) m_body->DestroyFixture(f);
     }
@@ -260,11 +261,15 @@ void Collider2D::SetOffset(Vec2 value) {
 
 const std::vector<std::shared_ptr<Behaviour>>& Collider2D::Receivers(uint64_t stamp) {
     if (stamp != 0 && stamp == m_receiversStamp) return m_receivers;
-    GameObject* self = gameObject();
-    if (m_receiverLock > 0 || !self) return m_receivers;
-    m_receiversStamp = stamp;
+    if (m_receiverLock > 0) return m_receivers;
     const uint64_t latest = GameObject::LatestComponentsStamp();
-    if (m_receiversValid && latest == m_receiversCheckedAt && m_rigidbody == m_receiversBody) return m_receivers;
+    if (m_receiversValid && latest == m_receiversCheckedAt && m_rigidbody == m_receiversBody) {
+        m_receiversStamp = stamp;
+        return m_receivers;
+    }
+    GameObject* self = gameObject();
+    if (!self) return m_receivers;
+    m_receiversStamp = stamp;
     m_receiversCheckedAt = latest;
     m_receiversBody = m_rigidbody;
     GameObject* bodyObject = m_rigidbody ? m_rigidbody->gameObject() : nullptr;

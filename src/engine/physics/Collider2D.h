@@ -100,20 +100,25 @@ private:
     // looks again.
     bool StayHeard(bool trigger) const { return trigger ? m_triggerStayHeard : m_collisionStayHeard; }
     void NoteStayHearers();
+    void PrefetchReportState() const {
+        __builtin_prefetch(&m_receiversStamp);
+        __builtin_prefetch(&m_collisionStayHeard);
+    }
 
-    // Read for every reported contact: kept together.
-    PhysicsWorld* m_world = nullptr;
-    b2Body* m_body = nullptr;  // the body the fixtures are on
-    Rigidbody2D* m_rigidbody = nullptr;
-    std::vector<std::shared_ptr<Behaviour>> m_receivers;
+    // Read for every reported contact, from m_receiversStamp to m_collisionStayHeard: kept
+    // together (PrefetchReportState asks for them).
     uint64_t m_receiversStamp = 0;
     uint64_t m_receiversCheckedAt = 0;  // the latest components stamp at the last check
     const Rigidbody2D* m_receiversBody = nullptr;
+    Rigidbody2D* m_rigidbody = nullptr;
     int m_receiverLock = 0;
     uint32_t m_id = 0;
     bool m_receiversValid = false;
     bool m_triggerStayHeard = false;
     bool m_collisionStayHeard = false;
+    std::vector<std::shared_ptr<Behaviour>> m_receivers;
+    PhysicsWorld* m_world = nullptr;
+    b2Body* m_body = nullptr;  // the body the fixtures are on
 
     b2Body* m_ownBody = nullptr;  // a static body of its own, when there is no Rigidbody2D
     std::vector<b2Fixture*> m_fixtures;

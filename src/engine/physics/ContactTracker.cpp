@@ -158,15 +158,14 @@ void ContactTracker::EndContact(b2Contact* contact) {
 void ContactTracker::Dispatch() {
     m_dispatching = true;
     ++m_reportStamp;
+    m_reportEpoch = HearersEpoch();
     // Pairs are only added inside the Box2D step, so indices hold while hooks run.
     for (size_t i = 0; i < m_pairs.size(); ++i) {
         if (i + PREFETCH_AHEAD < m_pairs.size()) {
             // Colliders are scattered in memory; ask for the ones of a later pair early.
             const Pair& later = m_pairs[i + PREFETCH_AHEAD];
-            __builtin_prefetch(later.a);
-            __builtin_prefetch(reinterpret_cast<const char*>(later.a) + 64);
-            __builtin_prefetch(later.b);
-            __builtin_prefetch(reinterpret_cast<const char*>(later.b) + 64);
+            later.a->PrefetchReportState();
+            later.b->PrefetchReportState();
         }
 
         Pair& p = m_pairs[i];
@@ -174,7 +173,10 @@ void ContactTracker::Dispatch() {
             const bool entering = !p.reported;
             p.reported = true;
             p.begun = false;
-            Send(i, entering ? Phase::Enter : Phase::Stay);
+            if (entering)
+                Send(i, Phase::Enter);
+            else if (p.staysUnheardAt != HearersEpoch())
+                Send(i, Phase::Stay);
         } else if (p.reported) {
             p.reported = false;
             p.begun = false;
@@ -199,6 +201,15 @@ void ContactTracker::Dispatch() {
         const uint32_t* index = m_index.Find(key);
         return !index || m_pairs[*index].touching > 0 || !m_pairs[*index].reported;
     });
+}
+
+uint64_t ContactTracker::HearersEpoch() {
+    const uint64_t components = GameObject::LatestComponentsStamp();
+    if (components != m_componentsSeen) {
+        m_componentsSeen = components;
+        ++m_hearersEpoch;
+    }
+    return m_hearersEpoch;
 }
 
 void ContactTracker::FlushExits(const Collider2D& collider) {
@@ -290,8 +301,14 @@ void ContactTracker::Send(size_t index, Phase phase) {
     const uint64_t stamp = m_dispatching ? m_reportStamp : 0;
     const auto& ra = a->Receivers(stamp);
     const auto& rb = b->Receivers(stamp);
-    if (ra.empty() && rb.empty()) return;
-    if (phase == Phase::Stay && !a->StayHeard(trigger) && !b->StayHeard(trigger)) return;
+    // A list checked in this report may be older than the last change, so an unheard stay
+    // counts as of the report's beginning.
+    auto unheard = [&] {
+        if (phase != Phase::Stay || a->StayHeard(trigger) || b->StayHeard(trigger)) return false;
+        m_pairs[index].staysUnheardAt = m_reportEpoch;
+        return true;
+    };
+    if (phase == Phase::Stay ? unheard() : ra.empty() && rb.empty()) return;
     // Enter and Stay stop once a hook has ended the pair (its Exit was reported meanwhile), so
     // while they go on both colliders are still in the world and their objects active.
     auto hears = [&](const std::shared_ptr<Behaviour>& r) {
@@ -368,6 +385,7 @@ void ContactTracker::Send(size_t index, Phase phase) {
     if (phase == Phase::Stay) {
         a->NoteStayHearers();
         b->NoteStayHearers();
+        unheard();
     }
 }
 
