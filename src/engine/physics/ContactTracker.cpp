@@ -162,10 +162,13 @@ void ContactTracker::Dispatch() {
     // Pairs are only added inside the Box2D step, so indices hold while hooks run.
     for (size_t i = 0; i < m_pairs.size(); ++i) {
         if (i + PREFETCH_AHEAD < m_pairs.size()) {
-            // Colliders are scattered in memory; ask for the ones of a later pair early.
+            // Colliders are scattered in memory; ask for the ones of a later pair early, unless
+            // its stay will go unheard again.
             const Pair& later = m_pairs[i + PREFETCH_AHEAD];
-            later.a->PrefetchReportState();
-            later.b->PrefetchReportState();
+            if (!(later.touching > 0 && later.reported && later.staysUnheardAt == m_reportEpoch)) {
+                later.a->PrefetchReportState();
+                later.b->PrefetchReportState();
+            }
         }
 
         Pair& p = m_pairs[i];
