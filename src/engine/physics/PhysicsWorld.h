@@ -11,7 +11,8 @@
 //   5. contacts are reported to the behaviours of both objects (the collider's object, then the
 //      body's object when that is another one): Enter in the step a contact begins, Stay in
 //      every later step while it lasts (asleep or not), Exit in the step it ends. A contact
-//      that begins and ends within one step reports Enter and Exit together.
+//      that begins and ends within one step reports Enter and Exit together. Behaviours that
+//      keep the default Stay hook are passed by.
 // A collider or body disabled or destroyed while touching reports Exit at once (a body switched
 // off during a step: in that step's report); a pair never reported goes without a word. A contact that ends and
 // begins again before it is reported (a body type switch, a rebuilt shape) simply stays.
