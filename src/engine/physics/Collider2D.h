@@ -100,6 +100,11 @@ private:
     // looks again.
     bool StayHeard(bool trigger) const { return trigger ? m_triggerStayHeard : m_collisionStayHeard; }
     void NoteStayHearers();
+    // The settings and what they were built with, which each step compares.
+    void PrefetchCheckState() const {
+        __builtin_prefetch(&isTrigger);
+        __builtin_prefetch(&m_applied);
+    }
     void PrefetchReportState() const {
         __builtin_prefetch(&m_receiversStamp);
         __builtin_prefetch(&m_collisionStayHeard);

@@ -170,6 +170,7 @@ private:
     // Scattered contacts cost up to a third of a step with hundreds of drops in a pile; laying
     // them out costs about a step, and they scatter again as pairs come and go.
     static constexpr double MAX_CONTACT_SCATTER = 0.1;
+    static constexpr size_t PUSH_PREFETCH_AHEAD = 4;  // bodies between the stages of the push's prefetches
     int m_layoutPeriod = 120;
     int m_stepsSinceLayout = 0;
     long long m_stepCount = 0;
