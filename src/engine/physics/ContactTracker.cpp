@@ -304,14 +304,18 @@ void ContactTracker::Send(size_t index, Phase phase) {
     const uint64_t stamp = m_dispatching ? m_reportStamp : 0;
     const auto& ra = a->Receivers(stamp);
     const auto& rb = b->Receivers(stamp);
-    // A list checked in this report may be older than the last change, so an unheard stay
-    // counts as of the report's beginning.
-    auto unheard = [&] {
-        if (phase != Phase::Stay || a->StayHeard(trigger) || b->StayHeard(trigger)) return false;
+    // Stays go unheard while neither collider has a receiver that may hear them (an enter tells
+    // it for the stays to come). A list checked in this report may be older than the last
+    // change, so that counts as of the report's beginning.
+    auto staysUnheard = [&] {
+        if (phase == Phase::Exit || a->StayHeard(trigger) || b->StayHeard(trigger)) return false;
         m_pairs[index].staysUnheardAt = m_reportEpoch;
         return true;
     };
-    if (phase == Phase::Stay ? unheard() : ra.empty() && rb.empty()) return;
+    if (phase == Phase::Stay ? staysUnheard() : ra.empty() && rb.empty()) {
+        if (phase == Phase::Enter) staysUnheard();
+        return;
+    }
     // Enter and Stay stop once a hook has ended the pair (its Exit was reported meanwhile), so
     // while they go on both colliders are still in the world and their objects active.
     auto hears = [&](const std::shared_ptr<Behaviour>& r) {
@@ -388,8 +392,8 @@ void ContactTracker::Send(size_t index, Phase phase) {
     if (phase == Phase::Stay) {
         a->NoteStayHearers();
         b->NoteStayHearers();
-        unheard();
     }
+    staysUnheard();
 }
 
 }  // namespace engine
