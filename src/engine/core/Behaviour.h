@@ -38,11 +38,16 @@ public:
     virtual void LateUpdate(float /*dt*/) {}
 
     virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
-    virtual void OnTriggerStay2D(Collider2D& /*other*/) {}
+    virtual void OnTriggerStay2D(Collider2D& /*other*/) { m_defaultStays |= TRIGGER_STAY; }
     virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
     virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
-    virtual void OnCollisionStay2D(const Collision2D& /*collision*/) {}
+    virtual void OnCollisionStay2D(const Collision2D& /*collision*/) { m_defaultStays |= COLLISION_STAY; }
     virtual void OnCollisionExit2D(const Collision2D& /*collision*/) {}
+
+    // Whether the Stay hook of overlaps (trigger) or of solid contacts may do something: true
+    // until the default one, which does nothing, has been reached. Contact reports pass a
+    // behaviour by when it does not (so an override should not call the default hook).
+    bool HearsStay(bool trigger) const { return !(m_defaultStays & (trigger ? TRIGGER_STAY : COLLISION_STAY)); }
 
     std::shared_ptr<Behaviour> SharedThis() { return std::static_pointer_cast<Behaviour>(shared_from_this()); }
 
@@ -50,7 +55,9 @@ private:
     friend class Lifecycle;
     friend class Engine;
     friend class RoutineScheduler;
+    static constexpr unsigned char TRIGGER_STAY = 1, COLLISION_STAY = 2;
     bool m_started = false;
+    unsigned char m_defaultStays = 0;  // the Stay hooks reached in their default form
     int m_routineCount = 0;
     int m_registryIndex = -1;
     std::vector<RoutineHandle> m_invokes;

@@ -157,8 +157,9 @@ void Engine::RunFor(double seconds, float dt, const std::function<bool()>& stop)
 
 void Engine::ForEachSystem(const std::function<void(SceneSystem&)>& fn) {
     for (Scene* scene : {m_persistentScene.get(), m_activeScene.get()}) {
-        auto systems = scene->Systems();  // a system may create another
-        for (auto* s : systems) fn(*s);
+        // Systems are only ever added: one that a system creates joins from the next call on.
+        const size_t count = scene->Systems().size();
+        for (size_t i = 0; i < count; ++i) fn(*scene->Systems()[i]);
     }
 }
 
@@ -255,7 +256,8 @@ void Engine::DestroyImmediate(Component& component) {
     GameObject* owner = component.gameObject();
     auto keep = component.shared_from_this();
     Lifecycle::DestroyComponent(component);
-    if (owner) std::erase_if(owner->m_components, [&](auto& c) { return c.get() == &component; });
+    if (owner && std::erase_if(owner->m_components, [&](auto& c) { return c.get() == &component; }))
+        owner->ComponentsChanged();
     Bury(std::move(keep));
 }
 

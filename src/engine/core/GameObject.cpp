@@ -1,11 +1,16 @@
 #include "engine/core/GameObject.h"
 
+#include <atomic>
+
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
+namespace {
+std::atomic<uint64_t> g_componentsStamps{0};
+}
 
-GameObject::GameObject(std::string name) : m_name(std::move(name)) {}
+GameObject::GameObject(std::string name) : m_name(std::move(name)) { ComponentsChanged(); }
 
 GameObject::~GameObject() {
     // Components outliving their object (held elsewhere) must not reach back to it.
@@ -27,8 +32,13 @@ void GameObject::AttachComponent(std::shared_ptr<Component> component) {
     if (m_destroyed || !component) return;
     component->m_gameObject = this;
     m_components.push_back(component);
+    ComponentsChanged();
     Lifecycle::Attached(*this, *component);
 }
+
+void GameObject::ComponentsChanged() { m_componentsStamp = g_componentsStamps.fetch_add(1, std::memory_order_relaxed) + 1; }
+
+uint64_t GameObject::LatestComponentsStamp() { return g_componentsStamps.load(std::memory_order_relaxed); }
 
 std::shared_ptr<Component> GameObject::SharedComponent(const Component* component) const {
     for (auto& c : m_components)

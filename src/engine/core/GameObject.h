@@ -2,6 +2,7 @@
 // A scene object: name, tag, layer, active flag, transform and components.
 // Objects live in a scene (owned by it, or by their parent) or are templates: detached
 // prototypes that are never awoken and only serve to be instantiated.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -92,6 +93,11 @@ public:
         return nullptr;
     }
     const std::vector<std::shared_ptr<Component>>& Components() const { return m_components; }
+    // Changes whenever a component is attached or removed; no two lists of components, of this
+    // object or of any other, share a stamp.
+    uint64_t ComponentsStamp() const { return m_componentsStamp; }
+    // The stamp given last, to any object: while it stays the same, no object's components change.
+    static uint64_t LatestComponentsStamp();
     std::shared_ptr<Component> SharedComponent(const Component* component) const;
 
 private:
@@ -108,9 +114,12 @@ private:
             child->gameObject().template CollectInChildren<T>(found, includeInactive);
     }
 
+    void ComponentsChanged();
+
     std::string m_name;
     std::string m_tag = "Untagged";
     int m_layer = 0;
+    uint64_t m_componentsStamp;
     bool m_activeSelf = true;
     bool m_activeInHierarchy = false;  // true only for live objects
     bool m_destroyed = false;

@@ -177,6 +177,7 @@ void Collider2D::BuildFixtures() {
 }
 
 void Collider2D::DestroyFixtures() {
+    if (m_world) m_world->Contacts().ForgetUnheardStays();  // the body, and so the receivers, may change
     if (m_body && m_world) {
         for (b2Fixture* f : m_fixtures) m_body->DestroyFixture(f);
     }
@@ -260,38 +261,41 @@ void Collider2D::SetOffset(Vec2 value) {
 
 const std::vector<std::shared_ptr<Behaviour>>& Collider2D::Receivers(uint64_t stamp) {
     if (stamp != 0 && stamp == m_receiversStamp) return m_receivers;
+    if (m_receiverLock > 0) return m_receivers;
+    const uint64_t latest = GameObject::LatestComponentsStamp();
+    if (m_receiversValid && latest == m_receiversCheckedAt && m_rigidbody == m_receiversBody) {
+        m_receiversStamp = stamp;
+        return m_receivers;
+    }
     GameObject* self = gameObject();
-    if (m_receiverLock > 0 || !self) return m_receivers;
+    if (!self) return m_receivers;
     m_receiversStamp = stamp;
+    m_receiversCheckedAt = latest;
+    m_receiversBody = m_rigidbody;
     GameObject* bodyObject = m_rigidbody ? m_rigidbody->gameObject() : nullptr;
     if (bodyObject == self) bodyObject = nullptr;
-    GameObject* objects[2] = {self, bodyObject};
-    auto same = [&](const ReceiverKey& key, GameObject* o) {
-        if (key.object != o) return false;
-        if (!o) return true;
-        const auto& components = o->Components();
-        if (components.size() != key.count) return false;
-        if (components.empty()) return true;
-        // Owner comparison: no reference count traffic, and a new component never matches.
-        return !key.last.owner_before(components.back()) && !components.back().owner_before(key.last);
-    };
-    if (m_receiversValid && same(m_receiverKeys[0], objects[0]) && same(m_receiverKeys[1], objects[1]))
-        return m_receivers;
+    const ReceiverKey keys[2] = {{self, self->ComponentsStamp()},
+                                 {bodyObject, bodyObject ? bodyObject->ComponentsStamp() : 0}};
+    if (m_receiversValid && keys[0] == m_receiverKeys[0] && keys[1] == m_receiverKeys[1]) return m_receivers;
     m_receivers.clear();
-    for (int k = 0; k < 2; ++k) {
-        ReceiverKey& key = m_receiverKeys[k];
-        key = {};
-        key.object = objects[k];
-        if (!objects[k]) continue;
-        const auto& components = objects[k]->Components();
-        key.count = components.size();
-        if (!components.empty()) key.last = components.back();
-        for (const auto& c : components)
+    for (const ReceiverKey& key : keys) {
+        if (!key.object) continue;
+        for (const auto& c : key.object->Components())
             if (!c->IsDestroyed())
                 if (auto b = std::dynamic_pointer_cast<Behaviour>(c)) m_receivers.push_back(std::move(b));
     }
+    m_receiverKeys = {keys[0], keys[1]};
     m_receiversValid = true;
+    NoteStayHearers();
     return m_receivers;
+}
+
+void Collider2D::NoteStayHearers() {
+    m_triggerStayHeard = m_collisionStayHeard = false;
+    for (const auto& r : m_receivers) {
+        m_triggerStayHeard = m_triggerStayHeard || r->HearsStay(true);
+        m_collisionStayHeard = m_collisionStayHeard || r->HearsStay(false);
+    }
 }
 
 }  // namespace engine

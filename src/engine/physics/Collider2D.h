@@ -91,25 +91,45 @@ private:
     void DestroyFixtures();
     void Leave();
     // Behaviours that hear about this collider's contacts: those of its object, then those of
-    // its body's object. Rebuilt when either object's components change; a non-zero stamp
-    // that matches the last check skips the check (one report checks each collider once).
+    // its body's object. Rebuilt when either object's components change (looked at only when
+    // some object's have); a non-zero stamp that matches the last check skips the check (one
+    // report checks each collider once).
     const std::vector<std::shared_ptr<Behaviour>>& Receivers(uint64_t stamp);
+    // Whether a receiver may hear stays of overlaps (trigger) or of solid contacts. Receivers
+    // learn that they do not when a stay reaches them: NoteStayHearers, after reporting one,
+    // looks again.
+    bool StayHeard(bool trigger) const { return trigger ? m_triggerStayHeard : m_collisionStayHeard; }
+    void NoteStayHearers();
+    // The settings and what they were built with, which each step compares.
+    void PrefetchCheckState() const {
+        __builtin_prefetch(&isTrigger);
+        __builtin_prefetch(&m_applied);
+    }
+    void PrefetchReportState() const {
+        __builtin_prefetch(&m_receiversStamp);
+        __builtin_prefetch(&m_collisionStayHeard);
+    }
 
-    // Read for every reported contact: kept together.
-    PhysicsWorld* m_world = nullptr;
-    b2Body* m_body = nullptr;  // the body the fixtures are on
-    Rigidbody2D* m_rigidbody = nullptr;
-    std::vector<std::shared_ptr<Behaviour>> m_receivers;
+    // Read for every reported contact, from m_receiversStamp to m_collisionStayHeard: kept
+    // together (PrefetchReportState asks for them).
     uint64_t m_receiversStamp = 0;
+    uint64_t m_receiversCheckedAt = 0;  // the latest components stamp at the last check
+    const Rigidbody2D* m_receiversBody = nullptr;
+    Rigidbody2D* m_rigidbody = nullptr;
     int m_receiverLock = 0;
     uint32_t m_id = 0;
+    bool m_receiversValid = false;
+    bool m_triggerStayHeard = false;
+    bool m_collisionStayHeard = false;
+    std::vector<std::shared_ptr<Behaviour>> m_receivers;
+    PhysicsWorld* m_world = nullptr;
+    b2Body* m_body = nullptr;  // the body the fixtures are on
 
     b2Body* m_ownBody = nullptr;  // a static body of its own, when there is no Rigidbody2D
     std::vector<b2Fixture*> m_fixtures;
     int m_registryIndex = -1;
     int m_staticIndex = -1;  // in the world's list of colliders with a static body of their own
     bool m_inWorld = false;
-    bool m_receiversValid = false;
     Vec3 m_builtScale{1, 1, 1};
     int m_builtLayer = 0;
     Collider2DSettings m_applied;
@@ -117,8 +137,8 @@ private:
     float m_syncedEulerZ = 0;
     struct ReceiverKey {
         GameObject* object = nullptr;
-        size_t count = 0;
-        std::weak_ptr<Component> last;  // weak: the collider itself may be the last component
+        uint64_t components = 0;  // the object's components stamp
+        bool operator==(const ReceiverKey&) const = default;
     };
     std::array<ReceiverKey, 2> m_receiverKeys;
 };

@@ -79,7 +79,9 @@ bool ContactLayout::Compact(b2World& world, std::vector<std::pair<const b2Contac
     }
     auto& manager = const_cast<b2ContactManager&>(world.GetContactManager());
     b2ContactListener* listener = manager.m_contactListener;
+    b2ContactFilter* filter = manager.m_contactFilter;
     manager.m_contactListener = nullptr;
+    manager.m_contactFilter = nullptr;  // every pair passed it, and none waits to be filtered again
     // The pool hands blocks back last-freed first: freed from the lowest address up, the
     // contacts made again from the oldest on end up with the list's head at the lowest address.
     std::vector<b2Contact*> blocks;
@@ -105,6 +107,7 @@ bool ContactLayout::Compact(b2World& world, std::vector<std::pair<const b2Contac
         moved.emplace_back(s->contact, made);
     }
     manager.m_contactListener = listener;
+    manager.m_contactFilter = filter;
     std::sort(moved.begin(), moved.end());
     return true;
 }

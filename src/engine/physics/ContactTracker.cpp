@@ -158,15 +158,17 @@ void ContactTracker::EndContact(b2Contact* contact) {
 void ContactTracker::Dispatch() {
     m_dispatching = true;
     ++m_reportStamp;
+    m_reportEpoch = HearersEpoch();
     // Pairs are only added inside the Box2D step, so indices hold while hooks run.
     for (size_t i = 0; i < m_pairs.size(); ++i) {
         if (i + PREFETCH_AHEAD < m_pairs.size()) {
-            // Colliders are scattered in memory; ask for the ones of a later pair early.
+            // Colliders are scattered in memory; ask for the ones of a later pair early, unless
+            // its stay will go unheard again.
             const Pair& later = m_pairs[i + PREFETCH_AHEAD];
-            __builtin_prefetch(later.a);
-            __builtin_prefetch(reinterpret_cast<const char*>(later.a) + 64);
-            __builtin_prefetch(later.b);
-            __builtin_prefetch(reinterpret_cast<const char*>(later.b) + 64);
+            if (!(later.touching > 0 && later.reported && later.staysUnheardAt == m_reportEpoch)) {
+                later.a->PrefetchReportState();
+                later.b->PrefetchReportState();
+            }
         }
 
         Pair& p = m_pairs[i];
@@ -174,7 +176,10 @@ void ContactTracker::Dispatch() {
             const bool entering = !p.reported;
             p.reported = true;
             p.begun = false;
-            Send(i, entering ? Phase::Enter : Phase::Stay);
+            if (entering)
+                Send(i, Phase::Enter);
+            else if (p.staysUnheardAt != HearersEpoch())
+                Send(i, Phase::Stay);
         } else if (p.reported) {
             p.reported = false;
             p.begun = false;
@@ -199,6 +204,15 @@ void ContactTracker::Dispatch() {
         const uint32_t* index = m_index.Find(key);
         return !index || m_pairs[*index].touching > 0 || !m_pairs[*index].reported;
     });
+}
+
+uint64_t ContactTracker::HearersEpoch() {
+    const uint64_t components = GameObject::LatestComponentsStamp();
+    if (components != m_componentsSeen) {
+        m_componentsSeen = components;
+        ++m_hearersEpoch;
+    }
+    return m_hearersEpoch;
 }
 
 void ContactTracker::FlushExits(const Collider2D& collider) {
@@ -290,11 +304,27 @@ void ContactTracker::Send(size_t index, Phase phase) {
     const uint64_t stamp = m_dispatching ? m_reportStamp : 0;
     const auto& ra = a->Receivers(stamp);
     const auto& rb = b->Receivers(stamp);
-    if (ra.empty() && rb.empty()) return;
+    // Stays go unheard while neither collider has a receiver that may hear them (an enter tells
+    // it for the stays to come). A list checked in this report may be older than the last
+    // change, so that counts as of the report's beginning.
+    auto staysUnheard = [&] {
+        if (phase == Phase::Exit || a->StayHeard(trigger) || b->StayHeard(trigger)) return false;
+        m_pairs[index].staysUnheardAt = m_reportEpoch;
+        return true;
+    };
+    if (phase == Phase::Stay ? staysUnheard() : ra.empty() && rb.empty()) {
+        if (phase == Phase::Enter) staysUnheard();
+        return;
+    }
     // Enter and Stay stop once a hook has ended the pair (its Exit was reported meanwhile), so
     // while they go on both colliders are still in the world and their objects active.
     auto hears = [&](const std::shared_ptr<Behaviour>& r) {
-        return phase == Phase::Exit ? CanHearExit(r) : !r->IsDestroyed();
+        switch (phase) {
+            case Phase::Enter: return !r->IsDestroyed();
+            case Phase::Stay: return !r->IsDestroyed() && r->HearsStay(trigger);
+            case Phase::Exit: return CanHearExit(r);
+        }
+        return false;
     };
     auto ended = [&] { return phase != Phase::Exit && !m_pairs[index].reported; };
     ++a->m_receiverLock;
@@ -359,6 +389,11 @@ void ContactTracker::Send(size_t index, Phase phase) {
     }
     --a->m_receiverLock;
     --b->m_receiverLock;
+    if (phase == Phase::Stay) {
+        a->NoteStayHearers();
+        b->NoteStayHearers();
+    }
+    staysUnheard();
 }
 
 }  // namespace engine

@@ -50,6 +50,9 @@ public:
     void Dispatch();
     // Reports at once the ends of pairs of this collider that stopped touching because it left.
     void FlushExits(const Collider2D& collider);
+    // Pairs whose stays no receiver heard are passed by until some object's components change
+    // or this is called (a collider's body changed, say).
+    void ForgetUnheardStays() { ++m_hearersEpoch; }
     bool IsTouching(const Collider2D& a, const Collider2D& b) const;
     int TouchingCount() const;
     // Works out the contact points and velocity of a collision being reported.
@@ -64,6 +67,7 @@ private:
         int touching = 0;  // touching fixture contacts
         int stored = 0;
         b2Contact* contacts[MAX_STORED_CONTACTS] = {};
+        uint64_t staysUnheardAt = 0;  // the hearers epoch of the report whose stay no one heard
         bool trigger = false;
         bool reported = false;  // Enter was reported and Exit is still due
         bool begun = false;     // began since the last report
@@ -72,6 +76,8 @@ private:
     static uint64_t Key(const Collider2D& a, const Collider2D& b);
     bool IsDead(const Pair& p) const { return p.touching == 0 && !p.reported && !p.begun; }
     void Send(size_t index, Phase phase);
+    // Moves on when some object's components changed since it was last asked.
+    uint64_t HearersEpoch();
     void RemoveDead();
 
     PhysicsWorld& m_world;
@@ -82,6 +88,9 @@ private:
     int m_flushDepth = 0;
     bool m_mayHaveDead = false;
     uint64_t m_reportStamp = 0;  // tells collider receiver lists checked in this report
+    uint64_t m_hearersEpoch = 1;
+    uint64_t m_reportEpoch = 0;  // the hearers epoch as the report began
+    uint64_t m_componentsSeen = 0;
     Collision2D m_collision;     // reused by the enters and stays of a report (they never nest)
 };
 

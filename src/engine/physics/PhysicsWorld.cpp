@@ -265,9 +265,14 @@ bool PhysicsWorld::CheckCollider(Collider2D& c) {
 }
 
 void PhysicsWorld::PushTransforms() {
-    // Each body with its colliders, so an object's data is read once.
+    // Each body with its colliders, so an object's data is read once; what later bodies' checks
+    // read is asked for early, in the order the pointers to it come in.
     m_rebuild.clear();
+    constexpr size_t AHEAD = PUSH_PREFETCH_AHEAD;
     for (size_t i = 0; i < m_bodies.size(); ++i) {
+        if (i + 3 * AHEAD < m_bodies.size()) m_bodies[i + 3 * AHEAD]->PrefetchPushState();
+        if (i + 2 * AHEAD < m_bodies.size()) m_bodies[i + 2 * AHEAD]->PrefetchTransformAndColliderList();
+        if (i + AHEAD < m_bodies.size()) m_bodies[i + AHEAD]->PrefetchColliders();
         Rigidbody2D* rb = m_bodies[i];
         rb->PushTransform();
         for (Collider2D* c : rb->m_colliders)

@@ -11,7 +11,8 @@
 //   5. contacts are reported to the behaviours of both objects (the collider's object, then the
 //      body's object when that is another one): Enter in the step a contact begins, Stay in
 //      every later step while it lasts (asleep or not), Exit in the step it ends. A contact
-//      that begins and ends within one step reports Enter and Exit together.
+//      that begins and ends within one step reports Enter and Exit together. Behaviours that
+//      keep the default Stay hook are passed by.
 // A collider or body disabled or destroyed while touching reports Exit at once (a body switched
 // off during a step: in that step's report); a pair never reported goes without a word. A contact that ends and
 // begins again before it is reported (a body type switch, a rebuilt shape) simply stays.
@@ -169,6 +170,7 @@ private:
     // Scattered contacts cost up to a third of a step with hundreds of drops in a pile; laying
     // them out costs about a step, and they scatter again as pairs come and go.
     static constexpr double MAX_CONTACT_SCATTER = 0.1;
+    static constexpr size_t PUSH_PREFETCH_AHEAD = 4;  // bodies between the stages of the push's prefetches
     int m_layoutPeriod = 120;
     int m_stepsSinceLayout = 0;
     long long m_stepCount = 0;

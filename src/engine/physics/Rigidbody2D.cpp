@@ -333,6 +333,19 @@ void Rigidbody2D::PushTransform() {
     m_syncedEulerZ = angle;
 }
 
+void Rigidbody2D::PrefetchTransformAndColliderList() const {
+    if (const GameObject* o = gameObject()) {
+        const Transform& t = o->transform();
+        __builtin_prefetch(&t);
+        __builtin_prefetch(reinterpret_cast<const char*>(&t) + sizeof(Transform) - 1);
+    }
+    __builtin_prefetch(m_colliders.data());
+}
+
+void Rigidbody2D::PrefetchColliders() const {
+    for (const Collider2D* c : m_colliders) c->PrefetchCheckState();
+}
+
 void Rigidbody2D::PullTransform() {
     const b2Vec2& p = m_body->GetPosition();
     const float angle = m_body->GetAngle();

@@ -94,6 +94,16 @@ private:
     void PushTransform();
     // Writes the body's pose to the transform when the body moved.
     void PullTransform();
+    // What the step's push reads lies scattered in memory; the pass over the bodies asks for it a
+    // few bodies ahead, in the order the pointers to it come in: the body's own settings and
+    // synced poses, then its object's transform and its list of colliders, then the colliders.
+    void PrefetchPushState() const {
+        __builtin_prefetch(&bodyType);
+        __builtin_prefetch(&m_applied);
+        __builtin_prefetch(&m_syncedEulerZ);
+    }
+    void PrefetchTransformAndColliderList() const;
+    void PrefetchColliders() const;
 
     PhysicsWorld* m_world = nullptr;
     b2Body* m_body = nullptr;

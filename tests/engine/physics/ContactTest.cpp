@@ -274,3 +274,33 @@ TEST_F(PhysicsTest, TriggerStaysWhileTheBodyInsideSleeps) {
     EXPECT_EQ(onPot->triggerStay - before, 10);
     EXPECT_EQ(onPot->triggerExit, 0);
 }
+
+TEST_F(PhysicsTest, StaysReachBehavioursThatJoinWhereOthersLeftThemUnheard) {
+    // Behaviours that do nothing with stays are passed by; one that joins later hears them all.
+    struct EntersOnly : BehaviourOf<EntersOnly> {
+        int enters = 0;
+        void OnCollisionEnter2D(const Collision2D&) override { ++enters; }
+        void OnTriggerEnter2D(Collider2D&) override { ++enters; }
+    };
+    GameObject* ground = Ground();
+    GameObject* pot = Box("pot", {0, 1}, {3, 2}, false);
+    pot->GetComponent<BoxCollider2D>()->SetTrigger(true);
+    GameObject* carrot = Box("carrot", {0, 0.5f}, {1, 1}, true);  // on the ground, in the pot
+    auto* quiet = carrot->AddComponent<EntersOnly>();
+    for (GameObject* o : {ground, pot}) o->AddComponent<EntersOnly>();
+    Steps(10);
+    EXPECT_EQ(quiet->enters, 2) << "the ground and the pot";
+
+    auto* onCarrot = carrot->AddComponent<ContactProbe>();
+    Steps(5);
+    EXPECT_EQ(onCarrot->collisionStay, 5);
+    EXPECT_EQ(onCarrot->triggerStay, 5);
+    EXPECT_EQ(onCarrot->collisionEnter + onCarrot->triggerEnter, 0) << "it joined while they touched";
+    auto* onGround = ground->AddComponent<ContactProbe>();
+    auto* onPot = pot->AddComponent<ContactProbe>();
+    Steps(5);
+    EXPECT_EQ(onGround->collisionStay, 5);
+    EXPECT_EQ(onPot->triggerStay, 5);
+    EXPECT_EQ(onCarrot->collisionStay, 10);
+    EXPECT_EQ(quiet->enters, 2);
+}
