@@ -206,8 +206,8 @@ TEST_F(CheesepotProgramTest, DataFoldersKeepProfilesApart) {
 
 // Taps and swipes of the stages, in reference pixels.
 #define CLOSE_HINT "tap 540 1180"
-#define CUT_STAGE_ONE "swipe 660 880 670 600"   // clears stage 1 with 3 stars
-#define MISS_STAGE_ONE "swipe 676 600 676 880"  // cuts a sliver off: stage 1 is lost some 11 s later
+#define CUT_STAGE_ONE "swipe 588 889 646 563"   // clears stage 1 with 3 stars
+#define MISS_STAGE_ONE "swipe 655 600 655 880"  // cuts a sliver off: stage 1 is lost some 11 s later
 #define NEXT_STAGE "tap 540 932"
 #define PAUSE "tap 970 110"
 #define PAUSE_RETRY "tap 540 1080"
@@ -222,9 +222,9 @@ const std::vector<std::string> CLEAR_STAGE_ONE_AND_GO_ON = {"3.5 " CLOSE_HINT, "
 // Stages 2 and 3 cleared from their recorded solutions after stage 1's next stage at 11 s, stage
 // 3 left at its result. Next stage brings the tutorial popup some 3.5 s later, at the opening's end
 // 2.8 s into the stage; game time stands while it shows, so a swipe recorded at T plays T - 2.8 s
-// after its OK: stage 2's at 3.00 and 4.66, stage 3's at 3.00 and 4.80.
+// after its OK: stage 2's at 3.00 and 4.60, stage 3's at 3.00 and 4.80.
 const std::vector<std::string> CLEAR_STAGES_TWO_AND_THREE = {
-    "15.5 " CLOSE_HINT, "15.7 swipe 521 791 596 538", "17.36 swipe 542 491 598 789", "26.5 " NEXT_STAGE,
+    "15.5 " CLOSE_HINT, "15.7 swipe 252 499 329 806", "17.3 swipe 751 806 828 499", "26.5 " NEXT_STAGE,
     "31.2 " CLOSE_HINT, "31.4 swipe 367 634 406 326", "33.2 swipe 866 806 897 499"};
 
 constexpr int SHOT_WIDTH = 270, SHOT_HEIGHT = 480;
@@ -444,10 +444,10 @@ TEST_F(CheesepotProgramTest, EditorDragUndoAndOverwriteThroughAScript) {
     ASSERT_FALSE(shipped.empty());
     fs::path levels = m_scratch.Write("edit/LevelsData.json", shipped);
     auto text = [&] { return test_support::ReadWholeFile(levels); };
-    // Stage 2's first ingredient, a carrot at (-0.55, 2.19); the buttons Overwrite and Undo of the
+    // Stage 2's first ingredient, a carrot at (-0.8, 2.19); the buttons Overwrite and Undo of the
     // toolbar's bottom row.
     std::ostringstream drag;
-    drag << EditorX(-0.55) << " " << EditorY(2.19) << " " << EditorX(0.45) << " " << EditorY(1.19) << " 0.3";
+    drag << EditorX(-0.8) << " " << EditorY(2.19) << " " << EditorX(0.2) << " " << EditorY(1.19) << " 0.3";
     const std::string overwrite = "540 1850", undo = "746 1850";
     auto run = [&](const std::string& script) {
         fs::path file = Script("edit.txt", script);
@@ -471,7 +471,7 @@ TEST_F(CheesepotProgramTest, EditorDragUndoAndOverwriteThroughAScript) {
     auto stageTwo = nlohmann::json::parse(after.substr(stageTwoAt, after.find(";\n", stageTwoAt) - stageTwoAt));
     auto carrot = stageTwo.at("listIngredientData").at(0).at("position");
     // Moved by the drag (1, -1) and snapped to the 0.1 grid.
-    EXPECT_NEAR(carrot.at("x").get<double>(), 0.45, 0.051);
+    EXPECT_NEAR(carrot.at("x").get<double>(), 0.2, 0.051);
     EXPECT_NEAR(carrot.at("y").get<double>(), 1.2, 1e-6);
     EXPECT_EQ(after.substr(after.find(";\n{\"levelNumber\":3")), shipped.substr(shipped.find(";\n{\"levelNumber\":3")))
         << "the later stages keep their bytes";
