@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,10 +16,6 @@
 #include "engine/core/AppIdentity.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/device/DesktopAdService.h"
-#include "engine/platform/Paths.h"
-#include "engine/platform/Settings.h"
-#include "engine/render/Graphics.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/ui/VideoPlayer.h"
 #include "scenes/ResultScreen.h"
@@ -31,9 +26,7 @@
 #include "stagedata/Consts.h"
 #include "support/FrameTiming.h"
 #include "support/GameFrames.h"
-#include "support/Scratch.h"
 
-namespace fs = std::filesystem;
 using namespace bench_support;
 
 namespace {
@@ -49,26 +42,8 @@ constexpr double SETTLE = 6.0;        // game seconds for the closing animation 
 int main() {
     engine::App::SetIdentity(cheesepot::Consts::AppIdentity());
     engine::Log::SetEcho(false);
-    const fs::path assets = FindGameAssets();
-    for (const char* clip : {"Videos/result_pot.webm", "Videos/result_cheese.webm", "Levels/LevelsData.json"}) {
-        if (assets.empty() || !fs::is_regular_file(assets / clip)) {
-            std::fprintf(stderr, "result_frame: %s not found (assets: \"%s\"); set CHEESEPOT_ASSETS\n", clip,
-                         assets.c_str());
-            return 1;
-        }
-    }
-    engine::Paths::SetAssetPath(assets);
-    const bench_support::ScratchFolder data;
-    if (!data.Ok()) return 1;
-    engine::Paths::SetPersistentDataPath(data.Path());
-
-    engine::DesktopAdSettings adSettings;
-    adSettings.timing = engine::AdLoadTiming::Frames;
-    engine::DesktopAdService ads(adSettings);
-    engine::AdService::Install(&ads);
-
-    engine::Graphics::UseHeadless(1080, 1920);
-    engine::Graphics::SetDrawingEnabled(true);
+    const GameBenchSetup setup("result_frame", {"Videos/result_pot.webm", "Videos/result_cheese.webm", "Levels/LevelsData.json"});
+    if (!setup.Ok()) return 1;
     std::vector<double> playP99, resultP99, closingP99;
     bool videoPlayed = true;
     for (int round = 0; round < ROUNDS; ++round) {

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,10 +16,7 @@
 #include "engine/core/AppIdentity.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/device/DesktopAdService.h"
 #include "engine/input/InputScript.h"
-#include "engine/platform/Paths.h"
-#include "engine/render/Graphics.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/VideoPlayer.h"
@@ -30,9 +26,7 @@
 #include "stagedata/Consts.h"
 #include "support/FrameTiming.h"
 #include "support/GameFrames.h"
-#include "support/Scratch.h"
 
-namespace fs = std::filesystem;
 using namespace bench_support;
 
 namespace {
@@ -101,23 +95,8 @@ void TimeTheCut(engine::Engine& engine, std::vector<double>& times) {
 int main() {
     engine::App::SetIdentity(cheesepot::Consts::AppIdentity());
     engine::Log::SetEcho(false);
-    const fs::path assets = FindGameAssets();
-    for (const char* file : {"Videos/title_pot.webm", "Levels/LevelsData.json"}) {
-        if (assets.empty() || !fs::exists(assets / file))
-            Fail(std::string(file) + " not found (assets: \"" + assets.string() + "\"); set CHEESEPOT_ASSETS");
-    }
-    engine::Paths::SetAssetPath(assets);
-    const ScratchFolder data;
-    if (!data.Ok()) return 1;
-    engine::Paths::SetPersistentDataPath(data.Path());
-
-    engine::DesktopAdSettings adSettings;
-    adSettings.timing = engine::AdLoadTiming::Frames;
-    engine::DesktopAdService ads(adSettings);
-    engine::AdService::Install(&ads);
-
-    engine::Graphics::UseHeadless(1080, 1920);
-    engine::Graphics::SetDrawingEnabled(true);
+    const GameBenchSetup setup("title_frame", {"Videos/title_pot.webm", "Levels/LevelsData.json"});
+    if (!setup.Ok()) return 1;
     std::vector<double> title, idle, gameplay;
     for (int round = 0; round < ROUNDS; ++round) {
         engine::Engine engine;
