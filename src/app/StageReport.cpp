@@ -63,35 +63,6 @@ ScriptedSwipe Nudged(ScriptedSwipe swipe, unsigned signs) {
 }
 }  // namespace
 
-engine::Result<std::map<int, std::vector<ScriptedSwipe>>> LoadRecordedSolutions(const std::filesystem::path& folder) {
-    std::map<int, std::vector<ScriptedSwipe>> solutions;
-    std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec)) return engine::Error{"no solution folder " + folder.string()};
-    std::vector<std::filesystem::path> files;
-    for (auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.path().extension() == ".json") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    for (auto& file : files) {
-        std::ifstream in(file);
-        auto json = nlohmann::json::parse(in, nullptr, false);
-        if (json.is_discarded() || !json.is_array()) return engine::Error{file.string() + " is not a list of solutions"};
-        for (auto& item : json) {
-            if (!item.is_object() || !item.contains("stage") || !item["stage"].is_number_integer() ||
-                !item.contains("swipes") || !item["swipes"].is_array())
-                return engine::Error{file.string() + " has an entry without a stage and its swipes"};
-            std::vector<ScriptedSwipe> swipes;
-            for (auto& text : item["swipes"]) {
-                auto swipe = text.is_string() ? ParseSwipe(text.get<std::string>())
-                                              : engine::Result<ScriptedSwipe>(engine::Error{"a swipe is a string"});
-                if (!swipe) return engine::Error{file.string() + ": " + swipe.ErrorText()};
-                swipes.push_back(*swipe);
-            }
-            solutions[item["stage"].get<int>()] = std::move(swipes);
-        }
-    }
-    return solutions;
-}
-
 std::vector<std::vector<ScriptedSwipe>> NudgedVariants(const std::vector<ScriptedSwipe>& swipes, int count,
                                                        uint64_t seed) {
     std::vector<std::vector<ScriptedSwipe>> variants;

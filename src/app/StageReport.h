@@ -30,9 +30,6 @@ inline constexpr float REST_TOLERANCE = NUDGE_COORDINATE;
 inline double RandomThreeStarCap(int levelIndex) { return levelIndex <= 1 ? 0.20 : 0.08; }
 }  // namespace FairStage
 
-// Every *.json of the folder: [{"stage": G, "swipes": ["X1,Y1,X2,Y2@T", ...]}, ...], by stage.
-engine::Result<std::map<int, std::vector<ScriptedSwipe>>> LoadRecordedSolutions(const std::filesystem::path& folder);
-
 // Variants of the swipes with every coordinate off by ±NUDGE_COORDINATE and every time by
 // ±NUDGE_TIME (never before 0). All the sign combinations when there are at most count of them,
 // otherwise count different ones chosen by the seed.

@@ -20,6 +20,7 @@
 #include "stagedata/Consts.h"
 #include "stagedata/LevelFile.h"
 #include "stagedata/LevelManager.h"
+#include "stagedata/StageSolutions.h"
 
 namespace {
 constexpr const char* USAGE =
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
     cheesepot::SurveyOptions survey;
     survey.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     std::filesystem::path out = "docs/stages.md";
-    std::filesystem::path solutionFolder = "tests/scenes/solutions";
+    std::filesystem::path solutionFolder = cheesepot::RecordedSolutionFolder();
     std::string stageList;
     std::string command = "cheesepot-report";
     for (int i = 1; i < argc; ++i) {
@@ -124,7 +125,7 @@ int main(int argc, char** argv) {
     for (auto& record : records) {
         std::fprintf(stderr, "cheesepot-report: stage %d\n", record.levelNumber);
         std::optional<std::vector<cheesepot::ScriptedSwipe>> solution;
-        if (auto found = solutions->find(record.levelNumber); found != solutions->end()) solution = found->second;
+        if (auto found = solutions->find(record.levelNumber); found != solutions->end()) solution = found->second.swipes;
         findings.push_back(cheesepot::SurveyStage(record, solution, survey));
     }
     for (auto& stage : findings) cheesepot::LookAtStage(stage, survey);

@@ -18,6 +18,7 @@
 #include "stagedata/Consts.h"
 #include "stagedata/LevelFile.h"
 #include "stagedata/LevelManager.h"
+#include "stagedata/StageSolutions.h"
 
 namespace {
 constexpr const char* USAGE =
@@ -28,11 +29,11 @@ constexpr const char* USAGE =
 engine::Result<std::vector<cheesepot::ScriptedSwipe>> ReadPolishStart(const std::string& text, int stage) {
     std::vector<cheesepot::ScriptedSwipe> swipes;
     if (text == "recorded") {
-        auto solutions = cheesepot::LoadRecordedSolutions("tests/scenes/solutions");
+        auto solutions = cheesepot::LoadRecordedSolutions();
         if (!solutions) return engine::Error{solutions.ErrorText()};
         auto found = solutions->find(stage);
         if (found == solutions->end()) return engine::Error{"no recorded solution of stage " + std::to_string(stage)};
-        return found->second;
+        return found->second.swipes;
     }
     std::string word;
     for (size_t i = 0; i <= text.size(); ++i) {

@@ -1,6 +1,5 @@
 #include "scenes/StageRunner.h"
 
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -23,15 +22,6 @@
 
 namespace cheesepot {
 namespace {
-std::optional<float> ParseFloat(std::string_view text) {
-    text = engine::Trim(text);
-    if (text.empty()) return std::nullopt;
-    float value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
-
 const char* ResultName(GameResult result) {
     switch (result) {
         case GameResult::CLEARED: return "CLEARED";
@@ -82,37 +72,6 @@ std::vector<StageRunResult::Placed> StageLayout(const engine::Engine& engine) {
     return layout;
 }
 }  // namespace
-
-std::vector<ScriptedSwipe> TimedSwipes(std::vector<ScriptedSwipe> swipes) {
-    double at = 0;
-    for (auto& swipe : swipes) {
-        at = swipe.at.value_or(at + DEFAULT_SWIPE_GAP);
-        swipe.at = at;
-    }
-    return swipes;
-}
-
-engine::Result<ScriptedSwipe> ParseSwipe(const std::string& text) {
-    std::string coordinates = text;
-    ScriptedSwipe swipe;
-    if (auto at = text.find('@'); at != std::string::npos) {
-        coordinates = text.substr(0, at);
-        auto time = ParseFloat(std::string_view(text).substr(at + 1));
-        if (!time || *time < 0) return engine::Error{"bad swipe time in \"" + text + "\""};
-        swipe.at = *time;
-    }
-    auto parts = engine::Split(coordinates, ',');
-    if (parts.size() != 4) return engine::Error{"a swipe is X1,Y1,X2,Y2[@T], got \"" + text + "\""};
-    float v[4];
-    for (int i = 0; i < 4; ++i) {
-        auto parsed = ParseFloat(parts[i]);
-        if (!parsed) return engine::Error{"bad number \"" + parts[i] + "\" in swipe \"" + text + "\""};
-        v[i] = *parsed;
-    }
-    swipe.from = {v[0], v[1]};
-    swipe.to = {v[2], v[3]};
-    return swipe;
-}
 
 std::string StageRunResult::ToJson() const {
     char buffer[512];

@@ -9,15 +9,9 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Result.h"
+#include "stagedata/StageSolutions.h"
 
 namespace cheesepot {
-
-struct ScriptedSwipe {
-    engine::Vec2 from, to;
-    // Game time since the player first sees the stage (see firstTime); none: 1.5 s after the
-    // previous swipe (or the start).
-    std::optional<double> at;
-};
 
 struct StageRunOptions {
     int globalStage = 1;
@@ -60,16 +54,8 @@ struct StageRunResult {
     std::string ToJson() const;
 };
 
-// Gap between swipes without a time of their own.
-inline constexpr double DEFAULT_SWIPE_GAP = 1.5;
 // How long a first-time player reads the tutorial popup before closing it.
 inline constexpr double TUTORIAL_READ_SECONDS = 1.0;
-
-// The swipes with their times filled in, as the runner plays them.
-std::vector<ScriptedSwipe> TimedSwipes(std::vector<ScriptedSwipe> swipes);
-
-// "X1,Y1,X2,Y2" or "X1,Y1,X2,Y2@T".
-engine::Result<ScriptedSwipe> ParseSwipe(const std::string& text);
 
 StageRunResult RunStage(const StageRunOptions& options);
 

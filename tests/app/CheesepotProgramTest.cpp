@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/platform/Image.h"
+#include "stagedata/StageSolutions.h"
 #include "support/RunProgram.h"
 #include "support/Scratch.h"
 
@@ -33,23 +34,15 @@ Outcome RunGame(const std::vector<std::string>& args, const fs::path& scratch, c
     return test_support::RunProgram(CHEESEPOT_PROGRAM, args, scratch, environment, asStranger);
 }
 
-// Stage 1's recorded swipe ("x1,y1,x2,y2@t" in world units) from the solutions folder.
-// The folder may live under tests/play or tests/scenes.
+// Stage 1's recorded swipe (x1, y1, x2, y2, t in world units and seconds) from the shipped solutions.
 std::vector<double> StageOneSolution() {
-    for (const char* folder : {"tests/scenes/solutions", "tests/play/solutions"}) {
-        fs::path file = SOURCE_ROOT / folder / "stages01-10.json";
-        if (!fs::exists(file)) continue;
-        auto json = nlohmann::json::parse(std::ifstream(file));
-        std::string swipe = json.at(0).at("swipes").at(0).get<std::string>();
-        for (char& c : swipe)
-            if (c == ',' || c == '@') c = ' ';
-        std::istringstream in(swipe);
-        std::vector<double> v(5);
-        for (double& x : v) in >> x;
-        return v;
+    auto solutions = cheesepot::LoadRecordedSolutions(SOURCE_ROOT / "assets" / cheesepot::RECORDED_SOLUTION_FOLDER);
+    if (!solutions || !solutions->count(1) || solutions->at(1).swipes.empty()) {
+        ADD_FAILURE() << "no recorded solution of stage 1 " << solutions.ErrorText();
+        return {};
     }
-    ADD_FAILURE() << "no solutions folder";
-    return {};
+    auto& swipe = solutions->at(1).swipes.front();
+    return {swipe.from.x, swipe.from.y, swipe.to.x, swipe.to.y, swipe.at.value_or(0)};
 }
 
 // The gameplay camera shows 10 world units over the 1920 reference pixels, centred on (0, 0).

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 using test_support::Outcome;
 
 const fs::path SOURCE_ROOT = fs::path(__FILE__).parent_path().parent_path().parent_path();
-// Stage 1's recorded solution (tests/scenes/solutions): one cut that clears it with 20 points.
+// One cut that clears stage 1 with 20 points.
 const char* STAGE_ONE_SWIPE = "-0.05,0.55,0.15,1.85@0.8";
 
 class SimProgramTest : public ::testing::Test {

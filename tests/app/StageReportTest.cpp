@@ -170,8 +170,9 @@ TEST(StageReportTest, RecordedSolutionsAreReadByStageAndABrokenFileIsRefused) {
     auto solutions = LoadRecordedSolutions(folder);
     ASSERT_TRUE(solutions) << solutions.ErrorText();
     ASSERT_EQ(solutions->count(3), 1u);
-    EXPECT_EQ(solutions->at(3).size(), 2u);
-    EXPECT_FALSE(solutions->at(3)[1].at);
+    EXPECT_EQ(solutions->at(3).swipes.size(), 2u);
+    EXPECT_FALSE(solutions->at(3).swipes[1].at);
+    EXPECT_EQ(solutions->at(3).seconds, 30);
 
     std::ofstream(folder / "b.json") << R"([{"stage": 4, "swipes": ["0,1,2"]}])";
     EXPECT_FALSE(LoadRecordedSolutions(folder));

@@ -1,11 +1,9 @@
-// Every shipped stage is won with three stars by its recorded swipes (tests/scenes/solutions/),
+// Every shipped stage is won with three stars by its recorded swipes (assets/Solutions/),
 // played as a first-time player (opening, tutorial popup closed a second after it shows) and as
 // after a retry.
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "engine/platform/Paths.h"
 #include "scenes/StageRunner.h"
 #include "stagedata/LevelManager.h"
+#include "stagedata/StageSolutions.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -20,40 +19,25 @@ namespace fs = std::filesystem;
 const fs::path SOURCE_ROOT = fs::path(__FILE__).parent_path().parent_path().parent_path();
 
 struct Solution {
-    int stage = 0;
-    std::vector<std::string> swipes;
-    double seconds = 60;
+    cheesepot::RecordedSolution recorded;
     bool firstTime = true;
 };
 
-// Every solutions/*.json: [{"stage": G, "swipes": ["x1,y1,x2,y2@t", ...], "seconds": S}, ...]
+// Every shipped solution, as a first-time player and after a retry.
 std::vector<Solution> LoadSolutions() {
     std::vector<Solution> all;
-    fs::path folder = SOURCE_ROOT / "tests" / "scenes" / "solutions";
-    if (!fs::is_directory(folder)) return all;
-    std::vector<fs::path> files;
-    for (auto& entry : fs::directory_iterator(folder))
-        if (entry.path().extension() == ".json") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    for (auto& file : files) {
-        std::ifstream in(file);
-        auto json = nlohmann::json::parse(in);
-        for (auto& item : json) {
-            Solution s;
-            s.stage = item.at("stage").get<int>();
-            s.swipes = item.at("swipes").get<std::vector<std::string>>();
-            s.seconds = item.value("seconds", 60.0);
-            all.push_back(s);
-            s.firstTime = false;
-            all.push_back(std::move(s));
-        }
+    auto recorded = cheesepot::LoadRecordedSolutions(SOURCE_ROOT / "assets" / cheesepot::RECORDED_SOLUTION_FOLDER);
+    EXPECT_TRUE(recorded) << recorded.ErrorText();
+    if (!recorded) return all;
+    for (auto& [stage, solution] : *recorded) {
+        all.push_back({solution, true});
+        all.push_back({solution, false});
     }
-    std::stable_sort(all.begin(), all.end(), [](auto& a, auto& b) { return a.stage < b.stage; });
     return all;
 }
 
 void PrintTo(const Solution& s, std::ostream* os) {
-    *os << "stage " << s.stage << (s.firstTime ? " as a first-time player" : " after a retry");
+    *os << "stage " << s.recorded.stage << (s.firstTime ? " as a first-time player" : " after a retry");
 }
 
 class StageReplayTest : public ::testing::TestWithParam<Solution> {
@@ -66,14 +50,10 @@ protected:
 
 cheesepot::StageRunOptions OptionsFor(const Solution& solution) {
     cheesepot::StageRunOptions options;
-    options.globalStage = solution.stage;
-    options.seconds = solution.seconds;
+    options.globalStage = solution.recorded.stage;
+    options.seconds = solution.recorded.seconds;
     options.firstTime = solution.firstTime;
-    for (auto& text : solution.swipes) {
-        auto swipe = cheesepot::ParseSwipe(text);
-        EXPECT_TRUE(swipe.Ok()) << swipe.ErrorText();
-        if (swipe) options.swipes.push_back(*swipe);
-    }
+    options.swipes = solution.recorded.swipes;
     return options;
 }
 }  // namespace
@@ -86,7 +66,7 @@ TEST_P(StageReplayTest, RecordedSwipesClearTheStageWithThreeStars) {
 
 INSTANTIATE_TEST_SUITE_P(ShippedStages, StageReplayTest, ::testing::ValuesIn(LoadSolutions()),
                          [](const ::testing::TestParamInfo<Solution>& info) {
-                             return "Stage" + std::to_string(info.param.stage) +
+                             return "Stage" + std::to_string(info.param.recorded.stage) +
                                     (info.param.firstTime ? "FirstTime" : "AfterRetry");
                          });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(StageReplayTest);
@@ -96,7 +76,7 @@ TEST(StageReplayCoverage, EveryShippedStageHasASolution) {
     int total = cheesepot::LevelManager::GetTotalStageCount();
     auto solutions = LoadSolutions();
     std::vector<int> stages;
-    for (auto& s : solutions) stages.push_back(s.stage);
+    for (auto& s : solutions) stages.push_back(s.recorded.stage);
     for (int g = 1; g <= total; ++g)
         EXPECT_NE(std::find(stages.begin(), stages.end(), g), stages.end()) << "stage " << g << " has no solution";
 }
