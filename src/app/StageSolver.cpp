@@ -24,29 +24,21 @@
 
 namespace cheesepot {
 
-SearchArgument ReadSearchArgument(const std::string& arg, const std::string& value, double& budgetSeconds,
-                                  int& threads, uint64_t& seed) {
-    SearchArgument read{arg == "--budget" || arg == "--threads" || arg == "--seed", {}};
-    if (arg == "--budget") {
-        auto budget = engine::ParseNumber(value);
-        if (!budget || !(*budget > 0) || *budget > 86400)
-            read.error = "the budget must be a positive number of seconds, not \"" + value + "\"";
-        else
-            budgetSeconds = *budget;
-    } else if (arg == "--threads") {
-        auto count = engine::ParseUnsigned(value);
-        if (!count || *count < 1 || *count > 256)
-            read.error = "bad thread count \"" + value + "\"";
-        else
-            threads = static_cast<int>(*count);
-    } else if (arg == "--seed") {
-        auto number = engine::ParseUnsigned(value);
-        if (!number)
-            read.error = "bad seed \"" + value + "\"";
-        else
-            seed = *number;
-    }
-    return read;
+void AddLevelsOption(engine::CommandLine& commandLine, std::optional<std::filesystem::path>& into) {
+    commandLine
+        .AddValue("--levels", "the level file (instead of the game's)",
+                  [&into](const std::string& value) -> std::string {
+                      if (!std::filesystem::is_regular_file(value)) return "no level file \"" + value + "\"";
+                      into = value;
+                      return {};
+                  })
+        ->type_name("FILE");
+}
+
+void AddSearchOptions(engine::CommandLine& commandLine, double& budgetSeconds, int& threads, uint64_t& seed) {
+    commandLine.AddPositive("--budget", budgetSeconds, 86400, "seconds of search");
+    commandLine.AddCount("--threads", threads, 1, 256, "worker processes (default: one a core)");
+    commandLine.AddUnsigned("--seed", seed, "the search's seed");
 }
 
 namespace {

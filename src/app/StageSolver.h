@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/CommandLine.h"
 #include "scenes/StageRunner.h"
 #include "stagedata/LevelData.h"
 
@@ -24,15 +25,11 @@ struct SolveOptions {
     uint64_t seed = 1;
 };
 
-// The search's own arguments, shared by the programs that run it: --budget SECONDS,
-// --threads N, --seed N, each parsed strictly. `taken` says whether arg is one of them; a bad
-// value leaves its field alone and says why in `error`.
-struct SearchArgument {
-    bool taken = false;
-    std::string error;
-};
-SearchArgument ReadSearchArgument(const std::string& arg, const std::string& value, double& budgetSeconds,
-                                  int& threads, uint64_t& seed);
+// --levels FILE: a level file that exists ("no level file \"FILE\"" otherwise).
+void AddLevelsOption(engine::CommandLine& commandLine, std::optional<std::filesystem::path>& into);
+// The search's own options, shared by the programs that run it: --budget SECONDS, --threads N,
+// --seed N.
+void AddSearchOptions(engine::CommandLine& commandLine, double& budgetSeconds, int& threads, uint64_t& seed);
 
 struct Candidate {
     std::vector<ScriptedSwipe> swipes;

@@ -1,5 +1,4 @@
 // The game: in a window, or headless with --headless (see engine/render/Window.h for the
-// The game: in a window, or headless with --headless (see engine/render/Window.h for the
 // runner's options). It starts at the splash, which leads to the title; --stage G opens global
 // stage G directly; --editor opens it (or an empty stage) in the stage editor, on the authoring
 // copy of the level file or on --levels FILE. At the end of a run it prints one JSON line on
@@ -8,6 +7,7 @@
 // ads shown.
 #include <stdlib.h>
 
+#include <climits>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/core/CommandLine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Text.h"
 #include "engine/device/DesktopAdService.h"
@@ -30,22 +31,15 @@
 #include "stagedata/LevelManager.h"
 
 namespace {
-constexpr const char* USAGE =
-    "usage: cheesepot [--headless] [--frames N] [--screenshot out.png] [--width W --height H] [--stage G]\n"
-    "                 [--input SCRIPT] [--data DIR] [--stats] [--editor] [--levels FILE]\n"
-    "  --editor        edits stage G (1 without --stage) of the authoring copy, assets/Levels/LevelsData.json;\n"
-    "                  without --data its plays keep their progress in a private folder\n"
-    "  --levels FILE   the level file to play, and to edit and save with --editor\n"
-    "  --input SCRIPT  plays timed input on the fixed 1/60 s step, one event a line:\n"
-    "                    T tap X Y | T swipe X1 Y1 X2 Y2 [DURATION] | T key NAME | T type TEXT | T shot FILE.png\n"
-    "                    | T quit\n"
-    "                  T: seconds since the start, never less than the line before; X, Y: pixels of the\n"
-    "                  1080 x 1920 reference frame, origin top left; DURATION: seconds (0.15); NAME: Escape,\n"
-    "                  Space, Return, Left, Right, Up, Down, Backspace or Tab; TEXT: UTF-8 typed text;\n"
-    "                  # starts a comment. A bad line: exit 2.\n"
-    "  --data DIR      the data folder (progress and settings) instead of CHEESEPOT_DATA_DIR or the default\n"
-    "  --stats         prints at exit the frames, the mean fps and the p50/p99 of the work per frame\n"
-    "  In the window: F11 or Alt+Enter full screen, F3 frame statistics.";
+constexpr const char* FOOTER =
+    "--input SCRIPT plays timed input, one event a line:\n"
+    "  T tap X Y | T swipe X1 Y1 X2 Y2 [DURATION] | T key NAME | T type TEXT | T shot FILE.png | T quit\n"
+    "T: seconds since the start, never less than the line before; X, Y: pixels of the 1080 x 1920 reference\n"
+    "frame, origin top left; DURATION: seconds (0.15); NAME: Escape, Space, Return, Left, Right, Up, Down,\n"
+    "Backspace or Tab; TEXT: UTF-8 typed text; # starts a comment. A bad line: exit 2.\n"
+    "In the window: F11 or Alt+Enter full screen, F3 frame statistics.\n"
+    "Exit codes: 0, 1 when no window opens, a picture cannot be written or the assets are missing, 2 for bad\n"
+    "arguments.";
 
 // The report of a run: {"scene":…,"frames":N,"largest_cleared_stage":N,"stars":{"G":S,…},
 // "stage":G or null,"ads_shown":{"interstitial":N,"rewarded":N}}.
@@ -84,55 +78,35 @@ std::shared_ptr<cheesepot::SceneParameters> StageParameters(int global) {
 int main(int argc, char** argv) {
     engine::App::SetIdentity(cheesepot::Consts::AppIdentity());
     cheesepot::Consts::DeclareStoreTypes();
-    auto options = engine::ParseRunOptions(argc, argv);
-    if (!options) {
-        std::cerr << "cheesepot: " << options.ErrorText() << "\n" << USAGE << "\n";
-        return 2;
-    }
+    engine::RunOptions options;
     int stage = 0;  // 0: the splash (the editor: stage 1)
     bool editor = false;
-    std::filesystem::path levels;
-    for (size_t i = 0; i < options->rest.size(); ++i) {
-        const std::string& arg = options->rest[i];
-        if (arg == "--help" || arg == "-h") {
-            std::cout << USAGE << "\n";
-            return 0;
-        }
-        if (arg == "--stage" && i + 1 < options->rest.size()) {
-            auto value = engine::ParseInt(options->rest[++i]);
-            if (!value || *value < 1) {
-                std::cerr << "cheesepot: bad stage \"" << options->rest[i] << "\"\n" << USAGE << "\n";
-                return 2;
-            }
-            stage = *value;
-        } else if (arg == "--editor") {
-            editor = true;
-        } else if (arg == "--levels" && i + 1 < options->rest.size()) {
-            levels = options->rest[++i];
-        } else {
-            std::cerr << "cheesepot: unknown argument " << arg << "\n" << USAGE << "\n";
-            return 2;
-        }
-    }
+    std::string levels;
+    engine::CommandLine commandLine("cheesepot", "ミルネラ鍋: cut the cheese so that it carries every ingredient into the pot.",
+                                    CHEESEPOT_VERSION);
+    engine::AddRunOptions(commandLine, options);
+    commandLine.AddInt("--stage", stage, 1, INT_MAX, "opens global stage G (with --editor: edits it)")->type_name("G");
+    commandLine.AddFlag("--editor", editor,
+                        "edits stage G (1 without --stage) of the level file's authoring copy; plays in a private data "
+                        "folder without --data");
+    commandLine.AddText("--levels", levels, "the level file to play, and to edit and save with --editor", true)
+        ->type_name("FILE");
+    commandLine.App().footer(FOOTER);
+    if (auto stop = commandLine.Parse(argc, argv)) return *stop;
 
     // A level file to play must exist; the editor may start a new one.
     if (!levels.empty()) {
         const bool exists = std::filesystem::is_regular_file(levels);
-        if (!exists && !editor) {
-            std::cerr << "cheesepot: no level file \"" << levels.string() << "\"\n" << USAGE << "\n";
-            return 2;
-        }
+        if (!exists && !editor) return commandLine.Fail("no level file \"" + levels + "\"");
         cheesepot::LevelManager::SetJsonPath(levels);
         if (exists) engine::Resources::Override(cheesepot::LevelManager::LevelResourcePath, levels);
     }
-    if (stage > 0 && !editor && !cheesepot::LevelManager::StageExists(stage)) {
-        std::cerr << "cheesepot: no stage " << stage << " in the level file\n" << USAGE << "\n";
-        return 2;
-    }
+    if (stage > 0 && !editor && !cheesepot::LevelManager::StageExists(stage))
+        return commandLine.Fail("no stage " + std::to_string(stage) + " in the level file");
 
     // The editor's plays never touch the player's progress: without --data they keep theirs in a
     // private folder, removed at the end.
-    engine::RunOptions runOptions = *options;
+    engine::RunOptions runOptions = options;
     std::string scratch;
     if (editor && runOptions.dataFolder.empty()) {
         scratch = (std::filesystem::temp_directory_path() / "cheesepot-editor-XXXXXX").string();
@@ -146,7 +120,7 @@ int main(int argc, char** argv) {
     // The phone's ad service and share sheet, as desktop stand-ins. Headless, ad loads finish
     // after a number of frames, so a run stays frame-exact; in the window, after a real delay.
     engine::DesktopAdSettings adSettings;
-    adSettings.timing = options->headless ? engine::AdLoadTiming::Frames : engine::AdLoadTiming::WorkerThread;
+    adSettings.timing = options.headless ? engine::AdLoadTiming::Frames : engine::AdLoadTiming::WorkerThread;
     adSettings.houseAd = {"ミルネラ鍋", "とろ〜りチーズで具材を鍋へ！", "あそぶ"};
     engine::DesktopAdService ads(engine::DesktopAdService::WithEnvironment(adSettings));
     engine::DesktopShareSheet shareSheet;
@@ -154,12 +128,12 @@ int main(int argc, char** argv) {
     engine::ShareSheet::Install(&shareSheet);
     // The app-services SDK's stand-in answers its dependency check the same way.
     engine::DesktopAppServicesSettings servicesSettings;
-    servicesSettings.timing = options->headless ? engine::AppServicesTiming::Frames : engine::AppServicesTiming::WorkerThread;
+    servicesSettings.timing = options.headless ? engine::AppServicesTiming::Frames : engine::AppServicesTiming::WorkerThread;
     engine::DesktopAppServices appServices(engine::DesktopAppServices::WithEnvironment(servicesSettings));
     engine::AppServices::Install(&appServices);
 
     auto setup = [&](engine::Engine& engine) {
-        if (options->headless) {
+        if (options.headless) {
             engine::Audio::UseSilent();
         } else {
             engine::Audio::OpenDefault();

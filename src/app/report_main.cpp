@@ -6,12 +6,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
 
 #include "app/StageReport.h"
 #include "app/StageSolver.h"
+#include "engine/core/CommandLine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/platform/Paths.h"
@@ -23,15 +25,6 @@
 #include "stagedata/StageSolutions.h"
 
 namespace {
-constexpr const char* USAGE =
-    "usage: cheesepot-report [--out FILE.md] [--levels FILE] [--solutions DIR] [--stages LIST] [--budget SECONDS] "
-    "[--threads N] [--seed N] [--nudges N]";
-
-int Fail(const std::string& why) {
-    std::fprintf(stderr, "cheesepot-report: %s (%s)\n", why.c_str(), USAGE);
-    return 2;
-}
-
 // "1-5,8,12-": stage numbers and ranges (an open end runs to the last stage).
 std::optional<std::set<int>> ParseStageList(const std::string& text, int last) {
     std::set<int> stages;
@@ -57,38 +50,32 @@ int main(int argc, char** argv) {
     cheesepot::Consts::DeclareStoreTypes();
     cheesepot::SurveyOptions survey;
     survey.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    std::filesystem::path out = "docs/stages.md";
-    std::filesystem::path solutionFolder = cheesepot::RecordedSolutionFolder();
+    std::string outFile = "docs/stages.md";
+    std::string solutionFolder = cheesepot::RecordedSolutionFolder().string();
     std::string stageList;
+    engine::CommandLine commandLine("cheesepot-report",
+                                    "Surveys every stage of the level file and writes the stage report with its thumbnails.",
+                                    CHEESEPOT_VERSION);
+    commandLine.AddText("--out", outFile, "the report (docs/stages.md); its thumbnails go to stages/ beside it", true)
+        ->type_name("FILE.md");
+    cheesepot::AddLevelsOption(commandLine, survey.levelsFile);
+    commandLine.AddText("--solutions", solutionFolder, "the recorded solutions (the game's, assets/Solutions)", true)
+        ->type_name("DIR");
+    commandLine.AddText("--stages", stageList, "the stages to survey: numbers and ranges, as 1-5,8,12-", true)
+        ->type_name("LIST");
+    cheesepot::AddSearchOptions(commandLine, survey.budgetSeconds, survey.threads, survey.seed);
+    commandLine.AddCount("--nudges", survey.nudges, 1, 4096, "nudged plays of each solution");
+    if (auto stop = commandLine.Parse(argc, argv)) return *stop;
+    const std::filesystem::path out = outFile;
+    if (survey.levelsFile) survey.levelsFile = std::filesystem::absolute(*survey.levelsFile);
+    // The report's heading repeats the command, without --out.
     std::string command = "cheesepot-report";
     for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::puts(USAGE);
-            return 0;
-        }
-        const char* value = i + 1 < argc ? argv[++i] : nullptr;
-        if (!value) return Fail("missing value after " + arg);
-        if (arg != "--out") command += " " + arg + " " + value;
+        const std::string arg = argv[i];
         if (arg == "--out") {
-            out = value;
-        } else if (arg == "--levels") {
-            if (!std::filesystem::is_regular_file(value)) return Fail(std::string("no level file \"") + value + "\"");
-            survey.levelsFile = std::filesystem::absolute(value);
-        } else if (arg == "--solutions") {
-            solutionFolder = value;
-        } else if (arg == "--stages") {
-            stageList = value;
-        } else if (auto search = cheesepot::ReadSearchArgument(arg, value, survey.budgetSeconds, survey.threads,
-                                                               survey.seed);
-                   search.taken) {
-            if (!search.error.empty()) return Fail(search.error);
-        } else if (arg == "--nudges") {
-            auto nudges = engine::ParseUnsigned(value);
-            if (!nudges || *nudges < 1 || *nudges > 4096) return Fail(std::string("bad nudge count \"") + value + "\"");
-            survey.nudges = static_cast<int>(*nudges);
-        } else {
-            return Fail("unknown argument " + arg);
+            ++i;
+        } else if (arg.rfind("--out=", 0) != 0) {
+            command += " " + arg;
         }
     }
     engine::Log::SetEcho(false, false);
@@ -96,18 +83,18 @@ int main(int argc, char** argv) {
     if (survey.levelsFile) engine::Resources::Override(cheesepot::LevelManager::LevelResourcePath, *survey.levelsFile);
     auto text = engine::Resources::LoadText(cheesepot::LevelManager::LevelResourcePath);
     engine::Resources::Override(cheesepot::LevelManager::LevelResourcePath, {});
-    if (!text) return Fail("the level file cannot be read: " + text.ErrorText());
+    if (!text) return commandLine.Fail("the level file cannot be read: " + text.ErrorText());
     auto records = cheesepot::LevelFile::ParseAll(*text);
-    if (records.empty()) return Fail("the level file has no stage");
+    if (records.empty()) return commandLine.Fail("the level file has no stage");
     std::sort(records.begin(), records.end(), [](auto& a, auto& b) { return a.levelNumber < b.levelNumber; });
     if (!stageList.empty()) {
         auto wanted = ParseStageList(stageList, records.back().levelNumber);
-        if (!wanted) return Fail("bad stage list \"" + stageList + "\"");
+        if (!wanted) return commandLine.Fail("bad stage list \"" + stageList + "\"");
         std::erase_if(records, [&](const cheesepot::LevelData& r) { return !wanted->count(r.levelNumber); });
-        if (records.empty()) return Fail("no stage of the list \"" + stageList + "\" is in the level file");
+        if (records.empty()) return commandLine.Fail("no stage of the list \"" + stageList + "\" is in the level file");
     }
     auto solutions = cheesepot::LoadRecordedSolutions(solutionFolder);
-    if (!solutions) return Fail(solutions.ErrorText());
+    if (!solutions) return commandLine.Fail(solutions.ErrorText());
 
     survey.thumbnailFolder = out.parent_path() / "stages";
     survey.thumbnailLink = "stages";

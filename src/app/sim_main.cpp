@@ -1,35 +1,23 @@
 // cheesepot-sim: plays one stage headless with scripted swipes and prints one JSON line.
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <set>
 #include <string>
 
-#include <cstdlib>
-
+#include "engine/core/CommandLine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Resources.h"
 #include "engine/platform/Settings.h"
-#include "engine/core/Text.h"
+#include "app/StageSolver.h"
 #include "scenes/StageRunner.h"
 #include "stagedata/Consts.h"
 #include "stagedata/LevelManager.h"
 
 namespace {
-constexpr const char* USAGE =
-    "usage: cheesepot-sim --stage G [--levels FILE] [--swipe X1,Y1,X2,Y2[@T]]... [--seconds S] [--seed N] "
-    "[--screenshot out.png] [--data DIR] [--retry]\n"
-    "  plays as a first-time player (the opening and the tutorial popup, closed a second after it shows;\n"
-    "  swipe times count from the end of both);\n"
-    "  --retry plays as after a retry (neither)";
-
-int Fail(const std::string& why) {
-    std::fprintf(stderr, "cheesepot-sim: %s (%s)\n", why.c_str(), USAGE);
-    return 2;
-}
-
 // No private data folder can be made: the run stops before anything is played.
 int NoScratch(const std::string& folder, const std::string& why) {
     std::fprintf(stderr, "cheesepot-sim: no scratch folder in the temporary folder \"%s\": %s; set TMPDIR or pass --data DIR\n",
@@ -42,69 +30,43 @@ int main(int argc, char** argv) {
     engine::App::SetIdentity(cheesepot::Consts::AppIdentity());
     cheesepot::Consts::DeclareStoreTypes();
     cheesepot::StageRunOptions options;
-    options.firstTime = true;
-    bool haveStage = false;
     std::filesystem::path dataFolder;  // none: a private scratch folder, removed at the end
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        // "--name value" or "--name=value".
-        std::string inlineValue;
-        bool hasInline = false;
-        if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-            inlineValue = arg.substr(eq + 1);
-            arg = arg.substr(0, eq);
-            hasInline = true;
-        }
-        auto value = [&]() -> const char* {
-            if (hasInline) return inlineValue.c_str();
-            return i + 1 < argc ? argv[++i] : nullptr;
-        };
-        if (arg == "--help" || arg == "-h") {
-            std::puts(USAGE);
-            return 0;
-        }
-        if ((arg == "--retry" || arg == "--first-time") && !hasInline) {
-            options.firstTime = arg == "--first-time";
-            continue;
-        }
-        static const std::set<std::string> KNOWN = {"--stage", "--levels", "--swipe", "--seconds", "--seed", "--screenshot",
-                                                   "--data"};
-        if (!KNOWN.count(arg)) return Fail("unknown argument " + arg);
-        const char* v = value();
-        if (!v) return Fail("missing value after " + arg);
-        if (arg == "--stage") {
-            auto stage = engine::ParseInt(v);
-            if (!stage || *stage < 1) return Fail(std::string("bad stage \"") + v + "\"");
-            options.globalStage = *stage;
-            haveStage = true;
-        } else if (arg == "--levels") {
-            if (!std::filesystem::is_regular_file(v)) return Fail(std::string("no level file \"") + v + "\"");
-            options.levelsFile = v;
-        } else if (arg == "--swipe") {
-            auto swipe = cheesepot::ParseSwipe(v);
-            if (!swipe) return Fail(swipe.ErrorText());
-            options.swipes.push_back(*swipe);
-        } else if (arg == "--seconds") {
-            auto seconds = engine::ParseNumber(v);
-            if (!seconds || !(*seconds > 0) || *seconds > 36000) return Fail(std::string("bad seconds \"") + v + "\"");
-            options.seconds = *seconds;
-        } else if (arg == "--seed") {
-            auto seed = engine::ParseUnsigned(v);
-            if (!seed) return Fail(std::string("bad seed \"") + v + "\"");
-            options.seed = *seed;
-        } else if (arg == "--screenshot") {
-            options.screenshot = v;
-        } else if (arg == "--data") {
-            if (*v == '\0') return Fail("--data needs a folder");
-            dataFolder = v;
-        } else {
-            return Fail("unknown argument " + arg);
-        }
-    }
-    if (!haveStage) return Fail("--stage is required");
+    engine::CommandLine commandLine("cheesepot-sim",
+                                    "Plays one stage headless with scripted swipes and prints one JSON line. It plays as a "
+                                    "first-time player (the opening and the tutorial popup, closed a second after it "
+                                    "shows; swipe times count from the end of both).",
+                                    CHEESEPOT_VERSION);
+    commandLine.AddInt("--stage", options.globalStage, 1, INT_MAX, "the global stage to play")->type_name("G")->required();
+    cheesepot::AddLevelsOption(commandLine, options.levelsFile);
+    commandLine
+        .AddEach("--swipe", "a cut from X1,Y1 to X2,Y2 in world units, at T seconds (again and again)",
+                 [&](const std::string& value) -> std::string {
+                     auto swipe = cheesepot::ParseSwipe(value);
+                     if (!swipe) return swipe.ErrorText();
+                     options.swipes.push_back(*swipe);
+                     return {};
+                 })
+        ->type_name("X1,Y1,X2,Y2[@T]");
+    commandLine.AddPositive("--seconds", options.seconds, 36000, "how long the stage plays");
+    commandLine.AddUnsigned("--seed", options.seed, "the seed of the stage's random numbers");
+    std::string screenshot;
+    commandLine.AddText("--screenshot", screenshot, "writes the last frame as PNG", true)->type_name("FILE.png");
+    std::string data;
+    commandLine.AddText("--data", data, "the data folder (instead of a private one, removed at the end)", true)
+        ->type_name("DIR");
+    bool retry = false;
+    bool firstTime = false;
+    commandLine.AddFlag("--retry", retry, "plays as after a retry (no opening, no tutorial popup)");
+    commandLine.AddFlag("--first-time", firstTime, "plays as a first-time player (the default)");
+    if (auto stop = commandLine.Parse(argc, argv)) return *stop;
+    if (retry && firstTime) return commandLine.Fail("--retry and --first-time contradict each other");
+    options.firstTime = !retry;
+    if (!screenshot.empty()) options.screenshot = screenshot;
+    dataFolder = data;
+
     if (options.levelsFile) engine::Resources::Override(cheesepot::LevelManager::LevelResourcePath, *options.levelsFile);
     if (!cheesepot::LevelManager::StageExists(options.globalStage))
-        return Fail("no stage " + std::to_string(options.globalStage) + " in the level file");
+        return commandLine.Fail("no stage " + std::to_string(options.globalStage) + " in the level file");
     engine::Log::SetEcho(true, false);
     // Without --data a private data folder: runs never touch the player's progress, nor each other.
     std::string scratch;

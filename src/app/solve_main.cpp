@@ -1,6 +1,7 @@
 // cheesepot-solve: searches for the best play of one stage and prints one JSON line.
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,10 +22,6 @@
 #include "stagedata/StageSolutions.h"
 
 namespace {
-constexpr const char* USAGE =
-    "usage: cheesepot-solve --stage G [--levels FILE] [--budget SECONDS] [--threads N] [--seed N] "
-    "[--polish \"X1,Y1,X2,Y2@T ...\"|recorded [--rounds N]]";
-
 // The solution to polish: swipes separated by blanks, or the stage's recorded one.
 engine::Result<std::vector<cheesepot::ScriptedSwipe>> ReadPolishStart(const std::string& text, int stage) {
     std::vector<cheesepot::ScriptedSwipe> swipes;
@@ -52,63 +49,42 @@ engine::Result<std::vector<cheesepot::ScriptedSwipe>> ReadPolishStart(const std:
     return swipes;
 }
 
-int Fail(const std::string& why) {
-    std::fprintf(stderr, "cheesepot-solve: %s (%s)\n", why.c_str(), USAGE);
-    return 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     engine::App::SetIdentity(cheesepot::Consts::AppIdentity());
     cheesepot::SolveOptions options;
     options.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    bool haveStage = false;
     std::optional<std::string> polish;
     int rounds = cheesepot::PolishOptions{}.rounds;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::puts(USAGE);
-            return 0;
-        }
-        const char* value = i + 1 < argc ? argv[++i] : nullptr;
-        if (!value) return Fail("missing value after " + arg);
-        if (arg == "--stage") {
-            auto stage = engine::ParseInt(value);
-            if (!stage || *stage < 1) return Fail(std::string("bad stage \"") + value + "\"");
-            options.globalStage = *stage;
-            haveStage = true;
-        } else if (arg == "--levels") {
-            if (!std::filesystem::is_regular_file(value)) return Fail(std::string("no level file \"") + value + "\"");
-            options.levelsFile = value;
-        } else if (arg == "--polish") {
-            polish = value;
-        } else if (arg == "--rounds") {
-            auto count = engine::ParseUnsigned(value);
-            if (!count || *count < 1 || *count > 1000) return Fail(std::string("bad round count \"") + value + "\"");
-            rounds = static_cast<int>(*count);
-        } else if (auto search = cheesepot::ReadSearchArgument(arg, value, options.budgetSeconds, options.threads,
-                                                               options.seed);
-                   search.taken) {
-            if (!search.error.empty()) return Fail(search.error);
-        } else {
-            return Fail("unknown argument " + arg);
-        }
-    }
-    if (!haveStage) return Fail("--stage is required");
+    engine::CommandLine commandLine("cheesepot-solve", "Searches for the best play of one stage and prints one JSON line.",
+                                    CHEESEPOT_VERSION);
+    commandLine.AddInt("--stage", options.globalStage, 1, INT_MAX, "the global stage to solve")->type_name("G")->required();
+    cheesepot::AddLevelsOption(commandLine, options.levelsFile);
+    cheesepot::AddSearchOptions(commandLine, options.budgetSeconds, options.threads, options.seed);
+    commandLine
+        .AddValue("--polish",
+                  "polishes a solution instead: swipes X1,Y1,X2,Y2@T separated by blanks, or \"recorded\" for the "
+                  "stage's recorded one",
+                  [&polish](const std::string& value) {
+                      polish = value;
+                      return std::string();
+                  })
+        ->type_name("SWIPES|recorded");
+    commandLine.AddCount("--rounds", rounds, 1, 1000, "rounds of polishing");
+    if (auto stop = commandLine.Parse(argc, argv)) return *stop;
     engine::Log::SetEcho(false, false);
 
     if (options.levelsFile) engine::Resources::Override(cheesepot::LevelManager::LevelResourcePath, *options.levelsFile);
     auto text = engine::Resources::LoadText(cheesepot::LevelManager::LevelResourcePath);
-    if (!text) return Fail("the level file cannot be read: " + text.ErrorText());
+    if (!text) return commandLine.Fail("the level file cannot be read: " + text.ErrorText());
     auto stage = cheesepot::LevelFile::FindStage(*text, options.globalStage);
-    if (!stage) return Fail("no stage record carries the number " + std::to_string(options.globalStage));
+    if (!stage) return commandLine.Fail("no stage record carries the number " + std::to_string(options.globalStage));
     engine::Resources::Override(cheesepot::LevelManager::LevelResourcePath, {});
 
     if (polish) {
         auto start = ReadPolishStart(*polish, options.globalStage);
-        if (!start) return Fail(start.ErrorText());
+        if (!start) return commandLine.Fail(start.ErrorText());
         cheesepot::PolishOptions polishing;
         polishing.globalStage = options.globalStage;
         polishing.rounds = rounds;

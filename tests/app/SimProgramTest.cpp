@@ -53,7 +53,7 @@ TEST_F(SimProgramTest, NumberArgumentsAreParsedStrictly) {
         if (args[0] != "--stage") all.insert(all.end(), {"--stage", "1"});
         Outcome run = Sim(all);
         EXPECT_EQ(run.code, 2);
-        EXPECT_NE(run.err.find("bad "), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.rfind("cheesepot-sim: " + args[0] + " needs ", 0), 0u) << run.err;
         EXPECT_EQ(run.out, "");
     }
 }

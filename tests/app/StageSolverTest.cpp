@@ -108,7 +108,7 @@ TEST_F(StageSolverTest, PolishingAThreeStarPlayKeepsItsStarsAndNoWorseNudges) {
     EXPECT_DOUBLE_EQ(again.Worst(), polished.shares.Worst());
 }
 
-TEST_F(StageSolverTest, ABadNumberOrAStageWithoutARecordIsOneUsageLineAndExit2) {
+TEST_F(StageSolverTest, ABadNumberOrAStageWithoutARecordIsOneLinePointingToHelpAndExit2) {
     const std::string levels = env.LevelsFile().string();
     struct Case {
         const char* what;
@@ -130,7 +130,8 @@ TEST_F(StageSolverTest, ABadNumberOrAStageWithoutARecordIsOneUsageLineAndExit2) 
         const auto run = test_support::RunProgram(CHEESEPOT_SOLVE_PROGRAM, c.args, env.Scratch().Path());
         ASSERT_NE(run.code, -1) << c.what << ": the program did not exit";
         EXPECT_EQ(run.code, 2) << c.what;
-        EXPECT_NE(run.err.find("usage: cheesepot-solve"), std::string::npos) << c.what << ": " << run.err;
+        EXPECT_EQ(run.err.rfind("cheesepot-solve: ", 0), 0u) << c.what << ": " << run.err;
+        EXPECT_NE(run.err.find(" (see cheesepot-solve --help)\n"), std::string::npos) << c.what << ": " << run.err;
     }
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <thread>
 
+#include "engine/core/CommandLine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
@@ -137,48 +138,27 @@ std::optional<RunResult> Prepare(const RunOptions& options, std::optional<InputS
 }
 }  // namespace
 
-Result<RunOptions> ParseRunOptions(int argc, char** argv) {
-    RunOptions o;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto value = [&](const char* what) -> Result<std::string> {
-            if (i + 1 >= argc || argv[i + 1][0] == '\0') return Error{std::string(what) + " needs a value"};
-            return std::string(argv[++i]);
-        };
-        auto number = [&](const char* what, int lo, int hi) -> Result<int> {
-            auto v = value(what);
-            if (!v) return Error{v.ErrorText()};
-            auto n = ParseInt(*v);
-            if (!n || *n < lo || *n > hi) return Error{Format("{0} needs a whole number from {1} to {2}, not '{3}'", what, lo, hi, *v)};
-            return *n;
-        };
-        auto text = [&](const char* what, std::string& into) -> Status {
-            auto v = value(what);
-            if (!v) return Error{v.ErrorText()};
-            into = *v;
-            return Success();
-        };
-        if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--stats") {
-            o.stats = true;
-        } else if (a == "--frames") {
-            auto n = number("--frames", 0, 100000000);
-            if (!n) return Error{n.ErrorText()};
-            o.frames = *n;
-        } else if (a == "--screenshot" || a == "--input" || a == "--data") {
-            std::string& into = a == "--screenshot" ? o.screenshot : a == "--input" ? o.input : o.dataFolder;
-            if (auto status = text(a.c_str(), into); !status) return Error{status.ErrorText()};
-        } else if (a == "--width" || a == "--height") {
-            auto n = number(a.c_str(), 1, 16384);
-            if (!n) return Error{n.ErrorText()};
-            (a == "--width" ? o.width : o.height) = *n;
-            o.sized = true;
-        } else {
-            o.rest.push_back(a);
-        }
-    }
-    return o;
+void AddRunOptions(CommandLine& commandLine, RunOptions& options) {
+    commandLine.AddFlag("--headless", options.headless, "no window: frames of 1/60 s on a virtual clock");
+    commandLine.AddInt("--frames", options.frames, 0, 100000000,
+                       "stops after N frames (headless: 1, or the input script's length; in a window: when closed)");
+    commandLine.AddText("--screenshot", options.screenshot, "writes the last frame as PNG", true)->type_name("FILE.png");
+    auto sized = [&options](const std::string&) { options.sized = true; };
+    commandLine
+        .AddInt("--width", options.width, 1, 16384,
+                "window width in points (540, or as the window was left), or the picture's width headless")
+        ->type_name("W")
+        ->each(sized);
+    commandLine
+        .AddInt("--height", options.height, 1, 16384,
+                "window height in points (960, or as the window was left), or the picture's height headless")
+        ->type_name("H")
+        ->each(sized);
+    commandLine.AddText("--input", options.input, "plays a script of timed input on the fixed 1/60 s step", true)
+        ->type_name("SCRIPT");
+    commandLine.AddText("--data", options.dataFolder, "the data folder (progress and settings)", true)->type_name("DIR");
+    commandLine.AddFlag("--stats", options.stats,
+                        "prints at exit the frames, the mean fps and the p50/p99 of the work per frame");
 }
 
 RunResult RunHeadless(const RunOptions& options, const std::function<void(Engine&)>& setup) {
@@ -244,12 +224,11 @@ RunResult RunWindow(const RunOptions& options, const std::function<void(Engine&)
 }
 
 int RunGame(int argc, char** argv, const std::function<void(Engine&)>& setup) {
-    auto options = ParseRunOptions(argc, argv);
-    if (!options) {
-        std::cerr << ProgramName() << ": " << options.ErrorText() << "\n";
-        return 2;
-    }
-    return (options->headless ? RunHeadless(*options, setup) : RunWindow(*options, setup)).code;
+    RunOptions options;
+    CommandLine commandLine(ProgramName(), ProgramName());
+    AddRunOptions(commandLine, options);
+    if (auto stop = commandLine.Parse(argc, argv)) return *stop;
+    return (options.headless ? RunHeadless(options, setup) : RunWindow(options, setup)).code;
 }
 
 }  // namespace engine

@@ -2,7 +2,8 @@
 // Running the game: in a window (SDL2) with the system clock, or headless with a virtual clock
 // (frames drawn in memory, optionally saved as a screenshot).
 //
-//   RunGame(argc, argv, setup) understands
+//   AddRunOptions puts the runner's options on a program's command line; RunGame(argc, argv,
+//   setup) reads them alone:
 //     --headless            no window; frames of 1/60 s on a virtual clock
 //     --frames N            stop after N frames (headless default 1; window default: until closed)
 //     --screenshot FILE     write the last frame as PNG
@@ -35,6 +36,7 @@
 
 namespace engine {
 
+class CommandLine;
 class Engine;
 
 struct RunOptions {
@@ -50,11 +52,9 @@ struct RunOptions {
     std::string title = App::Identity().name;
     std::string input;       // script file
     std::string dataFolder;  // persistent data folder
-    // Arguments the runner does not know, in order (for the game's own use).
-    std::vector<std::string> rest;
 };
 
-Result<RunOptions> ParseRunOptions(int argc, char** argv);
+void AddRunOptions(CommandLine& commandLine, RunOptions& options);
 
 // What a run did, for the program's own report at exit.
 struct RunResult {

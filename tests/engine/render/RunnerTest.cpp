@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/core/CommandLine.h"
 #include "engine/render/Window.h"
 #include "support/RunArgs.h"
 
@@ -15,30 +17,55 @@ TEST(RunnerTest, ArgumentsAreCheckedStrictly) {
         std::vector<std::string> args;
         bool ok;
     } cases[] = {
-        {{"cheesepot", "--headless", "--frames", "3", "--width", "90", "--height", "160"}, true},
-        {{"cheesepot", "--frames", "3.0"}, false},
-        {{"cheesepot", "--frames"}, false},
-        {{"cheesepot", "--width", "0"}, false},
-        {{"cheesepot", "--level", "2"}, true},
-        {{"cheesepot", "--input", "s.txt", "--data", "profile"}, true},
-        {{"cheesepot", "--input"}, false},
-        {{"cheesepot", "--data", ""}, false},
-        {{"cheesepot", "--headless", "--stats"}, true},
+        {{"--headless", "--frames", "3", "--width", "90", "--height", "160"}, true},
+        {{"--frames", "3.0"}, false},
+        {{"--frames"}, false},
+        {{"--width", "0"}, false},
+        {{"--height", "16385"}, false},
+        {{"--width", "0x10"}, false},
+        {{"--level", "2"}, false},
+        {{"--input", "s.txt", "--data", "profile"}, true},
+        {{"--input=s.txt", "--data=profile"}, true},
+        {{"--input"}, false},
+        {{"--data", ""}, false},
+        {{"--headless", "--stats"}, true},
+        {{"--headless", "--headless=maybe"}, false},
     };
     for (auto& c : cases) {
-        std::vector<char*> argv;
-        for (auto& a : c.args) argv.push_back(a.data());
-        auto parsed = ParseRunOptions(static_cast<int>(argv.size()), argv.data());
-        EXPECT_EQ(parsed.Ok(), c.ok) << c.args.back();
+        RunOptions options;
+        CommandLine commandLine("cheesepot", "test");
+        AddRunOptions(commandLine, options);
+        ::testing::internal::CaptureStderr();
+        auto stop = commandLine.Parse(c.args);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(!stop.has_value(), c.ok) << c.args.front() << ": " << err;
+        if (!c.ok) {
+            EXPECT_EQ(stop, 2);
+            EXPECT_EQ(err.rfind("cheesepot: ", 0), 0u) << err;
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "one line: " << err;
+        }
     }
-    std::vector<std::string> args{"cheesepot", "--level", "2", "--headless"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    auto parsed = ParseRunOptions(4, argv.data());
-    ASSERT_TRUE(parsed.Ok());
-    EXPECT_TRUE(parsed->headless);
-    EXPECT_EQ(parsed->rest, (std::vector<std::string>{"--level", "2"})) << "unknown arguments are left for the game";
-    EXPECT_EQ(RunArgs({"cheesepot", "--frames", "x"}, {}), 2);
+    RunOptions options;
+    CommandLine commandLine("cheesepot", "test");
+    AddRunOptions(commandLine, options);
+    ASSERT_FALSE(commandLine.Parse({"--width", "90", "--frames", "4", "--width", "120", "--screenshot", "a.png"}));
+    EXPECT_EQ(options.width, 120) << "the last of an option given twice";
+    EXPECT_EQ(options.height, 960);
+    EXPECT_TRUE(options.sized);
+    EXPECT_EQ(options.frames, 4);
+    EXPECT_EQ(options.screenshot, "a.png");
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunArgs({"cheesepot", "--width", "0"}, {}), 2);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find(": --width needs a whole number from 1 to 16384, not '0'"),
+              std::string::npos);
+}
+
+TEST(RunnerTest, HelpListsEveryOption) {
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(RunArgs({"cheesepot", "--help"}, {}), 0);
+    const std::string help = ::testing::internal::GetCapturedStdout();
+    for (const char* option : {"--headless", "--frames", "--screenshot", "--width", "--height", "--input", "--data", "--stats", "--help"})
+        EXPECT_NE(help.find(option), std::string::npos) << option << " in\n" << help;
 }
 
 TEST(RunnerTest, StatsArePrintedAtExit) {
