@@ -277,6 +277,7 @@ void GameManager::CountDownToGameEnd(int remaining) {
         gamePlayUIManager->HideInactiveCountdown();
     } else {
         gamePlayUIManager->ShowInactiveCountDown(remaining);
+        if (auto* sound = SoundManager::Instance) sound->PlaySound(sound->countdownTick, false, true, 1.0f);
     }
 }
 

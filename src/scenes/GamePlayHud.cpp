@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -34,8 +35,12 @@ using engine::Vec2;
 
 namespace {
 using namespace ui::anchor;
-// The inactivity countdown's badge: its centre's distance right of the middle, and its size.
-constexpr float COUNTDOWN_X = 285, COUNTDOWN_SIZE = 130;
+// The inactivity countdown: a large number on a translucent disc in the middle of the play area
+// (the stage has come to rest when it shows, so it hides nothing that moves), and the font size of
+// its number and of the line under it.
+constexpr float COUNTDOWN_SIZE = 440;
+constexpr int COUNTDOWN_FONT_SIZE = 280, COUNTDOWN_CAPTION_FONT_SIZE = 42;
+constexpr engine::Color COUNTDOWN_RED = engine::Color::FromBytes(0xE5, 0x39, 0x35);
 using art::WHITE;
 constexpr engine::Color STAGE_BACKGROUND = art::CREAM;
 constexpr float ICON_BUTTON = 136;
@@ -51,13 +56,17 @@ constexpr int BODY_FONT_SIZE = 46;  // a 16-character line fits a popup's body
 
 AnimationKey Scale(float t, float s) { return {t, s, s, s}; }
 
-std::shared_ptr<const AnimationClip> ScorePopClip() {
+// A clip that scales its object through the keys; its length is the last key's time.
+std::shared_ptr<const AnimationClip> ScaleClip(const char* name, std::vector<AnimationKey> keys) {
     auto clip = std::make_shared<AnimationClip>();
-    clip->name = "ScorePop";
-    clip->length = 0.3f;
-    clip->tracks.push_back(
-        AnimationTrack{"", AnimatedProperty::LocalScale, {Scale(0, 1), Scale(0.12f, 1.3f), Scale(0.3f, 1)}});
+    clip->name = name;
+    clip->length = keys.back().time;
+    clip->tracks.push_back(AnimationTrack{"", AnimatedProperty::LocalScale, std::move(keys)});
     return clip;
+}
+
+std::shared_ptr<const AnimationClip> ScorePopClip() {
+    return ScaleClip("ScorePop", {Scale(0, 1), Scale(0.12f, 1.3f), Scale(0.3f, 1)});
 }
 
 std::shared_ptr<engine::GameObject> PopupTextTemplate(const char* name, int fontSize, engine::Color color) {
@@ -156,14 +165,28 @@ void BuildScoreBoard(engine::Scene& scene, Transform* root, GamePlayHud& hud) {
     scoreBoard->fillArea = fillArea->gameObject();
 }
 
-// A badge in the top bar, between the stage number and the pause button: the stages put their
-// cheese and ingredients anywhere below the bar, and the countdown must not hide them.
+// Each new number pops, so that a player who is aiming a cut sees the stage is about to end.
+std::shared_ptr<const AnimationClip> CountdownPopClip() {
+    return ScaleClip("CountdownPop", {Scale(0, 1.35f), Scale(0.12f, 0.95f), Scale(0.35f, 1)});
+}
+
+// Over the middle of the play area, taking no touches: the player can cut through it.
 void BuildInactivityCountdown(engine::Scene& scene, Transform* root, GamePlayUIManager* manager) {
-    RectTransform* countdown = ui::Element(scene, "InactiveCountDown", root, TOP, {COUNTDOWN_X, -88}, {COUNTDOWN_SIZE, COUNTDOWN_SIZE});
-    ui::AddImage(*countdown, Sprite::Circle(COUNTDOWN_SIZE), ui::PANEL_STROKE)->raycastTarget = false;
-    RectTransform* inner = ui::Element(scene, "Face", &countdown->transform(), CENTER, {0, 0}, {COUNTDOWN_SIZE - 16, COUNTDOWN_SIZE - 16});
-    ui::AddImage(*inner, Sprite::Circle(COUNTDOWN_SIZE - 16), engine::Color::FromBytes(0xE5, 0x39, 0x35))->raycastTarget = false;
-    ui::Label(scene, &countdown->transform(), "Text", "", 88, WHITE);
+    RectTransform* countdown = ui::Element(scene, "InactiveCountDown", root, CENTER, {0, 0}, {COUNTDOWN_SIZE, COUNTDOWN_SIZE});
+    ui::Decor(*countdown, Sprite::Circle(COUNTDOWN_SIZE), COUNTDOWN_RED.WithAlpha(0.8f), 10,
+              WHITE.WithAlpha(0.85f));
+    // The number first: the countdown's text is the first one under it.
+    engine::UIText* number = ui::Label(scene, &countdown->transform(), "Text", "", COUNTDOWN_FONT_SIZE, WHITE);
+    number->gameObject()->GetComponent<RectTransform>()->SetOffsetMin({0, 140});
+    auto* pop = number->gameObject()->AddComponent<engine::Animator>();
+    pop->clips.push_back(CountdownPopClip());
+    pop->triggers[GamePlayUIManager::COUNTDOWN_TICK_TRIGGER] = "CountdownPop";
+    pop->playOnEnable = false;
+    engine::UIText* caption = ui::Label(scene, &countdown->transform(), "Caption", "このままだと終了",
+                                        COUNTDOWN_CAPTION_FONT_SIZE, WHITE);
+    RectTransform* captionRect = caption->gameObject()->GetComponent<RectTransform>();
+    captionRect->SetOffsetMin({0, 90});
+    captionRect->SetOffsetMax({0, -(COUNTDOWN_SIZE - 170)});
     countdown->gameObject()->SetActive(false);
     manager->inactiveCountDown = countdown->gameObject();
 }

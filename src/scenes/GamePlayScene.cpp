@@ -38,6 +38,10 @@ namespace cheesepot {
 namespace {
 constexpr float CAMERA_SIZE = 5;
 constexpr float CAMERA_Z = -10;
+// The idle end, in seconds of a stage at rest: long enough to aim the next cut of a plan calmly
+// (a touch starts the count again), then a countdown that shows and ticks each second.
+constexpr int IDLE_SECONDS_BEFORE_COUNTDOWN = 7;
+constexpr int COUNTDOWN_SECONDS = 5;
 
 engine::Camera* BuildCamera(engine::Scene& scene, const std::shared_ptr<engine::Material>& liquid) {
     engine::GameObject* object = scene.CreateGameObject(GamePlaySceneNames::MAIN_CAMERA);
@@ -157,6 +161,8 @@ GamePlaySceneParts BuildGamePlayParts(engine::Scene& scene) {
 
     auto* game = scene.CreateGameObject(GamePlaySceneNames::GAME_MANAGER)->AddComponent<GameManager>();
     game->mainCamera = camera;
+    game->AFK_TIME_BEFORE_COUNTDOWN = IDLE_SECONDS_BEFORE_COUNTDOWN;
+    game->COUNT_DOWN_TO_GAME_OVER = COUNTDOWN_SECONDS;
     game->cheeseSourceTemplate = MakeCheeseSourceTemplate(liquid);
     game->potTargetTemplate = MakePotTemplate();
     game->handTutorialTemplate = MakeHandTutorialTemplate();

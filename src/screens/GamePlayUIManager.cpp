@@ -1,5 +1,6 @@
 #include "screens/GamePlayUIManager.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -160,6 +161,8 @@ void GamePlayUIManager::ShowInactiveCountDown(int secs) {
     } else {
         engine::Log::Warning("GamePlayUIManager: inactiveCountDown has no text");
     }
+    if (auto* animator = inactiveCountDown->GetComponentInChildren<engine::Animator>(true))
+        animator->SetTrigger(COUNTDOWN_TICK_TRIGGER);
 }
 
 void GamePlayUIManager::HideInactiveCountdown() { SetShown(inactiveCountDown, "inactiveCountDown", false); }

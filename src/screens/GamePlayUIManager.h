@@ -67,6 +67,8 @@ public:
 
     static constexpr const char* SCORE_POPUP_FORMAT = "{0}kcal";
     static constexpr const char* BONUS_POPUP_TEXT = "カロリーUP!!";
+    // Fired on an animator under the countdown, if it has one, at every new number.
+    static constexpr const char* COUNTDOWN_TICK_TRIGGER = "CountdownTick";
     static constexpr const char* STAGE_INDEX_FORMAT = "STAGE {0}/{1}";
 
     // ----- set-up, by the stage controller -----

@@ -41,6 +41,7 @@ struct SoundManagerSettings {
     SoundPtr ingredientFellInPotSound = std::make_shared<SoundManagerSound>();
     SoundPtr gameOver = std::make_shared<SoundManagerSound>();
     SoundPtr gameCleared = std::make_shared<SoundManagerSound>();
+    SoundPtr countdownTick = std::make_shared<SoundManagerSound>();  // each second of the idle countdown
 
     // Sources on the manager's own object (or its children), so they live exactly as long.
     engine::AudioSource* bgmSource = nullptr;

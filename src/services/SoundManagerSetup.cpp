@@ -36,6 +36,7 @@ SoundManager* CreateSoundManager(engine::Scene& scene) {
     manager->ingredientFellInPotSound->clip = engine::LoadClip(SoundClipPaths::POT);
     manager->gameOver->clip = engine::LoadClip(SoundClipPaths::FAIL_JINGLE);
     manager->gameCleared->clip = engine::LoadClip(SoundClipPaths::CLEAR_JINGLE);
+    manager->countdownTick->clip = engine::LoadClip(SoundClipPaths::COUNTDOWN_TICK);
 
     manager->bgmSource = AddSource(*object, MUSIC_VOLUME);
     manager->sfxSource = AddSource(*object, 1.0f);

@@ -22,6 +22,7 @@ struct SoundClipPaths {
     static constexpr const char* CLEAR_JINGLE = "Sounds/clear";
     static constexpr const char* POT = "Sounds/pot";
     static constexpr const char* FAIL_JINGLE = "Sounds/fail";
+    static constexpr const char* COUNTDOWN_TICK = "Sounds/tick";
 };
 
 SoundManager* CreateSoundManager(engine::Scene& scene);

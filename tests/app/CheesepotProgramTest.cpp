@@ -200,7 +200,7 @@ TEST_F(CheesepotProgramTest, DataFoldersKeepProfilesApart) {
 // Taps and swipes of the stages, in reference pixels.
 #define CLOSE_HINT "tap 540 1180"
 #define CUT_STAGE_ONE "swipe 588 889 646 563"   // clears stage 1 with 3 stars
-#define MISS_STAGE_ONE "swipe 655 600 655 880"  // cuts a sliver off: stage 1 is lost some 11 s later
+#define MISS_STAGE_ONE "swipe 655 600 655 880"  // cuts a sliver off: stage 1 is lost some 13 s later
 #define NEXT_STAGE "tap 540 932"
 #define PAUSE "tap 970 110"
 #define PAUSE_RETRY "tap 540 1080"
@@ -322,10 +322,10 @@ TEST_F(EndOfStageTest, ARewardedAdFromTheGameOverSkipsToTheNextStageWithoutStars
         int rewarded;
         int stage;  // at the end
     };
-    // Lost at about 15 s; skip, watch, the ad's reward after 5 s, its close; a retry from the
-    // game-over popup that an ad on the screen would catch.
-    const std::vector<std::string> lines = {"3.5 " CLOSE_HINT, "4 " MISS_STAGE_ONE, "17 " GAME_OVER_SKIP, "18 " WATCH_AD,
-                                            "24.5 key Escape", "26 " GAME_OVER_RETRY, "28 quit"};
+    // Lost at about 17.3 s; skip, watch (before a slow ad would have loaded, at 20 s), the ad's
+    // reward after 5 s, its close; a retry from the game-over popup that an ad on the screen would catch.
+    const std::vector<std::string> lines = {"3.5 " CLOSE_HINT, "4 " MISS_STAGE_ONE, "18 " GAME_OVER_SKIP, "19 " WATCH_AD,
+                                            "25.5 key Escape", "27 " GAME_OVER_RETRY, "29 quit"};
     for (const Case& c : {Case{"none", 1, 2}, Case{"slow", 0, 1}}) {
         auto played = Play(lines, m_scratch / c.ads, {std::string("CHEESEPOT_ADS_FAIL=") + c.ads});
         EXPECT_EQ(played.report.at("ads_shown").at("rewarded"), c.rewarded) << c.ads;

@@ -11,10 +11,12 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LiquidEffect.h"
+#include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIGraphic.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "services/SoundManager.h"
@@ -130,8 +132,9 @@ TEST_F(GamePlayTest, HudShowsTheStageAndHidesEveryPopup) {
     for (int i = 1; i <= 3; ++i) EXPECT_NE(markers->transform().Find("Milestone_" + std::to_string(i)), nullptr);
 }
 
-// On every shipped stage the top bar (buttons, stage number, score bar and pill) and the
-// inactivity countdown leave the cheese and the ingredients in view.
+// On every shipped stage the top bar (buttons, stage number, score bar and pill) leaves the
+// cheese and the ingredients in view. (The idle countdown stands over the stage on purpose: see
+// IdleCountdownStandsLargeInThePlayAreaAndTicksEachSecond.)
 TEST_F(GamePlayTest, HudCoversNoCheeseOrIngredientOnAnyStage) {
     const auto shipped = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets" / "Levels" / "LevelsData.json";
     ASSERT_TRUE(std::filesystem::exists(shipped)) << shipped;
@@ -146,10 +149,8 @@ TEST_F(GamePlayTest, HudCoversNoCheeseOrIngredientOnAnyStage) {
         engine.Frame(FRAME);
         auto* hud = engine.FindObjectOfType<GamePlayUIManager>();
         ASSERT_NE(hud, nullptr);
-        hud->ShowInactiveCountDown(5);
         std::vector<std::pair<std::string, engine::Rect>> covers;
-        for (const char* path : {"BtnHome", "BtnHelp", "BtnPause", "StageIndex", "ScoreBoard", "ScoreBoard/ScorePill",
-                                 "InactiveCountDown"}) {
+        for (const char* path : {"BtnHome", "BtnHelp", "BtnPause", "StageIndex", "ScoreBoard", "ScoreBoard/ScorePill"}) {
             GameObject* element = Find(canvas + "/" + path);
             ASSERT_NE(element, nullptr) << path;
             const auto corners = element->GetComponent<engine::RectTransform>()->GetWorldCorners();
@@ -174,6 +175,58 @@ TEST_F(GamePlayTest, HudCoversNoCheeseOrIngredientOnAnyStage) {
         EXPECT_GE(checked, 2) << "stage " << stage;
     }
     EXPECT_GE(stages, 20);
+}
+
+// A stage at rest counts down before it ends: the number stands large in the middle of the play
+// area, below the score board, lets the stage show through and takes no touches, so the player
+// can still cut through it; each new number ticks. A player aiming the next cut has several calm
+// seconds before it shows.
+TEST_F(GamePlayTest, IdleCountdownStandsLargeInThePlayAreaAndTicksEachSecond) {
+    auto& silent = engine::Audio::UseSilent();
+    Load(1);
+    auto* hud = engine.FindObjectOfType<GamePlayUIManager>();
+    ASSERT_NE(hud, nullptr);
+    Swipe(STAGE1_KEEP_FROM, STAGE1_KEEP_TO);
+    auto ticks = [&] {
+        int n = 0;
+        for (const auto& s : silent.History()) n += s.clip == "tick";
+        return n;
+    };
+    std::vector<std::string> shown;
+    double firstShownAt = -1;
+    const double cutAt = engine.Time().time;
+    RunUntilResult(30, [&] {
+        if (!hud->inactiveCountDown->ActiveSelf()) return;
+        const std::string text = hud->inactiveCountDown->GetComponentInChildren<engine::UIText>()->Text();
+        if (shown.empty() || shown.back() != text) shown.push_back(text);
+        if (firstShownAt < 0) firstShownAt = engine.Time().time;
+    });
+    EXPECT_EQ(Game()->gameResult, GameResult::OVERED);
+    EXPECT_EQ(shown, (std::vector<std::string>{"5", "4", "3", "2", "1"}));
+    EXPECT_EQ(ticks(), 5);
+    EXPECT_GE(firstShownAt - cutAt, Game()->AFK_TIME_BEFORE_COUNTDOWN) << "calm seconds before it shows";
+    EXPECT_GE(Game()->AFK_TIME_BEFORE_COUNTDOWN + Game()->COUNT_DOWN_TO_GAME_OVER, 10);
+
+    hud->ShowInactiveCountDown(3);
+    const std::string canvas = GamePlayHudNames::CANVAS;
+    auto rectOf = [&](const std::string& path) {
+        const auto c = Find(canvas + "/" + path)->GetComponent<engine::RectTransform>()->GetWorldCorners();
+        return engine::Rect{c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
+    };
+    const engine::Rect countdown = rectOf("InactiveCountDown"), board = rectOf("ScoreBoard/ScorePill");
+    const auto screen = engine::Vec2{static_cast<float>(engine::Screen::Width()), static_cast<float>(engine::Screen::Height())};
+    EXPECT_NEAR(countdown.x + countdown.width / 2, screen.x / 2, screen.x * 0.05f);
+    EXPECT_LT(countdown.y + countdown.height, board.y) << "below the score board";
+    EXPECT_GT(countdown.y, screen.y * 0.2f) << "above the pots";
+    EXPECT_GE(countdown.height, screen.y * 0.18f) << "large";
+    auto* number = hud->inactiveCountDown->GetComponentInChildren<engine::UIText>();
+    EXPECT_GE(number->fontSize, 200);
+    for (auto* graphic : hud->inactiveCountDown->GetComponentsInChildren<engine::UIGraphic>()) {
+        EXPECT_FALSE(graphic->raycastTarget) << graphic->gameObject()->Name();
+        if (dynamic_cast<engine::UIImage*>(graphic)) {
+            EXPECT_LT(graphic->color.a, 1.0f) << "the stage shows through";
+        }
+    }
 }
 
 TEST_F(GamePlayTest, PauseControlsStopAndResumeTheStage) {

@@ -288,7 +288,7 @@ TEST_F(SoundManagerTest, TheGameSetupLoadsEveryClip) {
     ASSERT_NE(m, nullptr);
     for (const auto& slot : {m->topSceneBackground, m->background, m->button, m->cheeseCut, m->burnerStart,
                              m->cheeseMelting, m->starAchieved, m->resultSceneBackground,
-                             m->ingredientFellInPotSound, m->gameOver, m->gameCleared})
+                             m->ingredientFellInPotSound, m->gameOver, m->gameCleared, m->countdownTick})
         EXPECT_NE(slot->clip, nullptr);
     EXPECT_FALSE(engine::Log::Contains(engine::LogLevel::Error, "Sounds/"));
     EXPECT_EQ(CreateSoundManager(engine.ActiveScene()), nullptr) << "one manager for the run";

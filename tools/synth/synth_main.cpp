@@ -479,6 +479,23 @@ Samples Button() {
     return out;
 }
 
+// The idle countdown's second: a dry wood-block knock, higher and shorter than the button click,
+// so that it is heard over the music.
+Samples Tick() {
+    Noise noise(707);
+    Samples out(ToSamples(0.22));
+    Svf click;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = double(i) / RATE;
+        const double attack = Smooth(t / 0.0006);
+        const double knock = std::sin(TAU * 1320 * t) * std::exp(-t / 0.028) + 0.45 * std::sin(TAU * 2960 * t) * std::exp(-t / 0.012);
+        const double snap = click.Process(noise.Next(), 3800, 1.2).band * std::exp(-t / 0.004);
+        out[i] = static_cast<float>(attack * (knock + 0.5 * snap));
+    }
+    EdgeFades(out, 0, 0.04);
+    return out;
+}
+
 Samples ClearJingle() {
     Samples out(ToSamples(2.0));
     const double step = 0.09;
@@ -621,6 +638,7 @@ int main(int argc, char** argv) {
         {"score", Score, -5, false},
         {"pot", Pot, -4, false},
         {"button", Button, -8, false},
+        {"tick", Tick, -5, false},
         {"clear", ClearJingle, -4, false},
         {"fail", FailJingle, -4, false},
         {"boiling", Boiling, -6, true},
