@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -34,12 +36,57 @@ namespace {
 constexpr const char* FOOTER =
     "--input SCRIPT plays timed input, one event a line:\n"
     "  T tap X Y | T swipe X1 Y1 X2 Y2 [DURATION] | T key NAME | T type TEXT | T shot FILE.png | T quit\n"
+    "  | T expect scene NAME | T expect stage G | T expect stars G N | T expect cleared N\n"
     "T: seconds since the start, never less than the line before; X, Y: pixels of the 1080 x 1920 reference\n"
     "frame, origin top left; DURATION: seconds (0.15); NAME: Escape, Space, Return, Left, Right, Up, Down,\n"
-    "Backspace or Tab; TEXT: UTF-8 typed text; # starts a comment. A bad line: exit 2.\n"
+    "Backspace or Tab; TEXT: UTF-8 typed text; # starts a comment. A bad line: exit 2; an unmet expect: exit 3,\n"
+    "naming its line and what was found.\n"
     "In the window: F11 or Alt+Enter full screen, F3 frame statistics.\n"
     "Exit codes: 0, 1 when no window opens, a picture cannot be written or the assets are missing, 2 for bad\n"
-    "arguments.";
+    "arguments, 3 for an unmet expect of the script.";
+
+// The global stage played in the scene, if it is the gameplay scene.
+std::optional<int> StageOnPlay(const std::string& scene) {
+    if (scene != cheesepot::GAMEPLAY_SCENE) return std::nullopt;
+    using Parameters = cheesepot::SceneManagerWithParameters;
+    auto level = engine::ParseInt(Parameters::GetParam(std::string(cheesepot::Consts::KEY_SELECTED_LEVEL)));
+    auto stage = engine::ParseInt(Parameters::GetParam(std::string(cheesepot::Consts::KEY_SELECTED_STAGE)));
+    if (!level || !stage) return std::nullopt;
+    return cheesepot::LevelManager::ConvertLevelAndStageIndexToGlobalStageIndex(*level, *stage);
+}
+
+// What a script may expect besides the scene: "stage G" (the global stage on play), "stars G N"
+// (stored for global stage G) and "cleared N" (the largest cleared stage).
+std::vector<engine::ScriptExpectation> GameExpectations() {
+    using cheesepot::LevelManager;
+    auto mismatch = [](int found, const std::string& expected) -> std::optional<std::string> {
+        if (std::to_string(found) == expected) return std::nullopt;
+        return std::to_string(found);
+    };
+    return {
+        {"stage", "T expect stage G", 1, true,
+         [](const std::vector<std::string>& f) -> std::optional<std::string> {
+             const std::string scene = engine::Engine::Current().ActiveScene().Name();
+             auto stage = StageOnPlay(scene);
+             if (!stage) return scene + ", no stage on play";
+             if (std::to_string(*stage) == f[0]) return std::nullopt;
+             return "stage " + std::to_string(*stage);
+         }},
+        {"stars", "T expect stars G N", 2, true,
+         [mismatch](const std::vector<std::string>& f) -> std::optional<std::string> {
+             const int global = *engine::ParseInt(f[0]);
+             if (auto why = LevelManager::WhyNoStage(global)) return *why;
+             auto place = LevelManager::LevelAndStageOfGlobalStage(global);
+             auto found = mismatch(LevelManager::StarAchieved(place.y, place.x), f[1]);
+             return found ? std::optional<std::string>(*found + " stars") : std::nullopt;
+         }},
+        {"cleared", "T expect cleared N", 1, true,
+         [mismatch](const std::vector<std::string>& f) -> std::optional<std::string> {
+             auto found = mismatch(LevelManager::GetLargestClearedStage(), f[0]);
+             return found ? std::optional<std::string>("cleared " + *found) : std::nullopt;
+         }},
+    };
+}
 
 // The report of a run: {"scene":…,"frames":N,"largest_cleared_stage":N,"stars":{"G":S,…},
 // "stage":G or null,"ads_shown":{"interstitial":N,"rewarded":N}}.
@@ -56,12 +103,7 @@ std::string RunReport(const engine::RunResult& run, const engine::DesktopAdServi
     report["largest_cleared_stage"] = LevelManager::GetLargestClearedStage();
     report["stars"] = std::move(stars);
     report["stage"] = nullptr;
-    if (run.scene == cheesepot::GAMEPLAY_SCENE) {
-        using Parameters = cheesepot::SceneManagerWithParameters;
-        auto level = engine::ParseInt(Parameters::GetParam(std::string(cheesepot::Consts::KEY_SELECTED_LEVEL)));
-        auto stage = engine::ParseInt(Parameters::GetParam(std::string(cheesepot::Consts::KEY_SELECTED_STAGE)));
-        if (level && stage) report["stage"] = LevelManager::ConvertLevelAndStageIndexToGlobalStageIndex(*level, *stage);
-    }
+    if (auto stage = StageOnPlay(run.scene)) report["stage"] = *stage;
     nlohmann::ordered_json shown = {{"interstitial", 0}, {"rewarded", 0}};
     for (const std::string& kind : ads.Shown()) shown[kind] = shown.value(kind, 0) + 1;
     report["ads_shown"] = std::move(shown);
@@ -101,12 +143,15 @@ int main(int argc, char** argv) {
         cheesepot::LevelManager::SetJsonPath(levels);
         if (exists) engine::Resources::Override(cheesepot::LevelManager::LevelResourcePath, levels);
     }
-    if (stage > 0 && !editor && !cheesepot::LevelManager::StageExists(stage))
-        return commandLine.Fail("no stage " + std::to_string(stage) + " in the level file");
+    if (!editor) {
+        auto why = stage > 0 ? cheesepot::LevelManager::WhyNoStage(stage) : cheesepot::LevelManager::WhyNoLevelFile();
+        if (why) return commandLine.Fail(*why);
+    }
 
     // The editor's plays never touch the player's progress: without --data they keep theirs in a
     // private folder, removed at the end.
     engine::RunOptions runOptions = options;
+    runOptions.expectations = GameExpectations();
     std::string scratch;
     if (editor && runOptions.dataFolder.empty()) {
         scratch = (std::filesystem::temp_directory_path() / "cheesepot-editor-XXXXXX").string();

@@ -65,8 +65,7 @@ int main(int argc, char** argv) {
     dataFolder = data;
 
     if (options.levelsFile) engine::Resources::Override(cheesepot::LevelManager::LevelResourcePath, *options.levelsFile);
-    if (!cheesepot::LevelManager::StageExists(options.globalStage))
-        return commandLine.Fail("no stage " + std::to_string(options.globalStage) + " in the level file");
+    if (auto why = cheesepot::LevelManager::WhyNoStage(options.globalStage)) return commandLine.Fail(*why);
     engine::Log::SetEcho(true, false);
     // Without --data a private data folder: runs never touch the player's progress, nor each other.
     std::string scratch;

@@ -288,9 +288,10 @@ private:
             m_level.levelNumber = static_cast<int>(v);
             return true;
         }
-        if (v != static_cast<int>(RotateDirection::Right) && v != static_cast<int>(RotateDirection::Left))
-            return Fail(engine::Format("{0} is not a rotate direction (0 or 1)", v));
-        static_cast<ObstacleData*>(m_stack.back().target)->rotateDirection = static_cast<RotateDirection>(v);
+        // 0 runs right and any other value left, as the belt reads it, so that every entry the
+        // stage count takes in is also found by a lookup.
+        static_cast<ObstacleData*>(m_stack.back().target)->rotateDirection =
+            v == static_cast<int>(RotateDirection::Right) ? RotateDirection::Right : RotateDirection::Left;
         return true;
     }
 

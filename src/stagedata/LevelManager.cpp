@@ -124,6 +124,17 @@ bool LevelManager::StageExists(int globalStageNumber) {
     return text && LevelFile::FindStage(*text, globalStageNumber).has_value();
 }
 
+std::optional<std::string> LevelManager::WhyNoLevelFile() {
+    if (engine::Resources::Find(LevelResourcePath)) return std::nullopt;
+    return "the level file is missing: " + engine::Resources::LookedFor(LevelResourcePath, ".json").string();
+}
+
+std::optional<std::string> LevelManager::WhyNoStage(int globalStageNumber) {
+    if (auto missing = WhyNoLevelFile()) return missing;
+    if (StageExists(globalStageNumber)) return std::nullopt;
+    return engine::Format("no stage {0} in the level file", globalStageNumber);
+}
+
 int LevelManager::GetNumOfStagesOfLevel(int levelIndex) {
     if (levelIndex < 0 || levelIndex >= NumberOfLevels()) return 1;
     return STAGES_PER_LEVEL[levelIndex];

@@ -96,6 +96,11 @@ public:
     static std::optional<LevelData> GetStageData(int levelIndex, int stageIndex);
     // Whether a record of the level resource carries the global index.
     static bool StageExists(int globalStageNumber);
+    // Why global stage G cannot be played: "the level file is missing: PATH" (the file looked
+    // for) or "no stage G in the level file"; nothing when it can.
+    static std::optional<std::string> WhyNoStage(int globalStageNumber);
+    // The same for the level file alone.
+    static std::optional<std::string> WhyNoLevelFile();
     // Entries of the level resource, taken anew at each call; 0 (and an error line) when the
     // resource cannot be read.
     static int GetTotalStageCount();

@@ -171,6 +171,16 @@ TEST_F(CheesepotProgramTest, AStageNumberNoRecordCarriesIsRefused) {
             << run.err;
         EXPECT_EQ(run.out, "");
     }
+    // Without any level file, with or without a stage, the message names the file looked for.
+    fs::create_directories(m_scratch / "no-assets");
+    for (std::vector<std::string> args : {std::vector<std::string>{"--headless", "--stage", "1"}, {"--headless"}}) {
+        auto run = RunGame(args, m_scratch.Path(), m_scratch / "default", {"CHEESEPOT_ASSETS=" + (m_scratch / "no-assets").string()});
+        EXPECT_EQ(run.code, 2);
+        EXPECT_NE(run.err.find("cheesepot: the level file is missing: " +
+                               (m_scratch / "no-assets/Levels/LevelsData.json").string()),
+                  std::string::npos)
+            << run.err;
+    }
 }
 
 TEST_F(CheesepotProgramTest, DataFoldersKeepProfilesApart) {

@@ -66,6 +66,13 @@ TEST_F(SimProgramTest, StageNumbersPastTheLastStageArePlayedOrRefused) {
         EXPECT_NE(run.err.find(std::string("no stage ") + stage + " in the level file"), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "");
     }
+    // Without any level file the message names the file looked for.
+    fs::create_directories(m_scratch / "no-assets");
+    Outcome bare = Sim({"--stage", "1", "--seconds", "1"}, {{"CHEESEPOT_ASSETS", (m_scratch / "no-assets").string()}});
+    EXPECT_EQ(bare.code, 2);
+    EXPECT_NE(bare.err.find("the level file is missing: " + (m_scratch / "no-assets/Levels/LevelsData.json").string()),
+              std::string::npos)
+        << bare.err;
     // Fifty empty stages, then stage 1's layout as stage 60.
     std::string levels;
     for (int i = 1; i <= 50; ++i) levels += "{\"levelNumber\":" + std::to_string(i) + "};\n";

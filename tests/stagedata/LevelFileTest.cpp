@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -124,8 +125,6 @@ TEST(LevelFileTest, WrongShapesAreRejectedNamingTheField) {
          "field listObstacleData[1].scale.x: expected a number, got string"},
         {R"({"listIngredientData":[{"rotation":[0,0,0,1]}]})",
          "field listIngredientData[0].rotation: expected an object, got array"},
-        {R"({"listHandTutorialData":[{"rotateDirection":2}]})",
-         "field listHandTutorialData[0].rotateDirection: 2 is not a rotate direction"},
         {R"({"listCheeseSourceData":[{"position":{"x":1e39}}]})",
          "field listCheeseSourceData[0].position.x: out of the range of a 32-bit float"},
         {R"({"listCheeseSourceData":[7]})", "field listCheeseSourceData[0]: expected an object, got number"},
@@ -134,6 +133,15 @@ TEST(LevelFileTest, WrongShapesAreRejectedNamingTheField) {
         auto record = LevelFile::ParseEntry(c.text);
         ASSERT_FALSE(record.Ok()) << c.text;
         EXPECT_NE(record.ErrorText().find(c.reason), std::string::npos) << c.text << " -> " << record.ErrorText();
+    }
+}
+
+TEST(LevelFileTest, AnyRotateDirectionButZeroTurnsLeft) {
+    for (auto [value, direction] : {std::pair{0, RotateDirection::Right}, std::pair{1, RotateDirection::Left},
+                                    std::pair{2, RotateDirection::Left}, std::pair{-1, RotateDirection::Left}}) {
+        auto record = LevelFile::ParseEntry(R"({"listObstacleData":[{"rotateDirection":)" + std::to_string(value) + "}]}");
+        ASSERT_TRUE(record.Ok()) << value << ": " << record.ErrorText();
+        EXPECT_EQ(record->listObstacleData.at(0).rotateDirection, direction) << value;
     }
 }
 

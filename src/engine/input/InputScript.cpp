@@ -97,8 +97,12 @@ Result<ScriptEvent> ParseEvent(const std::vector<std::string_view>& f) {
     } else if (verb == "quit") {
         e.action = ScriptAction::Quit;
         if (auto bad = count(0, 0, "T quit")) return *bad;
+    } else if (verb == "expect") {
+        e.action = ScriptAction::Expect;
+        if (args < 1) return Error{"missing field: T expect KIND [FIELD...]"};
+        for (size_t i = 2; i < f.size(); ++i) e.expected.emplace_back(f[i]);
     } else {
-        return Error{Format("unknown event \"{0}\" (tap, swipe, key, type, shot or quit)", verb)};
+        return Error{Format("unknown event \"{0}\" (tap, swipe, key, type, shot, quit or expect)", verb)};
     }
     return e;
 }
@@ -132,6 +136,50 @@ Result<InputScript> ParseInputScript(std::string_view text, std::string_view sou
         script.events.push_back(std::move(e));
     }
     return script;
+}
+
+namespace {
+const ScriptExpectation* KindOf(const ScriptEvent& e, const std::vector<ScriptExpectation>& kinds) {
+    for (const ScriptExpectation& kind : kinds)
+        if (!e.expected.empty() && e.expected[0] == kind.kind) return &kind;
+    return nullptr;
+}
+}  // namespace
+
+Status CheckExpectations(const InputScript& script, const std::vector<ScriptExpectation>& kinds,
+                         std::string_view sourceName) {
+    for (const ScriptEvent& e : script.events) {
+        if (e.action != ScriptAction::Expect) continue;
+        auto fail = [&](const std::string& what) { return Error{Format("{0}:{1}: {2}", sourceName, e.line, what)}; };
+        const ScriptExpectation* kind = KindOf(e, kinds);
+        if (!kind) {
+            std::string known;
+            for (const ScriptExpectation& k : kinds) known += (known.empty() ? "" : ", ") + k.kind;
+            return fail(Format("unknown expectation \"{0}\" ({1})", e.expected[0], known));
+        }
+        const size_t fields = e.expected.size() - 1;
+        if (fields < kind->fields) return fail(Format("missing field: {0}", kind->form));
+        if (fields > kind->fields) return fail(Format("too many fields: {0}", kind->form));
+        if (kind->wholeNumbers)
+            for (size_t i = 1; i < e.expected.size(); ++i)
+                if (!ParseInt(e.expected[i])) return fail(Format("bad whole number \"{0}\": {1}", e.expected[i], kind->form));
+    }
+    return Success();
+}
+
+std::optional<std::string> UnmetExpectation(const std::vector<ScriptEvent>& events,
+                                            const std::vector<ScriptExpectation>& kinds, std::string_view sourceName) {
+    for (const ScriptEvent& e : events) {
+        const ScriptExpectation* kind = e.action == ScriptAction::Expect ? KindOf(e, kinds) : nullptr;
+        if (!kind || !kind->check) continue;
+        const std::vector<std::string> fields(e.expected.begin() + 1, e.expected.end());
+        if (auto found = kind->check(fields)) {
+            std::string expected;
+            for (const std::string& field : e.expected) expected += (expected.empty() ? "" : " ") + field;
+            return Format("{0}:{1}: expected {2}, found {3}", sourceName, e.line, expected, *found);
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<Key> KeyFromName(std::string_view name) {
@@ -205,6 +253,7 @@ InputScriptPlayer::FrameActions InputScriptPlayer::BeforeFrame(double time, int 
                 break;
             case ScriptAction::Type: Input::InjectText(e.text); break;
             case ScriptAction::Shot: actions.shots.push_back(e.file); break;
+            case ScriptAction::Expect: actions.expectations.push_back(e); break;
             case ScriptAction::Quit:
                 actions.quit = m_quit = true;
                 return actions;

@@ -8,6 +8,8 @@
 //   T type TEXT                      TEXT typed (UTF-8; the fields after "type" joined by one space)
 //   T shot FILE.png                  a picture of that frame
 //   T quit                           that frame is the last
+//   T expect KIND [FIELD...]         after that frame is drawn, the run checks what it holds
+//                                    (the kinds are the program's; see ScriptExpectation)
 //
 // T is in seconds since the start (decimal, never less than the line before); coordinates are
 // pixels of the 1080 × 1920 reference frame, origin top left. "#" starts a comment; blank lines
@@ -16,6 +18,7 @@
 //
 // Frame timing: frame n (from 0) of a run of fixed step dt reaches the time (n + 1) · dt, and an
 // event lands on the first frame whose time reaches its T (events of one frame in file order).
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,7 +30,7 @@
 
 namespace engine {
 
-enum class ScriptAction { Tap, Swipe, Key, Type, Shot, Quit };
+enum class ScriptAction { Tap, Swipe, Key, Type, Shot, Quit, Expect };
 
 struct ScriptEvent {
     double time = 0;
@@ -37,6 +40,7 @@ struct ScriptEvent {
     Key key = Key::Count;  // of a key
     std::string file;      // of a shot
     std::string text;      // typed
+    std::vector<std::string> expected;  // of an expectation: its kind, then its fields
     int line = 0;
 };
 
@@ -48,6 +52,26 @@ inline constexpr double DEFAULT_SWIPE_DURATION = 0.15;
 
 // Errors read "<sourceName>:<line>: <what>"; the first bad line fails the whole script.
 Result<InputScript> ParseInputScript(std::string_view text, std::string_view sourceName);
+
+// A kind of expectation a program checks ("T expect KIND FIELD..."): `check` gets the fields
+// after the kind and answers nothing when the run holds them, else what it found instead.
+struct ScriptExpectation {
+    std::string kind;
+    std::string form;           // for errors, e.g. "T expect stars G N"
+    size_t fields = 1;          // after the kind
+    bool wholeNumbers = false;  // every field is a whole number
+    std::function<std::optional<std::string>(const std::vector<std::string>& fields)> check;
+};
+
+// Whether every expectation of the script is of a known kind with fields of its form; errors
+// read as those of ParseInputScript.
+Status CheckExpectations(const InputScript& script, const std::vector<ScriptExpectation>& kinds,
+                         std::string_view sourceName);
+
+// The first unmet expectation among `events` (those a frame reached): "<source>:<line>: expected
+// <kind> <fields>, found <what>", or nothing when all hold.
+std::optional<std::string> UnmetExpectation(const std::vector<ScriptEvent>& events,
+                                            const std::vector<ScriptExpectation>& kinds, std::string_view sourceName);
 
 // The key of a name (any case), or none.
 std::optional<Key> KeyFromName(std::string_view name);
@@ -76,6 +100,7 @@ public:
     // What the runner does after the frame is drawn.
     struct FrameActions {
         std::vector<std::string> shots;
+        std::vector<ScriptEvent> expectations;  // checked after the frame is drawn
         bool quit = false;
     };
     // Feeds Input for the frame about to run, which reaches `time` (seconds since the start), on

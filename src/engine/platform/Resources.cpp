@@ -63,6 +63,13 @@ std::optional<fs::path> Resources::Find(std::string_view resourcePath) {
     return std::nullopt;
 }
 
+fs::path Resources::LookedFor(std::string_view resourcePath, std::string_view extension) {
+    if (auto it = Overrides().find(resourcePath); it != Overrides().end()) return it->second;
+    fs::path file = Paths::AssetPath() / fs::path(resourcePath);
+    file += extension;
+    return file;
+}
+
 Result<std::string> Resources::LoadText(std::string_view resourcePath) {
     auto file = Find(resourcePath);
     if (!file) return NotFound(resourcePath);

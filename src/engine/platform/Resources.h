@@ -25,6 +25,9 @@ public:
     static void Override(std::string_view resourcePath, const std::filesystem::path& file);
     // Removes every override.
     static void ClearOverrides();
+    // The file a resource is looked for at, for messages: the override's file, or the resource
+    // path in the asset folder with the given extension.
+    static std::filesystem::path LookedFor(std::string_view resourcePath, std::string_view extension);
     static Result<std::string> LoadText(std::string_view resourcePath);
     static Result<Image> LoadImage(std::string_view resourcePath);
 

@@ -68,6 +68,21 @@ int WritePicture(const std::string& file) {
     return 0;
 }
 
+// The kinds of expectation a script may hold: the active scene of the engine (none before the
+// run), then the program's.
+std::vector<ScriptExpectation> Expectations(const RunOptions& options, Engine* engine) {
+    ScriptExpectation scene{"scene", "T expect scene NAME", 1, false, nullptr};
+    if (engine)
+        scene.check = [engine](const std::vector<std::string>& fields) -> std::optional<std::string> {
+            const std::string name = engine->ActiveScene().Name();
+            if (name == fields[0]) return std::nullopt;
+            return name.empty() ? std::string("no scene") : name;
+        };
+    std::vector<ScriptExpectation> kinds{scene};
+    kinds.insert(kinds.end(), options.expectations.begin(), options.expectations.end());
+    return kinds;
+}
+
 // The run's script player: none without --input, an error (the script's own line) when the
 // script cannot be read or has a bad line.
 Result<std::optional<InputScriptPlayer>> LoadScript(const RunOptions& options) {
@@ -76,6 +91,8 @@ Result<std::optional<InputScriptPlayer>> LoadScript(const RunOptions& options) {
     if (!text) return Error{Format("cannot read the input script {0}: {1}", options.input, text.ErrorText())};
     auto script = ParseInputScript(*text, options.input);
     if (!script) return Error{script.ErrorText()};
+    if (auto known = CheckExpectations(*script, Expectations(options, nullptr), options.input); !known)
+        return Error{known.ErrorText()};
     return std::optional<InputScriptPlayer>(InputScriptPlayer(std::move(script).Value()));
 }
 
@@ -96,6 +113,7 @@ struct FrameLoop {
         RunResult result;
         result.ran = true;
         if (setup) setup(engine);
+        const std::vector<ScriptExpectation> expectations = Expectations(options, &engine);
         while (result.frames < budget && !engine.QuitRequested()) {
             if (!beforeFrame(engine)) break;
             const float dt = frameSeconds();
@@ -114,11 +132,16 @@ struct FrameLoop {
             Graphics::Backend().Present();
             stats.Add(std::chrono::duration<double, std::milli>(workEnd - workStart).count());
             ++result.frames;
+            if (auto unmet = UnmetExpectation(actions.expectations, expectations, options.input)) {
+                std::cerr << ProgramName() << ": " << *unmet << "\n";
+                result.code = 3;
+                break;
+            }
             for (const std::string& shot : actions.shots) result.code = std::max(result.code, WritePicture(shot));
             afterFrame();
             if (actions.quit || (endWithScript && player && player->Finished())) break;
         }
-        result.code = std::max(result.code, WritePicture(options.screenshot));
+        if (result.code != 3) result.code = std::max(result.code, WritePicture(options.screenshot));
         result.scene = engine.ActiveScene().Name();
         if (options.stats) std::cerr << ProgramName() << ": " << FrameStats::Describe(stats.Total()) << "\n";
         return result;

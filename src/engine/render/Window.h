@@ -15,11 +15,14 @@
 //     --data DIR            the persistent data folder (instead of the DATA_DIR setting)
 //   and returns the process exit code: 0, 1 when no window can be opened ("no display", one
 //   line on stderr) or a picture cannot be written, 2 for bad arguments or a bad script (one
-//   line naming the script's line, before anything runs).
+//   line naming the script's line, before anything runs), 3 when an `expect` of the script
+//   is unmet (one line naming its line and what was found; the run ends there).
 //
 // With --input the frames are of the fixed 1/60 s step on a virtual clock, in the window too
 // (paced to about 60 a second; a slow frame slows the game rather than skipping script time),
-// so a script plays the same frames in both. Its `shot` events write the frame as PNG after it
+// so a script plays the same frames in both. Its `expect` events are checked after the frame
+// is drawn: "scene NAME" (the active scene) always, other kinds as the program adds them to
+// RunOptions::expectations. Its `shot` events write the frame as PNG after it
 // is drawn, `quit` makes that frame the last. Headless without --frames, a script run ends after
 // the frame that plays its last event; --frames sets the length (quit may end it earlier). In
 // the window the run goes on after the script, with the mouse and keys, until it is closed.
@@ -33,6 +36,7 @@
 
 #include "engine/core/AppIdentity.h"
 #include "engine/core/Result.h"
+#include "engine/input/InputScript.h"
 
 namespace engine {
 
@@ -52,6 +56,8 @@ struct RunOptions {
     std::string title = App::Identity().name;
     std::string input;       // script file
     std::string dataFolder;  // persistent data folder
+    // The program's own kinds of script expectations, besides "scene".
+    std::vector<ScriptExpectation> expectations;
 };
 
 void AddRunOptions(CommandLine& commandLine, RunOptions& options);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,7 @@ TEST(InputScriptTest, ABadLineIsNamedByItsNumber) {
         const char* text;
         const char* error;
     } cases[] = {
-        {"0 tap 1 2\n\n1 jump", "s.txt:3: unknown event \"jump\" (tap, swipe, key, type, shot or quit)"},
+        {"0 tap 1 2\n\n1 jump", "s.txt:3: unknown event \"jump\" (tap, swipe, key, type, shot, quit or expect)"},
         {"0 key Foo", "s.txt:1: unknown key \"Foo\""},
         {"# c\n0 tap 1", "s.txt:2: missing field: T tap X Y"},
         {"0 tap 1 2 3", "s.txt:1: too many fields: T tap X Y"},
@@ -57,11 +58,51 @@ TEST(InputScriptTest, ABadLineIsNamedByItsNumber) {
         {"1", "s.txt:1: missing event after the time"},
         {"0 shot frame.bmp", "s.txt:1: a shot is a .png file, not \"frame.bmp\""},
         {"0 quit now", "s.txt:1: too many fields: T quit"},
+        {"0 expect", "s.txt:1: missing field: T expect KIND [FIELD...]"},
     };
     for (const Case& c : cases) {
         auto script = ParseInputScript(c.text, "s.txt");
         ASSERT_FALSE(script.Ok()) << c.text;
         EXPECT_EQ(script.ErrorText(), c.error);
+    }
+}
+
+// "scene NAME" and "stars G N" against a run that holds the scene "Title" and 3 stars on stage 2.
+std::vector<ScriptExpectation> Kinds() {
+    auto answer = [](std::string held) {
+        return [held](const std::vector<std::string>& f) -> std::optional<std::string> {
+            std::string fields;
+            for (const std::string& x : f) fields += (fields.empty() ? "" : " ") + x;
+            return fields == held ? std::nullopt : std::optional<std::string>(held);
+        };
+    };
+    return {{"scene", "T expect scene NAME", 1, false, answer("Title")},
+            {"stars", "T expect stars G N", 2, true, answer("2 3")}};
+}
+
+TEST(InputScriptTest, ExpectationsAreCheckedForTheirFormAndThenAgainstTheRun) {
+    struct Case {
+        const char* text;
+        const char* formError;  // "" when the form is right
+        const char* unmet;      // "" when the run holds it
+    } cases[] = {
+        {"1 expect scene Title", "", ""},
+        {"1 expect stars 2 3", "", ""},
+        {"0 tap 1 2\n1 expect scene Game", "", "s.txt:2: expected scene Game, found Title"},
+        {"1 expect stars 2 1", "", "s.txt:1: expected stars 2 1, found 2 3"},
+        {"1 expect weather sunny", "s.txt:1: unknown expectation \"weather\" (scene, stars)", ""},
+        {"1 expect stars 2", "s.txt:1: missing field: T expect stars G N", ""},
+        {"1 expect scene A B", "s.txt:1: too many fields: T expect scene NAME", ""},
+        {"1 expect stars 2 three", "s.txt:1: bad whole number \"three\": T expect stars G N", ""},
+    };
+    for (const Case& c : cases) {
+        auto script = ParseInputScript(c.text, "s.txt");
+        ASSERT_TRUE(script.Ok()) << script.ErrorText();
+        auto form = CheckExpectations(*script, Kinds(), "s.txt");
+        EXPECT_EQ(form.Ok() ? "" : form.ErrorText(), c.formError) << c.text;
+        if (!form) continue;
+        auto unmet = UnmetExpectation(script->events, Kinds(), "s.txt");
+        EXPECT_EQ(unmet.value_or(""), c.unmet) << c.text;
     }
 }
 
@@ -90,7 +131,8 @@ protected:
 
 TEST_F(InputScriptPlayerTest, EventsLandOnTheFrameWhoseTimeReachesThem) {
     // 0.05 is reached by frame 2 (time 3/60), 0.8 by frame 47 (time 48/60, the rounding tolerated).
-    auto player = Player("0.05 tap 540 960\n0.8 shot a.png\n0.8 key Space\n0.8 quit\n0.8 shot late.png\n");
+    auto player = Player(
+        "0.05 tap 540 960\n0.8 shot a.png\n0.8 expect scene Title\n0.8 key Space\n0.8 quit\n0.8 shot late.png\n");
     InputScriptPlayer::FrameActions actions;
     EXPECT_TRUE(Frame(player, 1).empty());
     auto touches = Frame(player, 2);
@@ -101,10 +143,13 @@ TEST_F(InputScriptPlayerTest, EventsLandOnTheFrameWhoseTimeReachesThem) {
     EXPECT_TRUE(Frame(player, 4).empty());
     Frame(player, 46, &actions);
     EXPECT_TRUE(actions.shots.empty());
+    EXPECT_TRUE(actions.expectations.empty());
     EXPECT_FALSE(player.Finished());
     Frame(player, 47, &actions);
     EXPECT_TRUE(Input::GetKeyDown(Key::Space));
     EXPECT_EQ(actions.shots, (std::vector<std::string>{"a.png"})) << "events after quit are not played";
+    ASSERT_EQ(actions.expectations.size(), 1u);
+    EXPECT_EQ(actions.expectations[0].expected, (std::vector<std::string>{"scene", "Title"}));
     EXPECT_TRUE(actions.quit);
     EXPECT_TRUE(player.Finished());
 }

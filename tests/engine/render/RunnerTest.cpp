@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/CommandLine.h"
 #include "engine/render/Window.h"
 #include "support/RunArgs.h"
+#include "support/Scratch.h"
 
 using namespace engine;
 using test_support::RunArgs;
@@ -77,6 +80,35 @@ TEST(RunnerTest, StatsArePrintedAtExit) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(RunArgs({"cheesepot", "--headless", "--frames", "3", "--width", "90", "--height", "160"}, {}), 0);
     EXPECT_EQ(::testing::internal::GetCapturedStderr().find("fps"), std::string::npos) << "only when asked for";
+}
+
+TEST(RunnerTest, AnUnmetExpectationEndsTheRunWithCodeThreeNamingItsLine) {
+    engine::test::ScratchFolder folder;
+    auto setup = [](Engine& engine) {
+        engine.RegisterScene("Title", [](Scene&) {});
+        engine.LoadScene("Title");
+    };
+    auto run = [&](const char* text) {
+        const std::string script = folder.Write("s.txt", text).string();
+        ::testing::internal::CaptureStderr();
+        const int code = RunArgs({"cheesepot", "--headless", "--width", "90", "--height", "160", "--input", script,
+                                  "--screenshot", (folder / "end.png").string()},
+                                 setup);
+        return std::pair(code, ::testing::internal::GetCapturedStderr());
+    };
+    auto [met, metErr] = run("0.1 expect scene Title\n0.2 quit\n");
+    EXPECT_EQ(met, 0) << metErr;
+    EXPECT_TRUE(std::filesystem::exists(folder / "end.png"));
+    std::filesystem::remove(folder / "end.png");
+
+    auto [unmet, unmetErr] = run("0.1 expect scene Title\n0.3 expect scene Game\n0.5 shot never.png\n");
+    EXPECT_EQ(unmet, 3);
+    EXPECT_NE(unmetErr.find("s.txt:2: expected scene Game, found Title\n"), std::string::npos) << unmetErr;
+    EXPECT_FALSE(std::filesystem::exists(folder / "end.png")) << "the run ends at the unmet expectation";
+
+    auto [unknown, unknownErr] = run("0.1 expect stage 3\n");
+    EXPECT_EQ(unknown, 2) << "a kind the program does not check is a bad line";
+    EXPECT_NE(unknownErr.find("s.txt:1: unknown expectation \"stage\" (scene)"), std::string::npos) << unknownErr;
 }
 
 }  // namespace
