@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/Settings.h"
+#include "objects/StageActivity.h"
 #include "play/GameManager.h"
 #include "stagedata/LevelManager.h"
 
@@ -97,6 +98,13 @@ std::vector<std::vector<ScriptedSwipe>> NudgedVariants(const std::vector<Scripte
     return variants;
 }
 
+std::string ActsText(unsigned acts) {
+    std::string text;
+    for (Act act : ALL_ACTS)
+        if (acts & static_cast<unsigned>(act)) text += (text.empty() ? "" : ", ") + std::string(ActName(act));
+    return text.empty() ? "—" : text;
+}
+
 std::optional<double> SmallestMilestoneGap(const std::vector<int>& milestones) {
     if (milestones.size() < 2 || milestones.back() <= 0) return std::nullopt;
     int smallest = milestones[1] - milestones[0];
@@ -177,6 +185,7 @@ StageFindings SurveyStage(const LevelData& stage, const std::optional<std::vecto
     if (stage.scoreString)
         findings.milestones = GameManager::ParseMilestones(*stage.scoreString).value_or(std::vector<int>{});
     findings.solution = solution;
+    findings.objects = StageObjects(stage);
 
     SolveOptions solve;
     solve.globalStage = stage.levelNumber;
@@ -188,6 +197,7 @@ StageFindings SurveyStage(const LevelData& stage, const std::optional<std::vecto
         StagePlayers players(std::max(1, options.threads), solve);
         findings.par = StageSolver(solve, stage).Solve(players);
         findings.gradedPlays = findings.par.candidateStars[1] + findings.par.candidateStars[2];
+        findings.surveyActs = findings.par.acts;
         if (solution) {
             std::vector<Candidate> batch{{*solution, false}, {*solution, true}};
             auto variants = NudgedVariants(*solution, options.nudges, ReportNudgeSeed(options.seed, stage.levelNumber));
@@ -196,6 +206,8 @@ StageFindings SurveyStage(const LevelData& stage, const std::optional<std::vecto
             auto outcomes = players.Play(batch);
             findings.solutionFirstTime = outcomes[0];
             findings.solutionRetry = outcomes[1];
+            findings.solutionActs = outcomes[0].acts;
+            for (auto& outcome : outcomes) AddActs(findings.surveyActs, outcome.acts);
             findings.nudges = static_cast<int>(variants.size());
             for (size_t i = 2; i < outcomes.size(); ++i) {
                 const bool retry = i >= 2 + variants.size();
@@ -339,7 +351,13 @@ std::string WriteStageReport(const std::vector<StageFindings>& stages, const Rep
         }
         out << "- Random single swipes (" << par.randomSingles << "): " << StarShares(par.randomSingleStarShares)
             << "\n- Random single cuts (" << par.randomCuts << "): " << StarShares(par.randomCutStarShares)
-            << "\n\n| Rule | | Measured |\n|---|---|---|\n";
+            << "\n\n| Object | Recorded solution (first time) | Any play of the survey |\n|---|---|---|\n";
+        for (size_t i = 0; i < stage.objects.size(); ++i) {
+            auto acts = [&](const std::vector<unsigned>& masks) { return ActsText(i < masks.size() ? masks[i] : 0); };
+            out << "| " << stage.objects[i].label << " | " << acts(stage.solutionActs) << " | "
+                << acts(stage.surveyActs) << " |\n";
+        }
+        out << "\n| Rule | | Measured |\n|---|---|---|\n";
         for (auto& check : checks[s]) out << "| " << check.rule << " | " << Mark(check.pass) << " | " << check.detail << " |\n";
     }
     return out.str();

@@ -62,7 +62,14 @@ struct StageFindings {
     std::optional<double> firstCutFirstTime, firstCutRetry;
     std::optional<float> layoutMove;
     std::string farthestMover;
+    // The stage's objects, and what each did in the recorded solution (first time) and in any
+    // play of the survey.
+    std::vector<StageObject> objects;
+    std::vector<unsigned> solutionActs, surveyActs;
 };
+
+// "touched, cooked": the acts of a mask; "—" for none.
+std::string ActsText(unsigned acts);
 
 struct RuleCheck {
     std::string key;  // short column title

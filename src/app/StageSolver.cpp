@@ -118,11 +118,15 @@ std::string JobLine(const Job& job) {
         StageRunResult result = RunStage(run);
         const bool finished = result.result != "PLAYING";
         const double after = finished ? result.simSeconds - result.lastSwipeSeconds.value_or(0) : 0;
-        char answer[160];
-        std::snprintf(answer, sizeof answer, "%zu %d %d %d %.17g %d %.17g\n", index, result.score, result.stars,
+        char numbers[160];
+        std::snprintf(numbers, sizeof numbers, "%zu %d %d %d %.17g %d %.17g ", index, result.score, result.stars,
                       finished ? 1 : 0, after, result.slices, result.lastSwipeSeconds.value_or(0));
-        const size_t length = std::strlen(answer);
-        if (write(out, answer, length) != static_cast<ssize_t>(length)) break;
+        std::string answer = numbers;
+        // The objects' acts: masks separated by commas ("-" for a stage without objects).
+        for (size_t i = 0; i < result.acts.size(); ++i) answer += (i ? "," : "") + std::to_string(result.acts[i]);
+        if (result.acts.empty()) answer += "-";
+        answer += "\n";
+        if (write(out, answer.data(), answer.size()) != static_cast<ssize_t>(answer.size())) break;
     }
     engine::Settings::UseFile({});
     std::error_code ignored;
@@ -310,10 +314,14 @@ std::vector<CandidateOutcome> StagePlayers::Play(const std::vector<Candidate>& b
                 size_t index = 0;
                 CandidateOutcome outcome;
                 int finished = 0;
+                std::string acts;
                 if (line >> index >> outcome.score >> outcome.stars >> finished >> outcome.resultAfterCut >>
-                        outcome.slices >> outcome.lastSwipeAt &&
+                        outcome.slices >> outcome.lastSwipeAt >> acts &&
                     index < outcomes.size()) {
                     outcome.finished = finished != 0;
+                    if (acts != "-")
+                        for (auto& mask : engine::Split(acts, ','))
+                            outcome.acts.push_back(static_cast<unsigned>(engine::ParseUnsigned(mask).value_or(0)));
                     outcomes[index] = outcome;
                 }
                 worker.busy = false;
@@ -325,6 +333,11 @@ std::vector<CandidateOutcome> StagePlayers::Play(const std::vector<Candidate>& b
 }
 
 std::string StageSolver::SwipeText(const ScriptedSwipe& swipe) { return FormatSwipe(swipe); }
+
+void AddActs(std::vector<unsigned>& into, const std::vector<unsigned>& acts) {
+    if (into.size() < acts.size()) into.resize(acts.size(), 0);
+    for (size_t i = 0; i < acts.size(); ++i) into[i] |= acts[i];
+}
 
 StageSolver::StageSolver(SolveOptions options, LevelData stage) : m_options(std::move(options)), m_stage(std::move(stage)) {}
 
@@ -400,6 +413,7 @@ SolveResult StageSolver::Solve(StagePlayers& pool) {
     for (auto& p : played) {
         const CandidateOutcome& outcome = p.outcome;
         ++result.candidateStars[std::clamp(outcome.stars, 0, 3)];
+        AddActs(result.acts, outcome.acts);
         if (outcome.slices == 0 || (!outcome.finished && PLAY_SECONDS - outcome.lastSwipeAt < RESULT_WAIT)) continue;
         ++result.judgedCuts;
         if (outcome.finished) {

@@ -44,7 +44,12 @@ struct CandidateOutcome {
     // Whether the stage reached its result, and how long after the last swipe.
     bool finished = false;
     double resultAfterCut = 0;
+    // What each object of the stage (StageObjects order) did: a mask of acts per object.
+    std::vector<unsigned> acts;
 };
+
+// Every object's acts over all the outcomes (each mask or-ed in).
+void AddActs(std::vector<unsigned>& into, const std::vector<unsigned>& acts);
 
 struct SolveResult {
     int stage = 0;
@@ -63,6 +68,8 @@ struct SolveResult {
     long long judgedCuts = 0;
     double longestResultAfterCut = 0;
     long long unfinishedCuts = 0;
+    // What each stage object did in any candidate of the search.
+    std::vector<unsigned> acts;
     // Candidates of the whole search by the stars they reached.
     std::array<long long, 4> candidateStars{};
     double wallSeconds = 0;

@@ -28,6 +28,7 @@ void CheeseCloneObstacleController::OnCollisionEnter2D(const engine::Collision2D
             particle->ContinueLifeOf(*original);
     });
     ++cloneCounter;
+    m_acts.Report(*gameObject(), Act::Copied);
 }
 
 }  // namespace cheesepot

@@ -5,6 +5,7 @@
 // play as long as the hit drop is: it falls at most as fast and goes out of play with it. Copies
 // that hit the obstacle again count towards the same limit.
 #include "engine/core/Behaviour.h"
+#include "objects/StageActivity.h"
 
 namespace cheesepot {
 
@@ -22,6 +23,7 @@ protected:
 
 private:
     int cloneCounter = 0;
+    ActReporter m_acts;
 };
 
 }  // namespace cheesepot

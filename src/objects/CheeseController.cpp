@@ -84,6 +84,7 @@ bool CheeseController::SliceCheeseEventBegan(engine::SliceRecord& slice) {
 void CheeseController::SliceCheeseEventEnd(engine::SliceRecord& slice) {
     engine::Engine& engine = engine::Engine::Current();
     if (auto* gameManager = engine.FindObjectOfType<StageScoring>()) gameManager->IncreaseUserSliceCount();
+    m_acts.Report(*gameObject(), Act::Cut);
 
     if (slice.crossingPoints.size() < 2) {
         // Only a began hook of someone else could have let such a cut through: keep every piece.

@@ -10,6 +10,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
+#include "objects/StageActivity.h"
 #include "stagedata/StageCatalogues.h"
 
 namespace engine {
@@ -57,6 +58,8 @@ private:
     void Melt(engine::GameObject& piece);
     // Removes the spawner after delay seconds, or once its release has ended when that is later.
     engine::Routine RemoveSpawnerAfterDelay(std::weak_ptr<engine::GameObject> spawnerObject, float delay);
+
+    ActReporter m_acts;
 };
 
 }  // namespace cheesepot

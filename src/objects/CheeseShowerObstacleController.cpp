@@ -9,6 +9,18 @@ namespace cheesepot {
 void CheeseShowerObstacleController::Start() { m_BoxCollider.Set(gameObject()->GetComponent<engine::BoxCollider2D>()); }
 
 void CheeseShowerObstacleController::Update(float dt) {
+    if (!m_dropsMarked) {
+        // The spawners make their drops' root when they start, which may come after this one.
+        m_dropsMarked = true;
+        for (auto* spawner : gameObject()->GetComponentsInChildren<Liquon_Spawner>()) {
+            engine::GameObject* root = spawner->DropsRoot();
+            if (!root) {
+                m_dropsMarked = false;
+            } else if (!root->GetComponent<ShowerDrops>()) {
+                root->AddComponent<ShowerDrops>()->shower = gameObject()->Handle();
+            }
+        }
+    }
     if (m_ranDry || pourSeconds < 0) return;
     m_poured += dt;
     if (m_poured < pourSeconds) return;

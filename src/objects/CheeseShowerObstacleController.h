@@ -6,11 +6,19 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/ComponentRef.h"
 
+#include <memory>
+
 namespace engine {
 class BoxCollider2D;
 }
 
 namespace cheesepot {
+
+// Marks the root that holds a shower's drops, so an ingredient they hit can tell whose they are.
+class ShowerDrops : public engine::BehaviourOf<ShowerDrops> {
+public:
+    std::weak_ptr<engine::GameObject> shower;
+};
 
 struct CheeseShowerObstacleControllerSettings {
     // Game seconds the shower pours; negative: for as long as it stands.
@@ -32,6 +40,7 @@ private:
     engine::ComponentRef<engine::BoxCollider2D> m_BoxCollider;
     float m_poured = 0;
     bool m_ranDry = false;
+    bool m_dropsMarked = false;
 };
 
 }  // namespace cheesepot

@@ -11,7 +11,10 @@ void HotPlateObstacleController::OnCollisionEnter2D(const engine::Collision2D& c
     engine::GameObject* other = collision.gameObject;
     if (!other || !other->CompareTag(Consts::INGREDIENT_TAG)) return;
     auto* ingredient = other->GetComponent<IngredientController>();
-    if (ingredient && ingredient->scoreScale == 1.0f) ingredient->CookWell();
+    if (ingredient && ingredient->scoreScale == 1.0f) {
+        ingredient->CookWell();
+        m_acts.Report(*gameObject(), Act::Cooked);
+    }
 }
 
 }  // namespace cheesepot

@@ -11,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/slicing/Sliceable.h"
+#include "objects/CheeseShowerObstacleController.h"
 #include "objects/StageScoring.h"
 #include "screens/GamePlayUIManager.h"
 #include "stagedata/Consts.h"
@@ -94,6 +95,12 @@ bool IngredientController::SliceCheeseEventBegan(engine::SliceRecord& slice) {
 
 void IngredientController::SliceCheeseEventEnd(engine::SliceRecord& slice) {
     const size_t n = slice.pieces.size();
+    // This behaviour's own object may have left the scene already: its pieces carry its name.
+    for (engine::GameObject* piece : slice.pieces)
+        if (piece && !piece->IsDestroyed()) {
+            m_acts.Report(*piece, Act::Cut);
+            break;
+        }
     if (n > 0) {
         const int shared = static_cast<int>(std::ceil(static_cast<float>(score) / static_cast<float>(n)));
         for (engine::GameObject* piece : slice.pieces) {
@@ -116,8 +123,26 @@ void IngredientController::SliceCheeseEventEnd(engine::SliceRecord& slice) {
     if (auto* gameManager = m_GameManager.Get()) gameManager->UpdateIngredients();
 }
 
+void IngredientController::ReportTouch(const engine::GameObject* other) {
+    if (!other || !m_acts.Listening()) return;
+    if (other->CompareTag(Consts::METABALL_TAG)) {
+        const engine::Transform* root = other->transform().Parent();
+        const auto* drops = root ? root->gameObject().GetComponent<ShowerDrops>() : nullptr;
+        if (auto shower = drops ? drops->shower.lock() : nullptr) m_acts.Report(*shower, Act::Touched);
+        return;
+    }
+    for (const engine::Transform* t = &other->transform(); t; t = t->Parent())
+        if (t->gameObject().CompareTag(Consts::OBSTACLE_TAG)) {
+            m_acts.Report(t->gameObject(), Act::Touched);
+            return;
+        }
+}
+
+void IngredientController::OnTriggerEnter2D(engine::Collider2D& other) { ReportTouch(other.gameObject()); }
+
 void IngredientController::OnCollisionEnter2D(const engine::Collision2D& collision) {
     engine::GameObject* other = collision.gameObject;
+    ReportTouch(other);
     if (!IsIngredient(other) || !m_ScoreCounted) return;
     auto* otherIngredient = other->GetComponent<IngredientController>();
     if (!otherIngredient || otherIngredient->m_ScoreCounted || dictCheckingObjects.Contains(*other)) return;

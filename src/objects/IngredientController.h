@@ -11,6 +11,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/ComponentRef.h"
+#include "objects/StageActivity.h"
 #include "objects/WatchedObjects.h"
 
 namespace engine {
@@ -58,6 +59,7 @@ protected:
     void Update(float dt) override;
     void OnCollisionEnter2D(const engine::Collision2D& collision) override;
     void OnCollisionStay2D(const engine::Collision2D& collision) override;
+    void OnTriggerEnter2D(engine::Collider2D& other) override;
     void OnTriggerExit2D(engine::Collider2D& other) override;
 
 private:
@@ -73,6 +75,9 @@ private:
     float speed = 0;  // colour blend rate once cooked
     WatchedObjects dictCheckingObjects;
     engine::ComponentRef<StageScoring> m_GameManager;
+    // The obstacle (or the shower whose drop) this ingredient touches acted on it.
+    void ReportTouch(const engine::GameObject* other);
+    ActReporter m_acts;
 };
 
 }  // namespace cheesepot

@@ -37,6 +37,7 @@ void KnifeController::OnTriggerEnter2D(engine::Collider2D& other) {
     secondPoint = secondPoint + d * a;
     engine::Slicer::CutAllAlongSegment(firstPoint, secondPoint, ALL_LAYERS, true);
     trigger = true;
+    m_acts.Report(*gameObject(), Act::Cut);
 }
 
 void KnifeController::OnTriggerExit2D(engine::Collider2D& other) {

@@ -5,6 +5,7 @@
 // on that segment is cut. After a cut the knife is spent until an ingredient stops overlapping it.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
+#include "objects/StageActivity.h"
 
 namespace cheesepot {
 
@@ -18,6 +19,9 @@ protected:
     void Start() override;
     void OnTriggerEnter2D(engine::Collider2D& other) override;
     void OnTriggerExit2D(engine::Collider2D& other) override;
+
+private:
+    ActReporter m_acts;
 };
 
 }  // namespace cheesepot

@@ -4,6 +4,7 @@
 // seconds is taken out of the scene.
 #include "engine/core/Behaviour.h"
 #include "engine/core/ComponentRef.h"
+#include "objects/StageActivity.h"
 #include "objects/WatchedObjects.h"
 #include "stagedata/StageCatalogues.h"
 
@@ -29,6 +30,11 @@ protected:
     void OnTriggerEnter2D(engine::Collider2D& other) override;
     void OnTriggerStay2D(engine::Collider2D& other) override;
     void OnTriggerExit2D(engine::Collider2D& other) override;
+
+private:
+    // A lid that rests over this pot lets an ingredient through when it is away.
+    void ReportLidsAway();
+    ActReporter m_acts;
 };
 
 }  // namespace cheesepot

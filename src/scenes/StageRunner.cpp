@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Engine.h"
@@ -13,6 +14,7 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/slicing/SwipeController.h"
 #include "services/SceneManagerWithParameters.h"
+#include "objects/StageActivity.h"
 #include "play/GameManager.h"
 #include "screens/GamePlayUIManager.h"
 #include "engine/core/GameObject.h"
@@ -61,6 +63,51 @@ void WriteThumbnail(const engine::Engine& engine, const std::filesystem::path& f
     if (!written) engine::Log::Error("Thumbnail not written: " + written.ErrorText());
 }
 
+// Collects the acts of the stage's objects, told apart by their names, which the stage builder
+// makes "<id>(<n>)" and pieces of a cut object keep.
+class ActsRecorder : public engine::BehaviourOf<ActsRecorder>, public StageActivity {
+public:
+    std::vector<unsigned> acts;
+
+    // Matches every placed object to the record's object of its id nearest to it.
+    void Learn(const engine::Engine& engine, const std::vector<StageObject>& objects) {
+        acts.assign(objects.size(), 0);
+        std::vector<bool> taken(objects.size(), false);
+        const std::pair<std::string_view, StageObjectList> tags[] = {{Consts::CHEESE_CONTAINER_TAG, StageObjectList::Cheese},
+                                                                     {Consts::POT_TAG, StageObjectList::Pot},
+                                                                     {Consts::OBSTACLE_TAG, StageObjectList::Obstacle},
+                                                                     {Consts::INGREDIENT_TAG, StageObjectList::Ingredient}};
+        for (auto& [tag, list] : tags)
+            for (auto* object : engine.FindGameObjectsWithTag(tag)) {
+                const std::string& name = object->Name();
+                const std::string id(engine::Trim(name.substr(0, name.find('('))));
+                const engine::Vec2 at = object->transform().Position().xy();
+                std::optional<size_t> best;
+                for (size_t i = 0; i < objects.size(); ++i) {
+                    if (taken[i] || objects[i].list != list || objects[i].id != id) continue;
+                    if (!best || (objects[i].position - at).Length() < (objects[*best].position - at).Length()) best = i;
+                }
+                if (!best) continue;
+                taken[*best] = true;
+                m_byName[name] = *best;
+            }
+        m_learned = true;
+    }
+    bool Learned() const { return m_learned; }
+
+    void ObjectActed(const engine::GameObject& object, Act act) override {
+        for (const engine::Transform* t = &object.transform(); t; t = t->Parent())
+            if (auto found = m_byName.find(t->gameObject().Name()); found != m_byName.end()) {
+                acts[found->second] |= static_cast<unsigned>(act);
+                return;
+            }
+    }
+
+private:
+    std::map<std::string, size_t> m_byName;
+    bool m_learned = false;
+};
+
 std::vector<StageRunResult::Placed> StageLayout(const engine::Engine& engine) {
     std::vector<StageRunResult::Placed> layout;
     for (auto tag : {Consts::CHEESE_CONTAINER_TAG, Consts::POT_TAG, Consts::OBSTACLE_TAG, Consts::INGREDIENT_TAG})
@@ -73,13 +120,53 @@ std::vector<StageRunResult::Placed> StageLayout(const engine::Engine& engine) {
 }
 }  // namespace
 
+std::vector<StageObject> StageObjects(const LevelData& stage) {
+    std::vector<StageObject> objects;
+    std::map<std::string, int> counts;
+    auto add = [&](const auto& list, StageObjectList kind) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            const std::string id(engine::Trim(list[i].id.value_or("")));
+            objects.push_back({id + " " + std::to_string(++counts[id]), id, kind, i, list[i].position, list[i].scale});
+        }
+    };
+    add(stage.listCheeseSourceData, StageObjectList::Cheese);
+    add(stage.listPotTargetData, StageObjectList::Pot);
+    add(stage.listObstacleData, StageObjectList::Obstacle);
+    add(stage.listIngredientData, StageObjectList::Ingredient);
+    return objects;
+}
+
+std::string StageObjectEntry(const StageObject& object) {
+    const char* list = object.list == StageObjectList::Cheese  ? "listCheeseSourceData"
+                       : object.list == StageObjectList::Pot   ? "listPotTargetData"
+                       : object.list == StageObjectList::Obstacle ? "listObstacleData"
+                                                               : "listIngredientData";
+    return std::string(list) + "[" + std::to_string(object.index) + "]";
+}
+
 std::string StageRunResult::ToJson() const {
     char buffer[512];
     std::snprintf(buffer, sizeof buffer,
                   "{\"stage\":%d,\"result\":\"%s\",\"score\":%d,\"stars\":%d,\"slices\":%d,\"sim_seconds\":%.3f,"
-                  "\"frames\":%lld,\"wall_ms\":%.1f,\"hash\":\"%s\"}",
+                  "\"frames\":%lld,\"wall_ms\":%.1f,\"hash\":\"%s\"",
                   stage, result.c_str(), score, stars, slices, simSeconds, frames, wallMs, hash.c_str());
-    return buffer;
+    // "acted": {"Conveyor 1": ["touched"], ...}, the objects that acted in the record's order.
+    std::string json = buffer;
+    json += ",\"acted\":{";
+    bool first = true;
+    for (size_t i = 0; i < objects.size() && i < acts.size(); ++i) {
+        if (!acts[i]) continue;
+        json += std::string(first ? "" : ",") + "\"" + objects[i].label + "\":[";
+        bool firstAct = true;
+        for (Act act : ALL_ACTS)
+            if (acts[i] & static_cast<unsigned>(act)) {
+                json += std::string(firstAct ? "" : ",") + "\"" + std::string(ActName(act)) + "\"";
+                firstAct = false;
+            }
+        json += "]";
+        first = false;
+    }
+    return json + "}}";
 }
 
 StageRunResult RunStage(const StageRunOptions& options) {
@@ -96,9 +183,18 @@ StageRunResult RunStage(const StageRunOptions& options) {
     auto level = LevelManager::LevelAndStageOfGlobalStage(options.globalStage);
     SceneManagerWithParameters::LoadStage(level.x, level.y, !options.firstTime);
 
+    StageRunResult run;
+    if (auto record = LevelManager::GetStageData(options.globalStage)) run.objects = StageObjects(*record);
+    engine::ComponentRef<ActsRecorder> recorder(
+        engine.ActiveScene().CreateGameObject("StageActivity")->AddComponent<ActsRecorder>());
+    auto learn = [&] {
+        if (recorder && !recorder->Learned() && !engine.FindGameObjectsWithTag(Consts::CHEESE_CONTAINER_TAG).empty())
+            recorder->Learn(engine, run.objects);
+    };
+    learn();
+
     GameManager* game = engine.FindObjectOfType<GameManager>();
     engine::SwipeController* swiper = engine.FindObjectOfType<engine::SwipeController>();
-    StageRunResult run;
     run.stage = options.globalStage;
 
     std::vector<double> times;
@@ -137,6 +233,7 @@ StageRunResult RunStage(const StageRunOptions& options) {
         }
         if (stopped) break;
         engine.Frame(options.frameSeconds);
+        learn();
         if (options.thumbnail && engine.Time().frameCount == 1) WriteThumbnail(engine, *options.thumbnail);
         game = engine.FindObjectOfType<GameManager>();
         if (game && game->gameResult != GameResult::PLAYING && nextSwipe >= options.swipes.size()) break;
@@ -154,6 +251,8 @@ StageRunResult RunStage(const StageRunOptions& options) {
         run.stars = game->GetStarAchieved(game->currentScore);
         run.slices = game->m_UserSliceCount;
     }
+    if (recorder) run.acts = recorder->acts;
+    run.acts.resize(run.objects.size(), 0);
     run.simSeconds = engine.Time().time;
     run.frames = engine.Time().frameCount;
     char hash[32];

@@ -9,9 +9,25 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Result.h"
+#include "stagedata/LevelData.h"
 #include "stagedata/StageSolutions.h"
 
 namespace cheesepot {
+
+// The objects of a stage record a play tells apart: its cheese blocks, pots, obstacles and
+// ingredients in the record's order, each labelled by its id and its number among the record's
+// objects of that id ("Conveyor 2").
+enum class StageObjectList { Cheese, Pot, Obstacle, Ingredient };
+struct StageObject {
+    std::string label;
+    std::string id;
+    StageObjectList list = StageObjectList::Obstacle;
+    size_t index = 0;  // in its list
+    engine::Vec2 position, scale{1, 1};
+};
+std::vector<StageObject> StageObjects(const LevelData& stage);
+// "listObstacleData[2]" and the like.
+std::string StageObjectEntry(const StageObject& object);
 
 struct StageRunOptions {
     int globalStage = 1;
@@ -51,6 +67,10 @@ struct StageRunResult {
         engine::Vec2 position;
     };
     std::vector<Placed> layout;
+    // What each object of StageObjects did: a mask of Act bits (objects/StageActivity.h) per
+    // object, in that order.
+    std::vector<StageObject> objects;
+    std::vector<unsigned> acts;
     std::string ToJson() const;
 };
 
