@@ -35,12 +35,12 @@
 namespace {
 constexpr const char* FOOTER =
     "--input SCRIPT plays timed input, one event a line:\n"
-    "  T tap X Y | T swipe X1 Y1 X2 Y2 [DURATION] | T key NAME | T type TEXT | T shot FILE.png | T quit\n"
+    "  T tap X Y | T swipe X1 Y1 X2 Y2 [DURATION [HOLD]] | T key NAME | T type TEXT | T shot FILE.png | T quit\n"
     "  | T expect scene NAME | T expect stage G | T expect stars G N | T expect cleared N\n"
     "T: seconds since the start, never less than the line before; X, Y: pixels of the 1080 x 1920 reference\n"
-    "frame, origin top left; DURATION: seconds (0.15); NAME: Escape, Space, Return, Left, Right, Up, Down,\n"
-    "Backspace or Tab; TEXT: UTF-8 typed text; # starts a comment. A bad line: exit 2; an unmet expect: exit 3,\n"
-    "naming its line and what was found.\n"
+    "frame, origin top left; DURATION: seconds (0.15); HOLD: seconds at the end before the release (0);\n"
+    "NAME: Escape, Space, Return, Left, Right, Up, Down, Backspace or Tab; TEXT: UTF-8 typed text; # starts\n"
+    "a comment. A bad line: exit 2; an unmet expect: exit 3, naming its line and what was found.\n"
     "In the window: F11 or Alt+Enter full screen, F3 frame statistics.\n"
     "Exit codes: 0, 1 when no window opens, a picture cannot be written or the assets are missing, 2 for bad\n"
     "arguments, 3 for an unmet expect of the script.";

@@ -36,14 +36,30 @@ double RoundHalfToEven(double value) {
     return std::fmod(below, 2.0) == 0 ? below : below + 1;
 }
 
-// The centre of the piece's collider bounds; the piece polygon's when it has no collider.
-Vec2 PieceCentre(engine::GameObject& piece, const engine::Polygon* polygon) {
-    if (auto* collider = piece.GetComponent<engine::Collider2D>()) return collider->Bounds().Center();
-    if (polygon) return engine::BoundingBox(*polygon).Center();
-    return piece.transform().Position().xy();
-}
-
 }  // namespace
+
+CheeseController::MeltChoice CheeseController::ChooseMeltPiece(const std::vector<Vec2>& crossingPoints,
+                                                               const std::vector<std::vector<Vec2>>& piecePolygons) {
+    MeltChoice choice;
+    if (crossingPoints.size() < 2 || piecePolygons.empty()) return choice;
+    const Vec2 first = crossingPoints.front();
+    const Vec2 last = crossingPoints.back();
+    // A vertical cut has no line to be above; then the smallest piece melts.
+    const bool vertical = first.x == last.x;
+    const Vec2 line = Utils::LineEquation(first, last);
+    int smallest = -1;
+    double smallestArea = std::numeric_limits<double>::max();
+    for (size_t i = 0; i < piecePolygons.size(); ++i) {
+        const double area = engine::Slicer::PolygonArea(piecePolygons[i]);
+        if (!vertical && Utils::AboveLine(engine::BoundingBox(piecePolygons[i]).Center(), line))
+            return {static_cast<int>(i), area};
+        if (area < smallestArea) {
+            smallest = static_cast<int>(i);
+            smallestArea = area;
+        }
+    }
+    return {smallest, smallestArea};
+}
 
 int CheeseController::DropCount(double meltArea, float cheeseDropArea) {
     if (!(cheeseDropArea > 0) || !(meltArea > 0)) return 0;
@@ -98,40 +114,26 @@ void CheeseController::SliceCheeseEventEnd(engine::SliceRecord& slice) {
     }
     const Vec2 first = slice.crossingPoints.front();
     const Vec2 last = slice.crossingPoints.back();
-    // A vertical cut has no line to be above; then the smallest piece melts.
-    const bool vertical = first.x == last.x;
-    const Vec2 line = Utils::LineEquation(first, last);
+    const MeltChoice choice = ChooseMeltPiece(slice.crossingPoints, slice.piecePolygons);
 
     engine::GameObject* melt = nullptr;
-    double meltArea = 0;
-    engine::GameObject* smallest = nullptr;
-    double smallestArea = std::numeric_limits<double>::max();
     for (size_t i = 0; i < slice.pieces.size(); ++i) {
         engine::GameObject* piece = slice.pieces[i];
         if (!piece) continue;
         auto* body = piece->GetComponent<engine::Rigidbody2D>();
         if (!body) continue;
-        const engine::Polygon* polygon = i < slice.piecePolygons.size() ? &slice.piecePolygons[i] : nullptr;
-        const double area = polygon ? engine::Slicer::PolygonArea(*polygon) : 0.0;
-        const Vec2 centre = PieceCentre(*piece, polygon);
-        if (!vertical && Utils::AboveLine(centre, line) && !melt) {
+        if (static_cast<int>(i) == choice.piece) {
             melt = piece;
-            meltArea = area;
-        } else {
-            // Held where the cut left it, ready to be cut again.
-            body->SetBodyType(engine::RigidbodyType2D::Kinematic);
-            body->SetVelocity({});
-            body->SetAngularVelocity(0);
-            AddSlicerEvent(piece);
+            continue;
         }
-        if (area < smallestArea && !melt) {
-            smallest = piece;
-            smallestArea = area;
-            meltArea = area;
-        }
+        // Held where the cut left it, ready to be cut again.
+        body->SetBodyType(engine::RigidbodyType2D::Kinematic);
+        body->SetVelocity({});
+        body->SetAngularVelocity(0);
+        AddSlicerEvent(piece);
     }
-    if (!melt) melt = smallest;
     if (!melt) return;
+    const double meltArea = choice.area;
 
     Melt(*melt);
     if (!(cheeseDropArea > 0)) Log::Warning("cheeseDropArea is not positive; the melted cheese gives no drops");

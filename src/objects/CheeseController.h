@@ -7,6 +7,7 @@
 // piece from the middle of the cut while the piece swells and shrinks away. The other pieces
 // stay in place (kinematic, at rest) and keep their hooks.
 #include <memory>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
@@ -47,6 +48,18 @@ public:
     engine::Routine RemoveObjectAfterDelay(std::weak_ptr<engine::GameObject> g, float delay);
     // Neither the container nor any of its active descendants can still be cut.
     bool OutOfCheese();
+
+    // Which piece of a cut melts: the first piece polygon (in the record's order) whose bounding
+    // box centre lies above the line through the first and the last crossing point, else the one
+    // of smallest area (also for a vertical cut, which has no above). The cut on release and the
+    // preview while dragging both ask this. None with fewer than two crossing points or no piece.
+    struct MeltChoice {
+        int piece = -1;
+        double area = 0;
+        bool Melts() const { return piece >= 0; }
+    };
+    static MeltChoice ChooseMeltPiece(const std::vector<engine::Vec2>& crossingPoints,
+                                      const std::vector<std::vector<engine::Vec2>>& piecePolygons);
 
     // Drops for a melted area: area / cheeseDropArea (widened to double), rounded half to even.
     static int DropCount(double meltArea, float cheeseDropArea);

@@ -15,6 +15,7 @@
 #include "scenes/templates/ObstacleTemplates.h"
 #include "services/SoundManagerSetup.h"
 #include "engine/core/ComponentRef.h"
+#include "objects/MeltPreview.h"
 #include "play/GameManager.h"
 #include "scenes/GamePlayHud.h"
 #include "scenes/ResultScreen.h"
@@ -141,7 +142,10 @@ GamePlaySceneParts BuildGamePlayParts(engine::Scene& scene) {
     SetUpGamePlayLayers(scene.System<engine::PhysicsWorld>());
     auto liquid = MakeCheeseLiquidMaterial();
     engine::Camera* camera = BuildCamera(scene, liquid);
-    BuildSwipeWithBlade(scene, GamePlaySceneNames::SWIPE);
+    engine::SwipeController* swipe = BuildSwipeWithBlade(scene, GamePlaySceneNames::SWIPE);
+    auto* preview = scene.CreateGameObject(GamePlaySceneNames::MELT_PREVIEW)->AddComponent<MeltPreview>();
+    preview->swipe = swipe;
+    preview->layer = art::DECOR_LAYER;
     CreateSoundManager(scene);
     CreateAdServices(scene);
 

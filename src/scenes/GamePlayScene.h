@@ -16,6 +16,7 @@ namespace cheesepot {
 struct GamePlaySceneNames {
     static constexpr const char* MAIN_CAMERA = "Main Camera";
     static constexpr const char* SWIPE = "SwipeController";
+    static constexpr const char* MELT_PREVIEW = "MeltPreview";
     static constexpr const char* LEVEL_MANAGER = "LevelManager";
     static constexpr const char* OBSTACLE_MANAGER = "ObstacleManager";
     static constexpr const char* INGREDIENT_MANAGER = "IngredientManager";

@@ -23,11 +23,12 @@ struct Solution {
     bool firstTime = true;
 };
 
+fs::path SolutionFolder() { return SOURCE_ROOT / "assets" / cheesepot::RECORDED_SOLUTION_FOLDER; }
+
 // Every shipped solution, as a first-time player and after a retry.
 std::vector<Solution> LoadSolutions() {
     std::vector<Solution> all;
-    auto recorded = cheesepot::LoadRecordedSolutions(SOURCE_ROOT / "assets" / cheesepot::RECORDED_SOLUTION_FOLDER);
-    EXPECT_TRUE(recorded) << recorded.ErrorText();
+    auto recorded = cheesepot::LoadRecordedSolutions(SolutionFolder());
     if (!recorded) return all;
     for (auto& [stage, solution] : *recorded) {
         all.push_back({solution, true});
@@ -74,6 +75,8 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(StageReplayTest);
 TEST(StageReplayCoverage, EveryShippedStageHasASolution) {
     engine::Paths::SetAssetPath(SOURCE_ROOT / "assets");
     int total = cheesepot::LevelManager::GetTotalStageCount();
+    auto recorded = cheesepot::LoadRecordedSolutions(SolutionFolder());
+    ASSERT_TRUE(recorded) << recorded.ErrorText();
     auto solutions = LoadSolutions();
     std::vector<int> stages;
     for (auto& s : solutions) stages.push_back(s.recorded.stage);

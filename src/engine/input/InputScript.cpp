@@ -70,10 +70,12 @@ Result<ScriptEvent> ParseEvent(const std::vector<std::string_view>& f) {
         e.from = e.to = {static_cast<float>(v[0]), static_cast<float>(v[1])};
     } else if (verb == "swipe") {
         e.action = ScriptAction::Swipe;
-        if (auto bad = count(4, 5, "T swipe X1 Y1 X2 Y2 [DURATION]")) return *bad;
-        double v[5] = {0, 0, 0, 0, DEFAULT_SWIPE_DURATION};
+        if (auto bad = count(4, 6, "T swipe X1 Y1 X2 Y2 [DURATION [HOLD]]")) return *bad;
+        double v[6] = {0, 0, 0, 0, DEFAULT_SWIPE_DURATION, 0};
         if (auto bad = numbers(args, v)) return *bad;
         if (v[4] < 0) return Error{Format("negative duration \"{0}\"", f[6])};
+        if (v[5] < 0) return Error{Format("negative hold \"{0}\"", f[7])};
+        e.hold = v[5];
         e.from = {static_cast<float>(v[0]), static_cast<float>(v[1])};
         e.to = {static_cast<float>(v[2]), static_cast<float>(v[3])};
         e.duration = v[4];
@@ -224,13 +226,13 @@ InputScriptPlayer::FrameActions InputScriptPlayer::BeforeFrame(double time, int 
 
     // Touches and keys pressed on earlier frames move or let go.
     for (auto it = m_touches.begin(); it != m_touches.end();) {
-        const double end = it->start + it->duration;
+        const double end = it->start + it->duration + it->hold;
         if (time + TIME_TOLERANCE >= end) {
             Input::InjectTouchEnded(it->finger, toScreen(it->to));
             it = m_touches.erase(it);
             continue;
         }
-        const float u = static_cast<float>((time - it->start) / it->duration);
+        const float u = it->duration > 0 ? static_cast<float>((time - it->start) / it->duration) : 1.0f;
         Input::InjectTouchMoved(it->finger, toScreen(Vec2::Lerp(it->from, it->to, std::clamp(u, 0.0f, 1.0f))));
         ++it;
     }
@@ -242,7 +244,8 @@ InputScriptPlayer::FrameActions InputScriptPlayer::BeforeFrame(double time, int 
         switch (e.action) {
             case ScriptAction::Tap:
             case ScriptAction::Swipe: {
-                ActiveTouch touch{FreeFinger(), e.from, e.to, e.time, e.action == ScriptAction::Swipe ? e.duration : 0};
+                const bool swipe = e.action == ScriptAction::Swipe;
+                ActiveTouch touch{FreeFinger(), e.from, e.to, e.time, swipe ? e.duration : 0, swipe ? e.hold : 0};
                 Input::InjectTouchBegan(touch.finger, toScreen(e.from));
                 m_touches.push_back(touch);
                 break;

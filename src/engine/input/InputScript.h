@@ -2,8 +2,10 @@
 // Scripts of timed input that drive a run frame by frame: one event a line,
 //
 //   T tap X Y                        press, release on the next frame
-//   T swipe X1 Y1 X2 Y2 [DURATION]   press at (X1, Y1), move along the line every frame for
-//                                    DURATION seconds (default 0.15), release at (X2, Y2)
+//   T swipe X1 Y1 X2 Y2 [DURATION [HOLD]]
+//                                    press at (X1, Y1), move along the line every frame for
+//                                    DURATION seconds (default 0.15), stay at (X2, Y2) for HOLD
+//                                    seconds (default 0), release there
 //   T key NAME                       key down, key up on the next frame
 //   T type TEXT                      TEXT typed (UTF-8; the fields after "type" joined by one space)
 //   T shot FILE.png                  a picture of that frame
@@ -37,6 +39,7 @@ struct ScriptEvent {
     ScriptAction action = ScriptAction::Tap;
     Vec2 from, to;         // reference pixels; a tap has both at its point
     double duration = 0;   // of a swipe
+    double hold = 0;       // of a swipe, at its end before the release
     Key key = Key::Count;  // of a key
     std::string file;      // of a shot
     std::string text;      // typed
@@ -113,7 +116,7 @@ private:
     struct ActiveTouch {
         int finger = 0;
         Vec2 from, to;
-        double start = 0, duration = 0;
+        double start = 0, duration = 0, hold = 0;
     };
 
     int FreeFinger() const;

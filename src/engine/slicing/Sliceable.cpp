@@ -108,6 +108,36 @@ bool Slicer::AnySliceableLeftBelow(GameObject& object) {
 
 double Slicer::PolygonArea(const Polygon& polygon) { return Area(polygon); }
 
+std::optional<SliceRecord> Slicer::PlanCut(Sliceable& sliceable, Vec2 a, Vec2 b, uint32_t layerMask) {
+    if (!Finite(a) || !Finite(b) || (b - a).SqrLength() == 0) return std::nullopt;
+    if (!sliceable.IsActiveAndEnabled() || sliceable.limit.UsedUp() || !sliceable.gameObject()) return std::nullopt;
+    GameObject& object = *sliceable.gameObject();
+    // An object cut earlier in this frame is already gone for the game.
+    if (object.IsBeingDestroyed() || !(layerMask & (1u << (object.Layer() & 31)))) return std::nullopt;
+    if (!sliceable.HasValidOutline()) return std::nullopt;
+
+    Polygon world = sliceable.WorldOutline();
+    if (!SegmentMayTouch(BoundingBox(world), a, b)) return std::nullopt;
+    SplitResult split = SplitPolygon(world, a, b);
+    if (split.pieces.empty()) return std::nullopt;
+    if (sliceable.minPieceWidth > 0 &&
+        std::any_of(split.pieces.begin(), split.pieces.end(),
+                    [&](const Polygon& piece) { return Width(piece) < sliceable.minPieceWidth; }))
+        return std::nullopt;
+    SliceRecord record;
+    record.crossingPoints = std::move(split.crossings);
+    record.piecePolygons = std::move(split.pieces);
+    return record;
+}
+
+std::vector<Slicer::PlannedCut> Slicer::PlanCutsAlongSegment(Vec2 a, Vec2 b, uint32_t layerMask) {
+    std::vector<PlannedCut> plans;
+    if (!Finite(a) || !Finite(b) || (b - a).SqrLength() == 0) return plans;
+    for (auto* sliceable : Engine::Current().FindObjectsOfType<Sliceable>())
+        if (auto record = PlanCut(*sliceable, a, b, layerMask)) plans.push_back({sliceable, std::move(*record)});
+    return plans;
+}
+
 std::vector<SliceRecord> Slicer::CutAllAlongSegment(Vec2 a, Vec2 b, uint32_t layerMask, bool carryOut) {
     std::vector<SliceRecord> records;
     if (!Finite(a) || !Finite(b) || (b - a).SqrLength() == 0) return records;
@@ -121,24 +151,11 @@ std::vector<SliceRecord> Slicer::CutAllAlongSegment(Vec2 a, Vec2 b, uint32_t lay
     for (auto& handle : handles) {
         auto held = handle.lock();
         auto* sliceable = static_cast<Sliceable*>(held.get());
-        if (!sliceable || !sliceable->IsActiveAndEnabled() || sliceable->limit.UsedUp()) continue;
+        if (!sliceable) continue;
+        auto planned = PlanCut(*sliceable, a, b, layerMask);
+        if (!planned) continue;
         GameObject& object = *sliceable->gameObject();
-        // An object cut earlier in this frame is already gone for the game.
-        if (object.IsBeingDestroyed() || !(layerMask & (1u << (object.Layer() & 31)))) continue;
-        if (!sliceable->HasValidOutline()) continue;
-
-        Polygon world = sliceable->WorldOutline();
-        if (!SegmentMayTouch(BoundingBox(world), a, b)) continue;
-        SplitResult split = SplitPolygon(world, a, b);
-        if (split.pieces.empty()) continue;
-        if (sliceable->minPieceWidth > 0 &&
-            std::any_of(split.pieces.begin(), split.pieces.end(),
-                        [&](const Polygon& piece) { return Width(piece) < sliceable->minPieceWidth; }))
-            continue;
-
-        SliceRecord record;
-        record.crossingPoints = std::move(split.crossings);
-        record.piecePolygons = std::move(split.pieces);
+        SliceRecord record = std::move(*planned);
 
         bool proceed = true;
         auto began = sliceable->m_began;  // a hook may add hooks

@@ -15,6 +15,7 @@
 //   6. the record gets the piece objects and the result hooks run in the order added.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -87,6 +88,16 @@ public:
     static void RemoveSliceable(GameObject& object);
     // The object or any of its active descendants still has a sliceable component.
     static bool AnySliceableLeftBelow(GameObject& object);
+    // The cut of one object along the segment as step 2 works it out (crossing points and piece
+    // polygons, no pieces made, no hook run), or none when step 1 or 2 leaves the object as it is.
+    static std::optional<SliceRecord> PlanCut(Sliceable& sliceable, Vec2 a, Vec2 b, uint32_t layerMask = 0xffffffffu);
+    // The plans of every object that CutAllAlongSegment would cut now, in its order: what a
+    // preview shows, changing nothing.
+    struct PlannedCut {
+        Sliceable* sliceable = nullptr;
+        SliceRecord record;
+    };
+    static std::vector<PlannedCut> PlanCutsAlongSegment(Vec2 a, Vec2 b, uint32_t layerMask = 0xffffffffu);
     // Cuts every sliceable object of the active scene (in layerMask) that the segment crosses,
     // each once; pieces made during the call are not cut again by it.
     static std::vector<SliceRecord> CutAllAlongSegment(Vec2 a, Vec2 b, uint32_t layerMask = 0xffffffffu,

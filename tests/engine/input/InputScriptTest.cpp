@@ -50,7 +50,9 @@ TEST(InputScriptTest, ABadLineIsNamedByItsNumber) {
         {"0 tap 1 2 3", "s.txt:1: too many fields: T tap X Y"},
         {"0 tap 1 y", "s.txt:1: bad number \"y\""},
         {"0 swipe 1 2 3 4 -1", "s.txt:1: negative duration \"-1\""},
-        {"0 swipe 1 2 3", "s.txt:1: missing field: T swipe X1 Y1 X2 Y2 [DURATION]"},
+        {"0 swipe 1 2 3", "s.txt:1: missing field: T swipe X1 Y1 X2 Y2 [DURATION [HOLD]]"},
+        {"0 swipe 1 2 3 4 0.1 -2", "s.txt:1: negative hold \"-2\""},
+        {"0 swipe 1 2 3 4 0.1 0 1", "s.txt:1: too many fields: T swipe X1 Y1 X2 Y2 [DURATION [HOLD]]"},
         {"x tap 1 2", "s.txt:1: bad time \"x\" (seconds since the start)"},
         {"-1 quit", "s.txt:1: bad time \"-1\" (seconds since the start)"},
         {"nan quit", "s.txt:1: bad time \"nan\" (seconds since the start)"},
@@ -174,6 +176,23 @@ TEST_F(InputScriptPlayerTest, ASwipeMovesAlongItsLineEveryFrameAndLetsGoAtTheEnd
     EXPECT_EQ(ended[0].phase, TouchPhase::Ended);
     EXPECT_EQ(ended[0].position, (Vec2{1080, 960}));
     EXPECT_EQ(ended[0].startPosition, (Vec2{0, 960}));
+    EXPECT_TRUE(player.Finished());
+}
+
+TEST_F(InputScriptPlayerTest, ASwipeWithAHoldStaysAtItsEndBeforeLettingGo) {
+    // Pressed at 1/60, two thirds along at 2/60, at the end from 3/60 through 5/60; lets go at 6/60.
+    auto player = Player("0 swipe 0 960 1080 960 0.05 0.05\n");
+    Frame(player, 0);
+    EXPECT_NEAR(Frame(player, 1).at(0).position.x, 720, 1e-2);
+    for (int n : {2, 3, 4}) {
+        auto held = Frame(player, n);
+        ASSERT_EQ(held.size(), 1u) << n;
+        EXPECT_EQ(held[0].phase, TouchPhase::Moved) << n;
+        EXPECT_EQ(held[0].position, (Vec2{1080, 960})) << n;
+    }
+    auto ended = Frame(player, 5);
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0].phase, TouchPhase::Ended);
     EXPECT_TRUE(player.Finished());
 }
 
