@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "objects/Liquon_Spawner.h"
 
 namespace cheesepot {
@@ -21,7 +22,8 @@ void CheeseShowerObstacleController::Update(float dt) {
             }
         }
     }
-    if (m_ranDry || pourSeconds < 0) return;
+    // The pour time counts only while the stage plays, not while the opening holds it.
+    if (m_ranDry || pourSeconds < 0 || engine::PhysicsWorld::StandsStill(*this)) return;
     m_poured += dt;
     if (m_poured < pourSeconds) return;
     m_ranDry = true;

@@ -1,7 +1,7 @@
 #pragma once
 // A cheese shower: the pouring comes from the other parts of its template (drop spawners below
 // the head that keep releasing); the behaviour keeps its own box collider and lets the shower run
-// dry after pourSeconds of game time: its spawners then stop after the drop they are at, and the
+// dry after pourSeconds of game time while the stage plays (a held stage does not count): its spawners then stop after the drop they are at, and the
 // drops already poured go out of play as usual.
 #include "engine/core/Behaviour.h"
 #include "engine/core/ComponentRef.h"

@@ -60,6 +60,18 @@ TEST_F(PouringShowerTest, PoursDropAfterDropUntilItRunsDry) {
     EXPECT_EQ(CountDrops(), 0);
 }
 
+TEST_F(PouringShowerTest, ItsPourTimeWaitsWhileTheStageIsHeld) {
+    auto* shower = PlaceShower(2);
+    World().SetAutoSimulation(false);  // as the opening holds the stage
+    eng.RunFor(3, STEP);
+    EXPECT_FALSE(shower->RanDry());
+    World().SetAutoSimulation(true);
+    eng.RunFor(1.8, STEP);
+    EXPECT_FALSE(shower->RanDry()) << "the held seconds were not counted";
+    eng.RunFor(0.4, STEP);
+    EXPECT_TRUE(shower->RanDry());
+}
+
 TEST_F(PouringShowerTest, ANegativePourTimeNeverRunsDry) {
     auto* shower = PlaceShower(-1);
     eng.RunFor(30, STEP);

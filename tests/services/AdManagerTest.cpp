@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -237,6 +238,43 @@ TEST_F(AdManagerTest, ClosedInterstitialIsAnnouncedAndRequestedAgain) {
 
     engine.RunFrames(LOAD_FRAMES, DT);
     EXPECT_TRUE(manager->ShowInterstitial());
+}
+
+// Counts the back key as the game under an ad sees it.
+struct BackKeyWatcher : engine::BehaviourOf<BackKeyWatcher> {
+    int seen = 0;
+    void Update(float) override {
+        if (engine::Input::GetBackKeyDown()) ++seen;
+    }
+};
+
+TEST_F(AdManagerTest, TheBackKeyClosesTheInterstitialAloneAndTapsLeaveOnce) {
+    // Made before the ad, so it updates first, as the stage's HUD does.
+    auto* watcher = engine.ActiveScene().CreateGameObject("Hud")->AddComponent<BackKeyWatcher>();
+    AdManager* manager = Started();
+    int closings = 0;
+    AdManager::InterstitialAdClosed.Add([&] { ++closings; });
+    ASSERT_TRUE(manager->ShowInterstitial());
+    // And one made after it, as the HUD of a stage reloaded under a retry's interstitial.
+    auto* late = engine.ActiveScene().CreateGameObject("ReloadedHud")->AddComponent<BackKeyWatcher>();
+    engine.RunFrames(2, DT);
+    // Two taps on the action pill: the first leaves the game, the second changes nothing.
+    for (int tap = 0; tap < 2; ++tap) {
+        engine::Input::InjectTap({270, 480 - 170 * 1.5f});
+        engine.RunFrames(3, DT);
+    }
+    EXPECT_EQ(Log::Count(LogLevel::Info, "HandleAdLeavingApplication event received"), 1u);
+    engine::Input::InjectKeyDown(engine::Key::Escape);
+    engine.RunFrames(1, DT);
+    engine::Input::InjectKeyUp(engine::Key::Escape);
+    engine.RunFrames(2, DT);
+    EXPECT_EQ(closings, 1);
+    EXPECT_EQ(watcher->seen, 0) << "the ad on top took the back key";
+    EXPECT_EQ(late->seen, 0) << "also from what updates after the ad has closed";
+    engine::Input::InjectKeyDown(engine::Key::Escape);
+    engine.RunFrames(1, DT);
+    EXPECT_EQ(watcher->seen, 1) << "with the ad gone the game has it again";
+    EXPECT_EQ(late->seen, 1);
 }
 
 TEST_F(AdManagerTest, RewardComesAfterTheCountdownThenTheCloseAppears) {

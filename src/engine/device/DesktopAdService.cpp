@@ -251,9 +251,10 @@ std::weak_ptr<GameObject> BuildFullScreenAd(const DesktopAdSettings& s, const st
 
     auto* life = canvas->gameObject()->AddComponent<device::OverlayLife>();
     life->owner = std::move(owner);
+    life->HoldBackKey();  // the game under the ad never sees it
     if (!hooks.rewarded) {
-        life->tick = [closed = hooks.closed] {
-            if (Input::GetKeyDown(Key::Escape)) closed();
+        life->tick = [closed = hooks.closed, life] {
+            if (life->BackKeyDown()) closed();
         };
         return canvas->gameObject()->Handle();
     }
@@ -269,7 +270,7 @@ std::weak_ptr<GameObject> BuildFullScreenAd(const DesktopAdSettings& s, const st
     auto update = [=, closeObject = close->gameObject()->Handle(), textRef = ComponentRef<UIText>(text),
                    format = s.countdownFormat, earnedText = s.rewardEarnedText] {
         if (*state) {
-            if (Input::GetKeyDown(Key::Escape)) hooks.closed();
+            if (life->BackKeyDown()) hooks.closed();
             return;
         }
         const double left = seconds - (Time::RealtimeSinceStartup() - start);
@@ -308,6 +309,7 @@ public:
     void Show() override {
         if (m_destroyed || m_state != State::Loaded) return;
         m_state = State::Showing;
+        m_left = false;
         m_core->shown.push_back(m_kind);
         auto self = this->shared_from_this();
         auto weak = this->weak_from_this();
@@ -362,7 +364,11 @@ private:
         Remove(m_overlay);
         RaiseLater(this->shared_from_this(), [](DesktopFullScreenAd& ad) { ad.OnAdClosed.Raise(); });
     }
+    // A real ad leaves the game at the first tap; the stand-in stays, so further taps of the same
+    // showing raise nothing more.
     void Tapped() {
+        if (m_state != State::Showing || m_left) return;
+        m_left = true;
         if constexpr (std::is_same_v<Base, InterstitialAd>) {
             RaiseLater(this->shared_from_this(), [](DesktopFullScreenAd& ad) { ad.OnAdLeavingApplication.Raise(); });
         }
@@ -374,6 +380,7 @@ private:
     std::weak_ptr<GameObject> m_overlay;
     State m_state = State::Idle;
     int m_generation = 0;
+    bool m_left = false;  // this showing was tapped
     bool m_destroyed = false;
 };
 

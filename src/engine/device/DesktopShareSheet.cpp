@@ -84,8 +84,9 @@ void DesktopShareSheet::Build() {
     m_panel = canvas->gameObject()->Handle();
     auto* life = canvas->gameObject()->AddComponent<device::OverlayLife>();
     life->owner = m_alive;
-    life->tick = [this] {
-        if (Input::GetKeyDown(Key::Escape)) Cancel();
+    life->HoldBackKey();
+    life->tick = [this, life] {
+        if (life->BackKeyDown()) Cancel();
     };
     Transform& root = canvas->transform();
     // The shade takes every touch: the game under the sheet waits.

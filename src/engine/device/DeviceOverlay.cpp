@@ -111,6 +111,18 @@ void DrawPotPicture(Transform& parent) {
     part("CheekRight", {0.62f, 0.2f}, {0.68f, 0.25f}, Sprite::Circle(1), Color::FromBytes(0xE8, 0x7A, 0x6A));
 }
 
+void OverlayLife::HoldBackKey() {
+    m_holdsBackKey = true;
+    if (gameObject()->ActiveInHierarchy()) Input::HoldBackKey(this);
+}
+
+void OverlayLife::OnEnable() {
+    if (m_holdsBackKey) Input::HoldBackKey(this);
+}
+
+void OverlayLife::OnDisable() { Input::ReleaseBackKey(this); }
+void OverlayLife::OnDestroy() { Input::ReleaseBackKey(this); }
+
 void OverlayLife::Update(float) {
     if (owner.expired()) {
         gameObject()->SetActive(false);

@@ -8,6 +8,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
+#include "engine/input/Input.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/UIText.h"
 
@@ -67,7 +68,17 @@ struct OverlayLifeSettings {
 };
 class OverlayLife : public BehaviourOf<OverlayLife, OverlayLifeSettings> {
 public:
+    // From now on, while it is shown, the back key is the overlay's alone (BackKeyDown).
+    void HoldBackKey();
+    bool BackKeyDown() const { return Input::GetBackKeyDown(this); }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
     void Update(float dt) override;
+
+private:
+    bool m_holdsBackKey = false;
 };
 
 }  // namespace engine::device

@@ -24,6 +24,8 @@ struct InputState {
     std::array<bool, static_cast<size_t>(Key::Count)> held{}, down{}, up{};
     Vec2 mouse;
     std::string typed;
+    std::vector<const void*> backKeyHolders;  // the last one is on top
+    const void* backKeyTaker = nullptr;       // the holder that saw it this frame
     bool begun = false;
     Input::HitTest hitTest = nullptr;
 };
@@ -60,6 +62,7 @@ void Input::BeginFrame() {
     }
     s.down.fill(false);
     s.up.fill(false);
+    s.backKeyTaker = nullptr;
     s.typed.clear();
 
     std::vector<int> locked, deferred;
@@ -180,7 +183,23 @@ Vec2 Input::MousePosition() {
 
 bool Input::PlatformHasBackKey() { return true; }
 
-bool Input::GetBackKeyDown() { return PlatformHasBackKey() && GetKeyDown(Key::Escape); }
+bool Input::GetBackKeyDown(const void* holder) {
+    InputState& s = S();
+    if (!PlatformHasBackKey() || !GetKeyDown(Key::Escape)) return false;
+    // Taken for the rest of the frame: what the holder's press closes does not hand it on.
+    if (s.backKeyTaker) return s.backKeyTaker == holder;
+    if (s.backKeyHolders.empty()) return true;
+    if (s.backKeyHolders.back() != holder) return false;
+    s.backKeyTaker = holder;
+    return true;
+}
+
+void Input::HoldBackKey(const void* holder) {
+    ReleaseBackKey(holder);
+    S().backKeyHolders.push_back(holder);
+}
+
+void Input::ReleaseBackKey(const void* holder) { std::erase(S().backKeyHolders, holder); }
 
 bool Input::GetKeyDown(Key key) {
     Refresh();

@@ -51,7 +51,13 @@ public:
     // The platform's back key: the phone's back button, Escape on the desktop (which counts as a
     // platform with a back key). Both arrive as Key::Escape.
     static bool PlatformHasBackKey();
-    static bool GetBackKeyDown();
+    // The back key goes to whatever is on top: while something holds it (an overlay over the
+    // game), only the last holder sees it pressed, and once that holder has seen it nobody else
+    // does for the rest of the frame (also when the holder lets go then); without holders
+    // everyone does.
+    static bool GetBackKeyDown(const void* holder = nullptr);
+    static void HoldBackKey(const void* holder);
+    static void ReleaseBackKey(const void* holder);
 
     static void InjectTouchBegan(int fingerId, Vec2 screen);
     static void InjectTouchMoved(int fingerId, Vec2 screen);

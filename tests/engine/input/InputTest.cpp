@@ -27,6 +27,29 @@ TEST_F(InputTest, EscapeIsTheBackKey) {
     EXPECT_FALSE(Input::GetBackKeyDown());
 }
 
+TEST_F(InputTest, TheBackKeyGoesToItsTopHolderAlone) {
+    int below = 0, above = 0;
+    auto press = [&] {
+        Input::InjectKeyDown(Key::Escape);
+        Frame();
+        Input::InjectKeyUp(Key::Escape);
+    };
+    Input::HoldBackKey(&below);
+    Input::HoldBackKey(&above);
+    press();
+    EXPECT_FALSE(Input::GetBackKeyDown()) << "the game under the holders";
+    EXPECT_FALSE(Input::GetBackKeyDown(&below));
+    EXPECT_TRUE(Input::GetBackKeyDown(&above));
+    Input::ReleaseBackKey(&above);
+    EXPECT_FALSE(Input::GetBackKeyDown(&below)) << "what the top holder took stays taken for the frame";
+    press();
+    EXPECT_TRUE(Input::GetBackKeyDown(&below));
+    Input::ReleaseBackKey(&below);
+    EXPECT_FALSE(Input::GetBackKeyDown());
+    press();
+    EXPECT_TRUE(Input::GetBackKeyDown()) << "no holders: everyone";
+}
+
 TEST_F(InputTest, TouchesChangePhaseOncePerFrame) {
     Input::InjectTap({10, 20});
     Input::InjectKeyDown(Key::Escape);
