@@ -173,12 +173,15 @@ void TopSceneController::StartSlideDown(engine::GameObject& display) {
 
 engine::Vec2 TopSceneController::StageToStart() {
     const int largest = LevelManager::GetLargestClearedStage();
-    engine::Vec2 start{0, 1};
-    if (!LevelManager::IsMaxGlobalStage(largest)) {
-        const StageOfLevel cleared = LevelManager::ConvertGlobalStageToStageOfLevelIndex(largest);
-        start = LevelManager::NextStage(cleared.x, cleared.y);
-    }
-    return start;
+    const engine::Vec2 first{0, 1};
+    // The last stage, or a stored record beyond it (a hand-edited store, a shorter level file),
+    // starts the game again.
+    if (LevelManager::IsMaxGlobalStage(largest) || largest > LevelManager::GetTotalStageCount()) return first;
+    const StageOfLevel cleared = LevelManager::ConvertGlobalStageToStageOfLevelIndex(largest);
+    const engine::Vec2 next = LevelManager::NextStage(cleared.x, cleared.y);
+    const int global = LevelManager::ConvertLevelAndStageIndexToGlobalStageIndex(static_cast<int>(next.x),
+                                                                                 static_cast<int>(next.y));
+    return LevelManager::StageExists(global) ? next : first;
 }
 
 void TopSceneController::StartTheGame() {

@@ -6,6 +6,7 @@
 #include "engine/core/ComponentRef.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Text.h"
 #include "engine/core/Time.h"
@@ -27,6 +28,7 @@
 #include "services/SceneManagerWithParameters.h"
 #include "stagedata/Consts.h"
 #include "stagedata/LevelFile.h"
+#include "stagedata/LevelFileFields.h"
 #include "stagedata/LevelManager.h"
 #include "stagedata/StageCatalogues.h"
 
@@ -47,6 +49,25 @@ LevelData NewStage(int globalStage) {
     stage.scoreString = NEW_STAGE_SCORE_STRING;
     stage.tutorialText = "";
     return stage;
+}
+
+// The piece of the record at an index of the list the level file names.
+std::optional<PieceRef> PieceOfList(std::string_view list, size_t index) {
+    const std::pair<level_file::Field, PieceKind> lists[] = {
+        {level_file::Field::ListCheeseSourceData, PieceKind::Cheese}, {level_file::Field::ListPotTargetData, PieceKind::Pot},
+        {level_file::Field::ListObstacleData, PieceKind::Obstacle}, {level_file::Field::ListIngredientData, PieceKind::Ingredient},
+        {level_file::Field::ListHandTutorialData, PieceKind::Hand}};
+    for (auto [field, kind] : lists)
+        if (level_file::FieldName(field) == list) return PieceRef{kind, static_cast<int>(index)};
+    return std::nullopt;
+}
+
+// "Tomato #1 cannot be placed: position.x 257.8 is outside -50 to 50".
+std::string RefusalText(const StageDocument& document, const LevelManager::PlacementRefusal& refusal) {
+    auto piece = PieceOfList(refusal.list, refusal.index);
+    std::string name = piece && document.Exists(*piece) ? Format("{0} #{1}", document.Id(*piece), piece->index + 1)
+                                                        : Format("{0}[{1}]", refusal.list, refusal.index);
+    return Format("{0} cannot be placed: {1}; the level file would not keep it", name, refusal.reason);
 }
 
 std::string ScoreText(const LevelData& record) { return record.scoreString.value_or(""); }
@@ -81,9 +102,12 @@ void StageEditorSession::Open(int globalStage) {
 
 engine::Status CheckStageTexts(const std::string& scoreString, const std::string& openningText,
                                const std::string& tutorialText) {
-    for (const std::string* text : {&scoreString, &openningText, &tutorialText})
+    for (const std::string* text : {&scoreString, &openningText, &tutorialText}) {
         if (text->find(LevelFile::ENTRY_SEPARATOR) != std::string::npos)
             return engine::Error{"the texts may not contain \";\" (it separates the stages of the level file)"};
+        if (text->size() > LevelFile::MAX_TEXT_BYTES)
+            return engine::Error{Format("a text holds at most {0} bytes (this one {1})", LevelFile::MAX_TEXT_BYTES, text->size())};
+    }
     return engine::Success();
 }
 
@@ -127,6 +151,20 @@ void StageEditor::Layout() {
     levels->ClearScene();
     LevelData record = session.document.Record();
     record.levelNumber = session.globalStage;
+    // What the builder would skip is left out here and said once, in the status line and the log,
+    // rather than at every rebuild of a drag.
+    const auto refusals = LevelManager::PlacementRefusals(record);
+    std::string refusal = refusals.empty() ? std::string() : RefusalText(session.document, refusals.front());
+    for (auto it = refusals.rbegin(); it != refusals.rend(); ++it)
+        if (auto piece = PieceOfList(it->list, it->index))
+            WithPieceList(record, piece->kind, [&](auto& list) { list.erase(list.begin() + piece->index); });
+    if (refusal != m_reportedRefusal) {
+        m_reportedRefusal = refusal;
+        if (!refusal.empty()) {
+            engine::Log::Warning("Stage editor: " + refusal);
+            session.message = refusal;
+        }
+    }
     const std::string entry = LevelFile::WriteEntry(record);
     LevelManager::LoadObject(session.globalStage, {std::string_view(entry)}, game->CheeseSourceTemplate(),
                              game->PotTargetTemplate(), game->HandTutorialTemplate(), game->Obstacles(),
@@ -390,6 +428,11 @@ bool StageEditor::ReadyToSave() {
         Say("Not saved: " + texts.ErrorText());
         return false;
     }
+    // A save keeps every piece shown, or it is not made.
+    if (auto refusals = LevelManager::PlacementRefusals(record); !refusals.empty()) {
+        Say("Not saved: " + RefusalText(session.document, refusals.front()));
+        return false;
+    }
     if (session.inFile && !session.document.Changed()) {
         Say(Format("Stage {0} is unchanged: the file is left as it is", session.globalStage));
         return false;
@@ -401,9 +444,9 @@ void StageEditor::Save() {
     if (!parts.levelManager || !ReadyToSave()) return;
     auto& session = StageEditorSession::Current();
     const LevelData& record = session.document.Record();
-    const int stage = LevelManager::GetTotalStageNumber() + 1;
-    auto saved = parts.levelManager->SaveGlobalStage(stage, ScoreText(record), record.openningText, TutorialText(record));
+    auto saved = parts.levelManager->SaveAsLastStage(ScoreText(record), record.openningText, TutorialText(record));
     if (!saved) return Say("Not saved, the layout stays open: " + saved.ErrorText());
+    const int stage = *saved;
     session.globalStage = stage;
     session.inFile = true;
     session.document.MarkSaved();

@@ -45,7 +45,8 @@ struct StageEditorSession {
     static void Open(int globalStage);
 };
 
-// Texts the level file can hold: none of them may contain ';'.
+// Texts the level file can hold: none of them may contain ';' or be longer than
+// LevelFile::MAX_TEXT_BYTES.
 engine::Status CheckStageTexts(const std::string& scoreString, const std::string& openningText,
                                const std::string& tutorialText);
 
@@ -146,6 +147,8 @@ private:
     int m_dragFinger = 0;
     bool m_dragMoved = false;
     bool m_playing = false;
+    // The placement refusal last said, so that a drag says it once.
+    std::string m_reportedRefusal;
 };
 
 void BuildStageEditorScene(engine::Scene& scene);

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -77,19 +79,6 @@ engine::Status Refuse(const std::string& why) {
     return engine::Error{why};
 }
 
-// The authoring copy's entries, every one of them a readable record; an error otherwise.
-engine::Result<std::string> ReadCheckedAuthoringCopy() {
-    auto path = LevelManager::JsonPath();
-    auto text = engine::ReadTextFile(path);
-    if (!text) return engine::Error{Format("The authoring copy cannot be read: {0}", text.ErrorText())};
-    auto entries = LevelFile::SplitEntries(*text);
-    for (size_t i = 0; i < entries.size(); ++i)
-        if (auto record = LevelFile::ParseEntry(entries[i]); !record)
-            return engine::Error{Format("The authoring copy {0} is left as it is: {1}", path.string(),
-                                        LevelFile::SkippedEntryMessage(static_cast<int>(i + 1), record.ErrorText()))};
-    return std::move(*text);
-}
-
 // Not writable for us, or marked read-only for everyone (which binds even a superuser here).
 bool ReadOnly(const std::filesystem::path& path) {
     using std::filesystem::perms;
@@ -100,15 +89,43 @@ bool ReadOnly(const std::filesystem::path& path) {
            (permissions & (perms::owner_write | perms::group_write | perms::others_write)) == perms::none;
 }
 
-engine::Status WriteAuthoringCopy(std::string_view text) {
-    auto path = LevelManager::JsonPath();
+// The read-modify-write of the authoring copy: under the file's lock (cheesepot-levelfmt takes
+// it too), on the text as it is now, and to a link's target. A change that keeps the entries
+// there needs every one of them readable.
+using AuthoringChange = std::function<engine::Result<std::string>(const std::optional<std::string>& current)>;
+engine::Status UpdateAuthoringCopy(const AuthoringChange& change, bool keepsEntries = true) {
+    const auto path = LevelManager::JsonPath();
+    const auto target = engine::LinkTarget(path);
     std::error_code ec;
-    if (std::filesystem::exists(path, ec) && ReadOnly(path))
+    if (std::filesystem::exists(target, ec) && ReadOnly(target))
         return Refuse(Format("The authoring copy {0} is read-only; nothing was written", path.string()));
-    std::filesystem::create_directories(path.parent_path(), ec);
-    if (auto written = engine::WriteFileAtomically(path, text); !written)
-        return Refuse(Format("The authoring copy {0} was not written: {1}", path.string(), written.ErrorText()));
+    std::filesystem::create_directories(target.parent_path(), ec);
+    bool changed = false;
+    auto updated = engine::UpdateFileLocked(path, [&](const std::optional<std::string>& current) -> engine::Result<std::string> {
+        if (current && keepsEntries) {
+            auto entries = LevelFile::SplitEntries(*current);
+            for (size_t i = 0; i < entries.size(); ++i)
+                if (auto record = LevelFile::ParseEntry(entries[i]); !record)
+                    return engine::Error{Format("The authoring copy {0} is left as it is: {1}", path.string(),
+                                                LevelFile::SkippedEntryMessage(static_cast<int>(i + 1), record.ErrorText()))};
+        }
+        auto next = change(current);
+        changed = next.Ok();
+        return next;
+    });
+    if (!updated)
+        return Refuse(changed ? Format("The authoring copy {0} was not written: {1}", path.string(), updated.ErrorText())
+                              : updated.ErrorText());
     return engine::Success();
+}
+
+std::string Appended(const std::optional<std::string>& current, std::string_view entry) {
+    if (!current) return std::string(entry);
+    std::string text = *current;
+    text += LevelFile::ENTRY_SEPARATOR;
+    text += '\n';
+    text += entry;
+    return text;
 }
 }  // namespace
 
@@ -176,43 +193,61 @@ engine::Status LevelManager::SaveGlobalStage(int currentStage, const std::string
     return engine::Success();
 }
 
+engine::Result<int> LevelManager::SaveAsLastStage(const std::string& scoreString, const std::string& openningText,
+                                                  const std::string& tutorialText) {
+    auto& engine = engine::Engine::Current();
+    if (!engine.FindObjectOfType<StageCheeseBlock>() || !engine.FindObjectOfType<StagePotTarget>())
+        return engine::Error{"a stage needs a cheese block and a pot"};
+    int stage = 0;
+    // The number is taken from the file as it is under the lock: another writer's stage added
+    // meanwhile is counted.
+    auto added = UpdateAuthoringCopy([&](const std::optional<std::string>& current) -> engine::Result<std::string> {
+        stage = current ? LevelFile::CountEntries(*current) + 1 : 1;
+        return Appended(current, GetStageData(stage, scoreString, openningText, tutorialText));
+    });
+    if (!added) return engine::Error{added.ErrorText()};
+    TakeScreenshot(stage);
+    return stage;
+}
+
 engine::Status LevelManager::OverwriteStage(int globalStageNumber, const std::string& scoreString,
                                             const std::string& openningText, const std::string& tutorialText) {
-    auto text = ReadCheckedAuthoringCopy();
-    if (!text) return Refuse(text.ErrorText());
-    std::vector<std::string> entries;
-    for (auto entry : LevelFile::SplitEntries(*text)) entries.emplace_back(entry);
-    for (auto& entry : entries) {
-        auto record = LevelFile::ParseEntry(entry);
-        if (record && record->levelNumber == globalStageNumber) {
-            entry = "\n" + GetStageData(globalStageNumber, scoreString, openningText, tutorialText);
-            break;
+    auto written = UpdateAuthoringCopy([&](const std::optional<std::string>& current) -> engine::Result<std::string> {
+        if (!current) return engine::Error{Format("The authoring copy {0} cannot be read: it does not exist",
+                                                  JsonPath().string())};
+        std::vector<std::string> entries;
+        for (auto entry : LevelFile::SplitEntries(*current)) entries.emplace_back(entry);
+        for (auto& entry : entries) {
+            auto record = LevelFile::ParseEntry(entry);
+            if (record && record->levelNumber == globalStageNumber) {
+                entry = "\n" + GetStageData(globalStageNumber, scoreString, openningText, tutorialText);
+                break;
+            }
         }
-    }
-    if (auto written = OverrideJsonFile(entries); !written) return written;
+        return JoinEntries(entries);
+    });
+    if (!written) return written;
     TakeScreenshot(globalStageNumber);
     return engine::Success();
 }
 
 engine::Status LevelManager::AddDataForJson(std::string_view data) {
-    std::error_code ec;
-    if (!std::filesystem::exists(JsonPath(), ec)) return WriteAuthoringCopy(data);
-    auto text = ReadCheckedAuthoringCopy();
-    if (!text) return Refuse(text.ErrorText());
-    std::string appended = std::move(*text);
-    appended += LevelFile::ENTRY_SEPARATOR;
-    appended += '\n';
-    appended += data;
-    return WriteAuthoringCopy(appended);
+    return UpdateAuthoringCopy(
+        [&](const std::optional<std::string>& current) -> engine::Result<std::string> { return Appended(current, data); });
 }
 
-engine::Status LevelManager::OverrideJsonFile(const std::vector<std::string>& data) {
+std::string LevelManager::JoinEntries(const std::vector<std::string>& data) {
     std::string text;
     for (size_t i = 0; i < data.size(); ++i) {
         if (i > 0) text += LevelFile::ENTRY_SEPARATOR;
         text += data[i];
     }
-    return WriteAuthoringCopy(text);
+    return text;
+}
+
+engine::Status LevelManager::OverrideJsonFile(const std::vector<std::string>& data) {
+    return UpdateAuthoringCopy(
+        [&](const std::optional<std::string>&) -> engine::Result<std::string> { return JoinEntries(data); }, false);
 }
 
 int LevelManager::GetTotalStageNumber() {

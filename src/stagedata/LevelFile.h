@@ -17,6 +17,9 @@ namespace cheesepot {
 class LevelFile {
 public:
     static constexpr char ENTRY_SEPARATOR = ';';
+    // The longest text a record holds (an id, a score string, a colour, the opening or tutorial
+    // text), in bytes; the shipped ones are below 100. A longer one makes its entry unreadable.
+    static constexpr size_t MAX_TEXT_BYTES = 4096;
 
     // Splits at every ';', keeping empty entries: "a;;b" gives three, "" gives one.
     static std::vector<std::string_view> SplitEntries(std::string_view text);

@@ -100,6 +100,8 @@ public:
     bool string(string_t& v) override {
         if (Skipping()) return true;
         Field f = CurrentField();
+        if (v.size() > LevelFile::MAX_TEXT_BYTES && f != Field::Unknown)
+            return Fail(engine::Format("a text of {0} bytes, more than {1}", v.size(), LevelFile::MAX_TEXT_BYTES));
         if (f == Field::Id || f == Field::ScoreString || f == Field::TutorialText) {
             *OptionalText(f) = v;
             return true;

@@ -159,14 +159,15 @@ std::string LevelManager::StarKey(int stageNumber, int levelIndex) {
 
 int LevelManager::StarAchieved(int stageNumber, int levelNumber) {
     if (stageNumber <= 0 || levelNumber < 0) return 0;
-    return Settings::GetInt(StarKey(stageNumber, levelNumber), 0);
+    // A hand-edited store may hold any int: a stage has 0 to 3 stars, so sums stay small.
+    return std::clamp(Settings::GetInt(StarKey(stageNumber, levelNumber), 0), 0, MAX_STARS);
 }
 
 int LevelManager::StarAchievedOnLevel(int levelNumber) {
     if (levelNumber < 0 || levelNumber >= NumberOfLevels()) return 0;
     int sum = 0;
     for (int stage = 1; stage <= STAGES_PER_LEVEL[levelNumber]; ++stage)
-        sum += Settings::GetInt(StarKey(stage, levelNumber), 0);
+        sum += StarAchieved(stage, levelNumber);
     return sum;
 }
 

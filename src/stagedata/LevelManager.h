@@ -73,6 +73,15 @@ public:
     static constexpr float MAX_PLACEMENT_POSITION = 50;
     static constexpr float MAX_PLACEMENT_SCALE = 10;
     static constexpr float MAX_ROTATING_SPEED = 3600;
+    // A placement the builder skips: its list ("listObstacleData"), its index there and why.
+    struct PlacementRefusal {
+        std::string_view list;
+        size_t index = 0;
+        std::string reason;
+    };
+    // Every placement of the record that building it skips, in the order of the build (a list
+    // cut at its bound gives one refusal for each object beyond it).
+    static std::vector<PlacementRefusal> PlacementRefusals(const LevelData& stage);
 
     static constexpr std::string_view LevelResourcePath = "Levels/LevelsData";
     static constexpr std::string_view PERSISTENT_LEVEL_FILE_NAME = "levels.json";
@@ -80,6 +89,8 @@ public:
     static constexpr std::string_view STAGE_OF_LEVEL_CLEARED_FORMAT_KEY = "stage_{0}_level_{1}_cleared";
     // Stars a level needs over the level before it to unlock.
     static constexpr int STARS_TO_UNLOCK_LEVEL = 20;
+    // The stars of one stage: 0 to 3.
+    static constexpr int MAX_STARS = 3;
 
     // ----- level file -----
     static std::filesystem::path PersistentLevelCopyPath();
@@ -132,14 +143,21 @@ public:
     // result says why).
     engine::Status SaveGlobalStage(int currentStage, const std::string& scoreString, const std::string& openningText,
                                    const std::string& tutorialText);
+    // Appends the captured record as the new last stage, numbered after the entries the file
+    // holds when it is written, and renders its thumbnail; the stage number.
+    engine::Result<int> SaveAsLastStage(const std::string& scoreString, const std::string& openningText,
+                                        const std::string& tutorialText);
     // Replaces the first entry carrying globalStageNumber with the captured record (a line feed
     // before it) and renders the thumbnail; other entries keep their bytes.
     engine::Status OverwriteStage(int globalStageNumber, const std::string& scoreString,
                                   const std::string& openningText, const std::string& tutorialText);
-    // Appends ";\n" and data, or creates the file with data alone.
+    // Appends ";\n" and data, or creates the file with data alone. The writes of the authoring
+    // copy hold its advisory lock (as cheesepot-levelfmt does) for their read-modify-write, write
+    // a link's target, and leave a file that is read-only or holds an unreadable entry alone.
     static engine::Status AddDataForJson(std::string_view data);
     // Rewrites the authoring copy: the entries joined by ";".
     static engine::Status OverrideJsonFile(const std::vector<std::string>& data);
+    static std::string JoinEntries(const std::vector<std::string>& data);
     // Entries of the authoring copy; 0 without the file.
     static int GetTotalStageNumber();
     void TakeScreenshot(int levelNumber);

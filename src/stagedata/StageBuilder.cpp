@@ -1,5 +1,6 @@
 // The stage builder half of LevelManager.
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -34,26 +35,24 @@ engine::GameObject* Place(const engine::GameObject& original, engine::Vec2 posit
 }
 
 // Keeps a stage record's placements within the bounds the physics and the frame time can take:
-// each refusal is one error line naming the stage, the list entry and the field.
+// each refusal is one error line naming the stage, the list entry and the field, or, when
+// refusals are collected instead, one refusal for every object skipped.
 class PlacementLimits {
 public:
-    explicit PlacementLimits(int stage) : m_stage(stage) {}
+    explicit PlacementLimits(int stage, std::vector<LevelManager::PlacementRefusal>* collected = nullptr)
+        : m_stage(stage), m_collected(collected) {}
 
     bool Allows(std::string_view list, size_t index, engine::Vec2 position, engine::Vec2 scale,
                 float rotatingSpeed = 0) {
         const std::string entry = Format("Stage {0}: {1}[{2}]", m_stage, list, index);
-        if (index >= LevelManager::MAX_OBJECTS_PER_LIST) {
-            if (index == LevelManager::MAX_OBJECTS_PER_LIST)
-                Log::Error(Format("{0} and the rest of the list skipped: a list holds at most {1} objects", entry,
-                                  LevelManager::MAX_OBJECTS_PER_LIST));
-            return false;
-        }
+        if (index >= LevelManager::MAX_OBJECTS_PER_LIST)
+            return Refuse(list, index, Format("a list holds at most {0} objects", LevelManager::MAX_OBJECTS_PER_LIST),
+                          index == LevelManager::MAX_OBJECTS_PER_LIST ? entry + " and the rest of the list skipped" : "");
         if (m_placed >= LevelManager::MAX_OBJECTS_PER_STAGE) {
-            if (!m_totalReported)
-                Log::Error(Format("{0} and every later object skipped: a stage places at most {1} objects", entry,
-                                  LevelManager::MAX_OBJECTS_PER_STAGE));
+            const bool first = !m_totalReported;
             m_totalReported = true;
-            return false;
+            return Refuse(list, index, Format("a stage places at most {0} objects", LevelManager::MAX_OBJECTS_PER_STAGE),
+                          first ? entry + " and every later object skipped" : "");
         }
         const struct {
             const char* field;
@@ -64,19 +63,56 @@ public:
                       {"scale.y", scale.y, LevelManager::MAX_PLACEMENT_SCALE},
                       {"rotatingSpeed", rotatingSpeed, LevelManager::MAX_ROTATING_SPEED}};
         for (const auto& f : fields)
-            if (!(std::fabs(f.value) <= f.limit)) {
-                Log::Error(Format("{0} skipped: {1} {2} is outside -{3} to {3}", entry, f.field, f.value, f.limit));
-                return false;
-            }
+            if (!(std::fabs(f.value) <= f.limit))
+                return Refuse(list, index, Format("{0} {1} is outside -{2} to {2}", f.field, f.value, f.limit),
+                              entry + " skipped");
         ++m_placed;
         return true;
     }
 
 private:
+    // Logs "<what>: <reason>" unless what is empty (a refusal already reported).
+    bool Refuse(std::string_view list, size_t index, std::string reason, const std::string& what) {
+        if (m_collected)
+            m_collected->push_back({list, index, std::move(reason)});
+        else if (!what.empty())
+            Log::Error(what + ": " + reason);
+        return false;
+    }
+
     int m_stage;
+    std::vector<LevelManager::PlacementRefusal>* m_collected;
     size_t m_placed = 0;
     bool m_totalReported = false;
 };
+
+// Runs place on every placement of the stage that the limits allow, in the order of the build:
+// cheese sources, pots, hand tutorials, obstacles, ingredients. A list without its template (or
+// catalogue) is left out, and its objects do not count against the stage's bound.
+struct StagePlacers {
+    std::function<void(const CheeseSourceData&)> cheese;
+    std::function<void(const PotTargetData&)> pot;
+    std::function<void(const ObstacleData&)> hand;
+    std::function<void(const ObstacleData&)> obstacle;
+    std::function<void(const IngredientData&)> ingredient;
+};
+
+void PlaceWithinLimits(const LevelData& stage, PlacementLimits& limits, const StagePlacers& placers) {
+    auto each = [&](const auto& list, level_file::Field field, const auto& place) {
+        if (!place) return;
+        for (size_t i = 0; i < list.size(); ++i) {
+            const auto& item = list[i];
+            float speed = 0;
+            if constexpr (requires { item.rotatingSpeed; }) speed = item.rotatingSpeed;
+            if (limits.Allows(level_file::FieldName(field), i, item.position, item.scale, speed)) place(item);
+        }
+    };
+    each(stage.listCheeseSourceData, level_file::Field::ListCheeseSourceData, placers.cheese);
+    each(stage.listPotTargetData, level_file::Field::ListPotTargetData, placers.pot);
+    each(stage.listHandTutorialData, level_file::Field::ListHandTutorialData, placers.hand);
+    each(stage.listObstacleData, level_file::Field::ListObstacleData, placers.obstacle);
+    each(stage.listIngredientData, level_file::Field::ListIngredientData, placers.ingredient);
+}
 }  // namespace
 
 engine::GameObject* FindTemplateByName(const std::vector<Template>& catalogue, std::string_view id) {
@@ -84,6 +120,13 @@ engine::GameObject* FindTemplateByName(const std::vector<Template>& catalogue, s
     for (auto& candidate : catalogue)
         if (candidate && engine::Trim(candidate->Name()) == wanted) return candidate.get();
     return nullptr;
+}
+
+std::vector<LevelManager::PlacementRefusal> LevelManager::PlacementRefusals(const LevelData& stage) {
+    std::vector<PlacementRefusal> refusals;
+    PlacementLimits limits(stage.levelNumber, &refusals);
+    PlaceWithinLimits(stage, limits, {[](auto&) {}, [](auto&) {}, [](auto&) {}, [](auto&) {}, [](auto&) {}});
+    return refusals;
 }
 
 void LevelManager::Awake() {
@@ -142,27 +185,16 @@ void LevelManager::LoadObject(int globalStageNumber, const std::vector<std::stri
     engine::Settings::SetString(Consts::KEY_GAMEPLAY_BG_COLOR, "#" + stage.backgroundColor);
 
     PlacementLimits limits(globalStageNumber);
-    auto each = [&](const auto& list, level_file::Field field, const auto& place) {
-        for (size_t i = 0; i < list.size(); ++i) {
-            const auto& item = list[i];
-            float speed = 0;
-            if constexpr (requires { item.rotatingSpeed; }) speed = item.rotatingSpeed;
-            if (limits.Allows(level_file::FieldName(field), i, item.position, item.scale, speed)) place(item);
-        }
-    };
+    StagePlacers placers;
     if (cheeseTemplate)
-        each(stage.listCheeseSourceData, level_file::Field::ListCheeseSourceData,
-             [&](const CheeseSourceData& cheese) { Place(*cheeseTemplate, cheese.position, 0, cheese.scale); });
-    if (potTemplate)
-        each(stage.listPotTargetData, level_file::Field::ListPotTargetData,
-             [&](const PotTargetData& pot) { Place(*potTemplate, pot.position, 0, pot.scale); });
+        placers.cheese = [&](const CheeseSourceData& cheese) { Place(*cheeseTemplate, cheese.position, 0, cheese.scale); };
+    if (potTemplate) placers.pot = [&](const PotTargetData& pot) { Place(*potTemplate, pot.position, 0, pot.scale); };
     if (handTutorialTemplate)
-        each(stage.listHandTutorialData, level_file::Field::ListHandTutorialData, [&](const ObstacleData& hand) {
+        placers.hand = [&](const ObstacleData& hand) {
             Place(*handTutorialTemplate, hand.position, hand.rotation.ZDegrees(), hand.scale);
-        });
-
-    if (obstacleManager) {
-        each(stage.listObstacleData, level_file::Field::ListObstacleData, [&](const ObstacleData& obstacle) {
+        };
+    if (obstacleManager)
+        placers.obstacle = [&](const ObstacleData& obstacle) {
             auto* original = FindTemplateByName(obstacleManager->obstacles, obstacle.id.value_or(""));
             if (!original) return;
             engine::Log::Info("Generate obstacle: " + obstacle.id.value_or(""));
@@ -171,14 +203,13 @@ void LevelManager::LoadObject(int globalStageNumber, const std::vector<std::stri
                       if (auto* rotating = copy.GetComponent<RotatingObstacle>())
                           rotating->SetRotation(obstacle.rotateDirection, obstacle.rotatingSpeed);
                   });
-        });
-    }
-    if (ingredientManager) {
-        each(stage.listIngredientData, level_file::Field::ListIngredientData, [&](const IngredientData& ingredient) {
+        };
+    if (ingredientManager)
+        placers.ingredient = [&](const IngredientData& ingredient) {
             auto* original = FindTemplateByName(ingredientManager->ingredients, ingredient.id.value_or(""));
             if (original) Place(*original, ingredient.position, ingredient.rotation.ZDegrees(), ingredient.scale);
-        });
-    }
+        };
+    PlaceWithinLimits(stage, limits, placers);
 
     engine::Settings::SetInt(Consts::KEY_EDITOR_SELECTED_STAGE, globalStageNumber);
     engine::Settings::SetString(Consts::KEY_EDITOR_SELECTED_STAGE_SCORE_STRING, stage.scoreString.value_or(""));

@@ -1,7 +1,10 @@
 #include "stagedata/StageDocument.h"
 
 #include <algorithm>
+#include <cmath>
 #include <type_traits>
+
+#include "stagedata/LevelManager.h"
 
 namespace cheesepot {
 
@@ -11,24 +14,13 @@ bool InRange(const List& list, int index) {
     return index >= 0 && index < static_cast<int>(list.size());
 }
 
-// Runs f on the list of the record that holds pieces of that kind.
-template <class Record, class F>
-void WithList(Record& record, PieceKind kind, F&& f) {
-    switch (kind) {
-        case PieceKind::Cheese: f(record.listCheeseSourceData); return;
-        case PieceKind::Pot: f(record.listPotTargetData); return;
-        case PieceKind::Obstacle: f(record.listObstacleData); return;
-        case PieceKind::Ingredient: f(record.listIngredientData); return;
-        case PieceKind::Hand: f(record.listHandTutorialData); return;
-    }
-}
 }  // namespace
 
 StageDocument::StageDocument(LevelData record) : m_record(std::move(record)), m_opened(m_record) {}
 
 int StageDocument::Count(PieceKind kind) const {
     int count = 0;
-    WithList(m_record, kind, [&](const auto& list) { count = static_cast<int>(list.size()); });
+    WithPieceList(m_record, kind, [&](const auto& list) { count = static_cast<int>(list.size()); });
     return count;
 }
 
@@ -38,7 +30,17 @@ namespace {
 // Runs f on the placement record of the piece (which must exist).
 template <class Record, class F>
 void WithPiece(Record& record, PieceRef piece, F&& f) {
-    WithList(record, piece.kind, [&](auto& list) { f(list.at(piece.index)); });
+    WithPieceList(record, piece.kind, [&](auto& list) { f(list.at(piece.index)); });
+}
+
+// Placements stay inside the bounds the level file's readers accept (they skip anything beyond),
+// so what the editor shows is what a save keeps. NaN becomes 0.
+float Bounded(float value, float limit) { return std::isnan(value) ? 0.0f : std::clamp(value, -limit, limit); }
+engine::Vec2 BoundedPosition(engine::Vec2 at) {
+    return {Bounded(at.x, LevelManager::MAX_PLACEMENT_POSITION), Bounded(at.y, LevelManager::MAX_PLACEMENT_POSITION)};
+}
+engine::Vec2 BoundedScale(engine::Vec2 scale) {
+    return {Bounded(scale.x, LevelManager::MAX_PLACEMENT_SCALE), Bounded(scale.y, LevelManager::MAX_PLACEMENT_SCALE)};
 }
 
 // Cheese sources and pots have no rotation.
@@ -77,8 +79,9 @@ void StageDocument::Checkpoint(bool continuing) {
     m_redo.clear();
 }
 
-PieceRef StageDocument::Add(PieceKind kind, const std::string& id, engine::Vec2 at) {
+PieceRef StageDocument::Add(PieceKind kind, const std::string& id, engine::Vec2 place) {
     Checkpoint(false);
+    const engine::Vec2 at = BoundedPosition(place);
     const engine::Quat upright{0, 0, 0, 1};
     switch (kind) {
         case PieceKind::Cheese: m_record.listCheeseSourceData.push_back({id, at, {1, 1}}); break;
@@ -93,7 +96,7 @@ PieceRef StageDocument::Add(PieceKind kind, const std::string& id, engine::Vec2 
 void StageDocument::Move(PieceRef piece, engine::Vec2 to, bool continuing) {
     if (!Exists(piece)) return;
     Checkpoint(continuing);
-    WithPiece(m_record, piece, [&](auto& item) { item.position = to; });
+    WithPiece(m_record, piece, [&](auto& item) { item.position = BoundedPosition(to); });
 }
 
 void StageDocument::Rotate(PieceRef piece, float degrees, bool continuing) {
@@ -107,21 +110,21 @@ void StageDocument::Rotate(PieceRef piece, float degrees, bool continuing) {
 void StageDocument::Resize(PieceRef piece, engine::Vec2 scale, bool continuing) {
     if (!Exists(piece)) return;
     Checkpoint(continuing);
-    WithPiece(m_record, piece, [&](auto& item) { item.scale = scale; });
+    WithPiece(m_record, piece, [&](auto& item) { item.scale = BoundedScale(scale); });
 }
 
 void StageDocument::Remove(PieceRef piece) {
     if (!Exists(piece)) return;
     Checkpoint(false);
-    WithList(m_record, piece.kind, [&](auto& list) { list.erase(list.begin() + piece.index); });
+    WithPieceList(m_record, piece.kind, [&](auto& list) { list.erase(list.begin() + piece.index); });
 }
 
 PieceRef StageDocument::Duplicate(PieceRef piece, engine::Vec2 offset) {
     if (!Exists(piece)) return piece;
     Checkpoint(false);
-    WithList(m_record, piece.kind, [&](auto& list) {
+    WithPieceList(m_record, piece.kind, [&](auto& list) {
         auto item = list.at(piece.index);
-        item.position = item.position + offset;
+        item.position = BoundedPosition(item.position + offset);
         list.push_back(item);
     });
     return {piece.kind, Count(piece.kind) - 1};
@@ -132,7 +135,7 @@ void StageDocument::SetBelt(PieceRef piece, RotateDirection direction, float spe
     Checkpoint(false);
     auto& obstacle = m_record.listObstacleData[piece.index];
     obstacle.rotateDirection = direction;
-    obstacle.rotatingSpeed = speed;
+    obstacle.rotatingSpeed = Bounded(speed, LevelManager::MAX_ROTATING_SPEED);
 }
 
 PieceRef StageDocument::MoveHand(PieceRef hand, int by) {

@@ -19,6 +19,18 @@ struct PieceRef {
     bool operator==(const PieceRef&) const = default;
 };
 
+// Runs f on the list of the record that holds pieces of that kind.
+template <class Record, class F>
+void WithPieceList(Record& record, PieceKind kind, F&& f) {
+    switch (kind) {
+        case PieceKind::Cheese: f(record.listCheeseSourceData); return;
+        case PieceKind::Pot: f(record.listPotTargetData); return;
+        case PieceKind::Obstacle: f(record.listObstacleData); return;
+        case PieceKind::Ingredient: f(record.listIngredientData); return;
+        case PieceKind::Hand: f(record.listHandTutorialData); return;
+    }
+}
+
 class StageDocument {
 public:
     StageDocument() = default;
@@ -37,7 +49,8 @@ public:
     std::string Id(PieceRef piece) const;
     int Count(PieceKind kind) const;
 
-    // continuing: joins the undo step of the edit before (a drag in progress).
+    // continuing: joins the undo step of the edit before (a drag in progress). Positions, scales
+    // and belt speeds are kept inside the bounds of LevelManager's placement limits.
     PieceRef Add(PieceKind kind, const std::string& id, engine::Vec2 at);
     void Move(PieceRef piece, engine::Vec2 to, bool continuing = false);
     void Rotate(PieceRef piece, float degrees, bool continuing = false);

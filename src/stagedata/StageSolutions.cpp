@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Text.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/Resources.h"
 
 namespace cheesepot {
 namespace {
@@ -64,9 +64,9 @@ engine::Result<std::map<int, RecordedSolution>> LoadRecordedSolutions(const std:
         if (entry.path().extension() == ".json") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     for (auto& file : files) {
-        std::ifstream in(file);
-        auto json = nlohmann::json::parse(in, nullptr, false);
-        if (!in.good() && !in.eof()) return engine::Error{file.string() + " cannot be read"};
+        auto text = engine::ReadTextFile(file);
+        if (!text) return engine::Error{text.ErrorText()};
+        auto json = nlohmann::json::parse(*text, nullptr, false);
         if (json.is_discarded() || !json.is_array()) return engine::Error{file.string() + " is not a list of solutions"};
         for (auto& item : json) {
             if (!item.is_object() || !item.contains("stage") || !item["stage"].is_number_integer() ||

@@ -217,6 +217,12 @@ TEST_F(TopSceneControllerTest, TheCutStartsTheStageAfterTheLargestClearedOne) {
     engine::Settings::DeleteAll();
     engine::Settings::SetInt(Consts::KEY_LARGEST_CLEARED_STAGE, -7);  // a hand-edited store
     EXPECT_EQ(TopSceneController::StageToStart(), (Vec2{0, 1})) << "a negative count is none";
+    // A stored record past the last stage leads to a stage that exists, not an empty one.
+    for (int beyond : {LevelManager::GetTotalStageCount() + 1, LevelManager::GetTotalStageCount() + 10, 1000000}) {
+        engine::Settings::SetInt(Consts::KEY_LARGEST_CLEARED_STAGE, beyond);
+        EXPECT_EQ(TopSceneController::StageToStart(), (Vec2{0, 1})) << beyond;
+    }
+    engine::Settings::SetInt(Consts::KEY_LARGEST_CLEARED_STAGE, -7);
     EXPECT_FALSE(LevelManager::IsLevelUnlocked(1)) << "level 1 starts although it is still locked";
 }
 

@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include "GamePlayFixture.h"
+#include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/core/Time.h"
 #include "play/GameManager.h"
@@ -127,6 +128,90 @@ TEST_F(StageEditorTest, ASaveThatFailsKeepsTheLayoutOpenAndSaysSo) {
     EXPECT_NE(session.message.find("Not saved"), std::string::npos) << session.message;
     EXPECT_TRUE(session.document.Changed()) << "the layout stays unsaved";
     EXPECT_FALSE(std::filesystem::exists(authoring));
+}
+
+// Dragging and scaling keep a piece inside the bounds the level file's readers accept, so a save
+// keeps every piece shown, where the editor showed it.
+TEST_F(StageEditorTest, DraggedAndScaledPiecesStayWithinTheFilesBoundsAndASaveKeepsThemAll) {
+    WriteAuthoring(TEST_LEVELS);
+    StageEditor* editor = Open(1);
+    ASSERT_NE(editor, nullptr);
+    editor->SelectAt(Document().listIngredientData.at(0).position);
+    ASSERT_TRUE(editor->Selected());
+    editor->DragSelectedTo({257.8f, 2.1f}, false);
+    editor->DragSelectedTo({257.8f, -1e30f}, true);
+    EXPECT_EQ(Document().listIngredientData.at(0).position,
+              (engine::Vec2{LevelManager::MAX_PLACEMENT_POSITION, -LevelManager::MAX_PLACEMENT_POSITION}));
+    for (int i = 0; i < 40; ++i) editor->ScaleSelected(StageEditor::SCALE_STEP);
+    EXPECT_LE(Document().listIngredientData.at(0).scale.x, LevelManager::MAX_PLACEMENT_SCALE);
+    EXPECT_LE(Document().listIngredientData.at(0).scale.y, LevelManager::MAX_PLACEMENT_SCALE);
+    EXPECT_EQ(engine::Engine::Current().FindGameObjectsWithTag(Consts::INGREDIENT_TAG).size(), 1u)
+        << "the piece is still laid out";
+    editor->Save();
+    auto saved = LevelFile::FindStage(AuthoringText(), 3);
+    ASSERT_TRUE(saved) << StageEditorSession::Current().message;
+    ASSERT_EQ(saved->listIngredientData.size(), 1u);
+    EXPECT_EQ(saved->listIngredientData[0].position, Document().listIngredientData[0].position);
+    EXPECT_EQ(saved->listIngredientData[0].scale, Document().listIngredientData[0].scale);
+}
+
+// A stage whose file holds a piece beyond the bounds (written by hand): the editor says which
+// piece and why once, not at every step of a drag, and a save that would drop it is refused.
+TEST_F(StageEditorTest, APieceTheFileCannotKeepIsNamedOnceAndASaveWithItIsRefused) {
+    auto stages = LevelFile::ParseAll(TEST_LEVELS);
+    ASSERT_EQ(stages.size(), 2u);
+    stages[0].listCheeseSourceData.at(0).position = {80, 2.2f};
+    const std::string before = WriteAuthoring(LevelFile::WriteFile(stages));
+    engine::Log::Clear();
+    StageEditor* editor = Open(1);
+    ASSERT_NE(editor, nullptr);
+    auto& session = StageEditorSession::Current();
+    const std::string cause = "Cheese #1 cannot be placed: position.x 80 is outside -50 to 50";
+    EXPECT_NE(session.message.find(cause), std::string::npos) << session.message;
+    editor->SelectAt(Document().listIngredientData.at(0).position);
+    ASSERT_TRUE(editor->Selected());
+    for (int step = 0; step < 18; ++step) editor->DragSelectedTo({0.1f * step, 2.9f}, step > 0);
+    EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning, cause), 1u);
+    EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error, "skipped"), 0u);
+    for (auto save : {&StageEditor::Save, &StageEditor::Overwrite}) {
+        (editor->*save)();
+        EXPECT_EQ(session.message.rfind("Not saved: " + cause, 0), 0u) << session.message;
+        EXPECT_EQ(AuthoringText(), before);
+    }
+    // Dragged back inside, it is placed and saved.
+    editor->SelectAt({80, 2.2f});
+    ASSERT_TRUE(editor->Selected());
+    EXPECT_EQ(editor->Selected()->kind, PieceKind::Cheese);
+    editor->DragSelectedTo({1, 2.2f}, false);
+    editor->Overwrite();
+    auto saved = LevelFile::FindStage(AuthoringText(), 1);
+    ASSERT_TRUE(saved) << session.message;
+    EXPECT_EQ(saved->listCheeseSourceData.at(0).position, (engine::Vec2{1, 2.2f}));
+}
+
+// Save numbers the new stage after the entries the file holds when it writes (another writer may
+// have added one since the editor opened), and writes through a link to its target.
+TEST_F(StageEditorTest, SaveTakesTheFileAsItIsWhenWritingAndWritesALinksTarget) {
+    const auto target = env.Scratch().Write("real/LevelsData.json", TEST_LEVELS);
+    std::filesystem::create_directories(authoring.parent_path());
+    std::filesystem::create_symlink(target, authoring);
+    StageEditor* editor = Open(1);
+    ASSERT_NE(editor, nullptr);
+    auto stages = LevelFile::ParseAll(TEST_LEVELS);
+    stages.push_back(stages[1]);
+    stages.back().levelNumber = 3;
+    env.Scratch().Write("real/LevelsData.json", LevelFile::WriteFile(stages));  // written meanwhile
+    editor->SelectAt(Document().listIngredientData.at(0).position);
+    editor->DragSelectedTo({0.5f, 3}, false);
+    editor->Save();
+    EXPECT_TRUE(std::filesystem::is_symlink(authoring)) << "the link stays a link";
+    EXPECT_EQ(StageEditorSession::Current().globalStage, 4) << StageEditorSession::Current().message;
+    const std::string text = engine::ReadTextFile(target).ValueOr("");
+    EXPECT_EQ(LevelFile::CountEntries(text), 4);
+    ASSERT_TRUE(LevelFile::FindStage(text, 3));
+    auto added = LevelFile::FindStage(text, 4);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->listIngredientData.at(0).position, (engine::Vec2{0.5f, 3}));
 }
 
 TEST_F(StageEditorTest, PlayRunsTheLaidOutStageInEditorModeWithTheAuthoringCopysMilestones) {

@@ -145,6 +145,25 @@ TEST(LevelFileTest, AnyRotateDirectionButZeroTurnsLeft) {
     }
 }
 
+// A record holds texts up to a bound; a longer one (a runaway paste) makes the entry unreadable,
+// so it is skipped with one line rather than laid out and broken into lines at every frame.
+TEST(LevelFileTest, TextsBeyondTheirBoundMakeTheEntryUnreadable) {
+    const std::string longest(LevelFile::MAX_TEXT_BYTES, 'a'), over(LevelFile::MAX_TEXT_BYTES + 1, 'a');
+    const char* fields[] = {"openningText", "tutorialText", "scoreString", "backgroundColor"};
+    for (const char* field : fields) {
+        SCOPED_TRACE(field);
+        auto entry = [&](const std::string& text) { return "{\"" + std::string(field) + "\":\"" + text + "\"}"; };
+        EXPECT_TRUE(LevelFile::ParseEntry(entry(longest)).Ok());
+        auto record = LevelFile::ParseEntry(entry(over));
+        ASSERT_FALSE(record.Ok());
+        EXPECT_EQ(record.ErrorText(), "field " + std::string(field) + ": a text of 4097 bytes, more than 4096");
+    }
+    auto id = LevelFile::ParseEntry(R"({"listIngredientData":[{"id":")" + over + "\"}]}");
+    ASSERT_FALSE(id.Ok());
+    EXPECT_EQ(id.ErrorText(), "field listIngredientData[0].id: a text of 4097 bytes, more than 4096");
+    EXPECT_TRUE(LevelFile::ParseEntry(R"({"note":")" + over + "\"}").Ok()) << "an unknown key is skipped whole";
+}
+
 TEST(LevelFileTest, SplitKeepsEmptyEntriesAndCountsSeparatorsPlusOne) {
     EXPECT_EQ(LevelFile::SplitEntries("a;;b;"), (std::vector<std::string_view>{"a", "", "b", ""}));
     EXPECT_EQ(LevelFile::SplitEntries(""), (std::vector<std::string_view>{""}));

@@ -1,3 +1,4 @@
+#include <climits>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -247,6 +248,18 @@ TEST_F(ProgressTest, StarAchievedIgnoresImpossibleStagesAndLevels) {
     Settings::SetInt("stage_1_level_-1_cleared", 3);
     EXPECT_EQ(LM::StarAchieved(0, 0), 0);
     EXPECT_EQ(LM::StarAchieved(1, -1), 0);
+}
+
+// A hand-edited store may hold any int under a star key: a stage shows 0 to 3 stars, and the sum
+// of a level never overflows.
+TEST_F(ProgressTest, StoredStarsOutsideZeroToThreeAreClamped) {
+    const std::pair<int, int> cases[] = {{-1, 0}, {INT_MIN, 0}, {4, 3}, {99, 3}, {INT_MAX / 10 + 1, 3}, {INT_MAX, 3}};
+    for (auto [stored, shown] : cases) {
+        Settings::SetInt(LM::StarKey(2, 1), stored);
+        EXPECT_EQ(LM::StarAchieved(2, 1), shown) << stored;
+    }
+    for (int stage = 1; stage <= LM::GetNumOfStagesOfLevel(0); ++stage) Settings::SetInt(LM::StarKey(stage, 0), INT_MAX);
+    EXPECT_EQ(LM::StarAchievedOnLevel(0), 3 * LM::GetNumOfStagesOfLevel(0));
 }
 
 TEST_F(ProgressTest, LevelUnlocksWithTwentyStarsOverTheLevelBefore) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 #include "engine/platform/Resources.h"
 #include "stagedata/Consts.h"
 #include "stagedata/LevelFile.h"
@@ -17,35 +18,26 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: cheesepot-levelfmt FILE\n");
         return 2;
     }
-    std::error_code ec;
-    const std::filesystem::path file = std::filesystem::canonical(argv[1], ec);
-    if (ec) {
-        std::fprintf(stderr, "cheesepot-levelfmt: %s: %s\n", argv[1], ec.message().c_str());
-        return 1;
-    }
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        std::fprintf(stderr, "cheesepot-levelfmt: %s is not a regular file; nothing written\n", argv[1]);
-        return 1;
-    }
-    auto text = engine::ReadTextFile(file);
-    if (!text) {
-        std::fprintf(stderr, "cheesepot-levelfmt: %s\n", text.ErrorText().c_str());
-        return 1;
-    }
-    auto entries = cheesepot::LevelFile::SplitEntries(*text);
-    std::vector<cheesepot::LevelData> records;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        auto record = cheesepot::LevelFile::ParseEntry(entries[i]);
-        if (!record) {
-            std::fprintf(stderr, "cheesepot-levelfmt: entry %zu: %s\n", i + 1, record.ErrorText().c_str());
-            return 1;
+    // The rewrite holds the level file's lock, as the editor's writes do, so neither loses the
+    // other's records; a link's target is rewritten, atomically.
+    const std::filesystem::path file = argv[1];
+    size_t written = 0;
+    auto updated = engine::UpdateFileLocked(file, [&](const std::optional<std::string>& text) -> engine::Result<std::string> {
+        if (!text) return engine::Error{file.string() + ": No such file or directory"};
+        auto entries = cheesepot::LevelFile::SplitEntries(*text);
+        std::vector<cheesepot::LevelData> records;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            auto record = cheesepot::LevelFile::ParseEntry(entries[i]);
+            if (!record) return engine::Error{engine::Format("entry {0}: {1}", i + 1, record.ErrorText())};
+            records.push_back(std::move(record).Value());
         }
-        records.push_back(std::move(record).Value());
-    }
-    if (auto written = engine::WriteFileAtomically(file, cheesepot::LevelFile::WriteFile(records)); !written) {
-        std::fprintf(stderr, "cheesepot-levelfmt: %s\n", written.ErrorText().c_str());
+        written = records.size();
+        return cheesepot::LevelFile::WriteFile(records);
+    });
+    if (!updated) {
+        std::fprintf(stderr, "cheesepot-levelfmt: %s\n", updated.ErrorText().c_str());
         return 1;
     }
-    std::printf("%zu records written to %s\n", records.size(), argv[1]);
+    std::printf("%zu records written to %s\n", written, argv[1]);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,10 +36,27 @@ public:
 };
 
 // Whole-file helpers shared by the platform code. Errors name the file and the system's reason.
-Result<std::string> ReadTextFile(const std::filesystem::path& file);
-Result<std::vector<uint8_t>> ReadBinaryFile(const std::filesystem::path& file);
+// Only a regular file of at most maxBytes is read: a FIFO, a device or a folder is refused at
+// once (nothing waits for a writer), and so is a larger file, also one that grows while read.
+constexpr size_t MAX_TEXT_FILE_BYTES = size_t{16} << 20;     // settings, level files, scripts, pages
+constexpr size_t MAX_BINARY_FILE_BYTES = size_t{256} << 20;  // pictures, sounds, videos
+Result<std::string> ReadTextFile(const std::filesystem::path& file, size_t maxBytes = MAX_TEXT_FILE_BYTES);
+Result<std::vector<uint8_t>> ReadBinaryFile(const std::filesystem::path& file,
+                                            size_t maxBytes = MAX_BINARY_FILE_BYTES);
 // Atomic write: temporary file next to the target, flush, fsync, rename, fsync of the folder.
 // On failure the old file is left as it was and no temporary file stays behind.
 Status WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes);
+// Removes the temporary files that writes of this file left behind when their process was killed
+// (those of processes still running are theirs); the number removed. Call it only where no
+// write of this process is under way.
+int RemoveStaleTemporaryFiles(const std::filesystem::path& file);
+// The file a chain of symbolic links ends at (the path itself when it is no link).
+std::filesystem::path LinkTarget(const std::filesystem::path& file);
+// Read-modify-write of a whole file under an exclusive advisory lock (flock) on it, so that
+// writers that lock it wait for each other and none loses another's change. A link's target is
+// read and replaced, atomically. change gets the text read under the lock (none when the file
+// does not exist yet) and gives the new text, or an error that leaves the file as it is.
+Status UpdateFileLocked(const std::filesystem::path& file,
+                        const std::function<Result<std::string>(const std::optional<std::string>& current)>& change);
 
 }  // namespace engine

@@ -121,6 +121,8 @@ void Load(SettingsState& s, const fs::path& file) {
     s.loadedFrom = file;
     s.reportedSaveErrors.clear();
     const fs::path backup = Settings::BackupFile(file);
+    // Saves cut short by a kill leave their temporary files; nothing of this process writes now.
+    for (const fs::path& written : {file, backup}) RemoveStaleTemporaryFiles(written);
     const bool mainExists = Exists(file);
     const bool copyExists = Exists(backup);
     if (!mainExists && !copyExists) return;  // a fresh store

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -224,6 +225,54 @@ TEST_F(SettingsTest, BothFilesDamagedStartsEmptyWithOneErrorLine) {
     EXPECT_EQ(Log::Count(LogLevel::Error, m_file.string()), 1u);
     Settings::SetInt("already_review", 1);
     EXPECT_EQ(OnDisk(m_file), json({{"already_review", 1}}));
+}
+
+// A store file or its copy that never ends (a link to /dev/zero) or never opens (a FIFO without
+// a writer) is refused with one line: the start neither hangs nor runs out of memory.
+TEST_F(SettingsTest, SpecialFilesAreRefusedWithOneLine) {
+    const char* places[] = {"settings.json", "settings.json.bak"};
+    for (const char* place : places)
+        for (bool fifo : {false, true}) {
+            SCOPED_TRACE(std::string(place) + (fifo ? " FIFO" : " /dev/zero"));
+            Settings::DeleteAll();
+            Settings::SetInt("selected_level", 3);
+            const fs::path special = m_scratch / place;
+            fs::remove(special);
+            if (fifo)
+                ASSERT_EQ(::mkfifo(special.c_str(), 0600), 0);
+            else
+                fs::create_symlink("/dev/zero", special);
+            if (special == m_file) fs::remove(m_scratch / "settings.json.bak");
+            Log::Clear();
+            Reload();
+            const bool mainSpecial = special == m_file;
+            EXPECT_EQ(Settings::GetInt("selected_level", -1), mainSpecial ? -1 : 3);
+            EXPECT_EQ(Log::Lines().size(), mainSpecial ? 1u : 0u);
+            if (mainSpecial) {
+                EXPECT_THAT(Log::Lines()[0].text, ::testing::HasSubstr("not a regular file"));
+            }
+            fs::remove(special);
+        }
+}
+
+// Saves cut short by a kill leave temporary files; the next start removes them, but not those of
+// a process still writing, nor files of other names.
+TEST_F(SettingsTest, StaleTemporaryFilesAreRemovedAtStart) {
+    Settings::SetInt("selected_level", 2);
+    pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string stale[] = {Format(".settings.json.tmp.{0}.0", gone), Format(".settings.json.bak.tmp.{0}.17", gone),
+                                 Format(".settings.json.tmp.{0}.3", ::getpid())};
+    const std::string kept[] = {".settings.json.tmp.1.0", ".other.json.tmp.1.0", Format(".other.json.tmp.{0}.0", gone),
+                                ".settings.json.tmp.notapid"};
+    for (const auto& name : stale) m_scratch.Write(name, "{\"half");
+    for (const auto& name : kept) m_scratch.Write(name, "{}");
+    Reload();
+    EXPECT_EQ(Settings::GetInt("selected_level"), 2);
+    for (const auto& name : stale) EXPECT_FALSE(fs::exists(m_scratch / name)) << name;
+    for (const auto& name : kept) EXPECT_TRUE(fs::exists(m_scratch / name)) << name;
 }
 
 TEST_F(SettingsTest, UnwritableMainFileIsLoggedAndTheCopyStillHoldsTheValue) {
