@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/Engine.h"
 
@@ -65,8 +67,15 @@ void Input::BeginFrame() {
     s.backKeyTaker = nullptr;
     s.typed.clear();
 
-    std::vector<int> locked, deferred;
-    auto has = [](const std::vector<int>& v, int id) { return std::find(v.begin(), v.end(), id) != v.end(); };
+    // Sets and an index of the touches keep a frame of many events linear.
+    std::unordered_set<int> locked, deferred;
+    auto has = [](const std::unordered_set<int>& v, int id) { return v.count(id) > 0; };
+    std::unordered_map<int, size_t> index;
+    for (size_t i = 0; i < s.touches.size(); ++i) index.emplace(s.touches[i].fingerId, i);
+    auto find = [&](int id) -> Touch* {
+        auto it = index.find(id);
+        return it == index.end() ? nullptr : &s.touches[it->second];
+    };
     std::deque<Event> later;
     for (const Event& e : s.queue) {
         if (e.kind == EventKind::KeyDown) {
@@ -87,23 +96,24 @@ void Input::BeginFrame() {
             later.push_back(e);
             continue;
         }
-        Touch* t = Find(e.fingerId);
+        Touch* t = find(e.fingerId);
         switch (e.kind) {
             case EventKind::Began:
                 if (has(locked, e.fingerId) || t) {
                     later.push_back(e);
-                    deferred.push_back(e.fingerId);
+                    deferred.insert(e.fingerId);
                     break;
                 }
+                index.emplace(e.fingerId, s.touches.size());
                 s.touches.push_back(Touch{e.fingerId, e.position, {}, e.position, TouchPhase::Began,
                                           s.hitTest ? s.hitTest(e.position) : false});
-                locked.push_back(e.fingerId);
+                locked.insert(e.fingerId);
                 break;
             case EventKind::Moved:
                 if (!t) break;
                 if (has(locked, e.fingerId)) {
                     later.push_back(e);
-                    deferred.push_back(e.fingerId);
+                    deferred.insert(e.fingerId);
                     break;
                 }
                 t->deltaPosition += e.position - t->position;
@@ -115,7 +125,7 @@ void Input::BeginFrame() {
                 if (!t) break;
                 if (has(locked, e.fingerId)) {
                     later.push_back(e);
-                    deferred.push_back(e.fingerId);
+                    deferred.insert(e.fingerId);
                     break;
                 }
                 if (e.kind == EventKind::Ended) {
@@ -123,7 +133,7 @@ void Input::BeginFrame() {
                     t->position = e.position;
                 }
                 t->phase = e.kind == EventKind::Ended ? TouchPhase::Ended : TouchPhase::Canceled;
-                locked.push_back(e.fingerId);
+                locked.insert(e.fingerId);
                 break;
             default: break;
         }

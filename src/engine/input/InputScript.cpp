@@ -75,6 +75,10 @@ Result<ScriptEvent> ParseEvent(const std::vector<std::string_view>& f) {
         if (auto bad = numbers(args, v)) return *bad;
         if (v[4] < 0) return Error{Format("negative duration \"{0}\"", f[6])};
         if (v[5] < 0) return Error{Format("negative hold \"{0}\"", f[7])};
+        for (size_t i : {4, 5})
+            if (v[i] > MAX_SCRIPT_SECONDS)
+                return Error{Format("{0} \"{1}\" is longer than a day of game time ({2} s)", i == 4 ? "duration" : "hold",
+                                    f[2 + i], MAX_SCRIPT_SECONDS)};
         e.hold = v[5];
         e.from = {static_cast<float>(v[0]), static_cast<float>(v[1])};
         e.to = {static_cast<float>(v[2]), static_cast<float>(v[3])};
@@ -127,6 +131,8 @@ Result<InputScript> ParseInputScript(std::string_view text, std::string_view sou
         auto fail = [&](const std::string& what) { return Error{Format("{0}:{1}: {2}", sourceName, lineNumber, what)}; };
         auto time = ParseNumber(fields[0]);
         if (!time || *time < 0) return fail(Format("bad time \"{0}\" (seconds since the start)", fields[0]));
+        if (*time > MAX_SCRIPT_SECONDS)
+            return fail(Format("time \"{0}\" is beyond a day of game time ({1} s)", fields[0], MAX_SCRIPT_SECONDS));
         if (!script.events.empty() && *time < script.events.back().time)
             return fail(Format("time {0} is before the previous event's {1}", fields[0], script.events.back().time));
         if (fields.size() < 2) return fail("missing event after the time");
@@ -213,10 +219,11 @@ Vec2 ReferenceToScreen(Vec2 reference, int screenWidth, int screenHeight, const 
 InputScriptPlayer::InputScriptPlayer(InputScript script, ReferenceFrame frame)
     : m_script(std::move(script)), m_frame(frame) {}
 
-int InputScriptPlayer::FreeFinger() const {
-    for (int finger = 1;; ++finger)
-        if (std::none_of(m_touches.begin(), m_touches.end(), [&](const ActiveTouch& t) { return t.finger == finger; }))
-            return finger;
+int InputScriptPlayer::TakeFinger() {
+    if (m_freeFingers.empty()) return m_nextFinger++;
+    const int finger = *m_freeFingers.begin();
+    m_freeFingers.erase(m_freeFingers.begin());
+    return finger;
 }
 
 InputScriptPlayer::FrameActions InputScriptPlayer::BeforeFrame(double time, int screenWidth, int screenHeight) {
@@ -224,18 +231,17 @@ InputScriptPlayer::FrameActions InputScriptPlayer::BeforeFrame(double time, int 
     if (m_quit) return actions;
     auto toScreen = [&](Vec2 p) { return ReferenceToScreen(p, screenWidth, screenHeight, m_frame); };
 
-    // Touches and keys pressed on earlier frames move or let go.
-    for (auto it = m_touches.begin(); it != m_touches.end();) {
-        const double end = it->start + it->duration + it->hold;
-        if (time + TIME_TOLERANCE >= end) {
-            Input::InjectTouchEnded(it->finger, toScreen(it->to));
-            it = m_touches.erase(it);
-            continue;
+    // Touches and keys pressed on earlier frames move or let go (in one pass: many may end at once).
+    std::erase_if(m_touches, [&](const ActiveTouch& touch) {
+        if (time + TIME_TOLERANCE >= touch.start + touch.duration + touch.hold) {
+            Input::InjectTouchEnded(touch.finger, toScreen(touch.to));
+            m_freeFingers.insert(touch.finger);
+            return true;
         }
-        const float u = it->duration > 0 ? static_cast<float>((time - it->start) / it->duration) : 1.0f;
-        Input::InjectTouchMoved(it->finger, toScreen(Vec2::Lerp(it->from, it->to, std::clamp(u, 0.0f, 1.0f))));
-        ++it;
-    }
+        const float u = touch.duration > 0 ? static_cast<float>((time - touch.start) / touch.duration) : 1.0f;
+        Input::InjectTouchMoved(touch.finger, toScreen(Vec2::Lerp(touch.from, touch.to, std::clamp(u, 0.0f, 1.0f))));
+        return false;
+    });
     for (Key key : m_keysDown) Input::InjectKeyUp(key);
     m_keysDown.clear();
 
@@ -245,7 +251,7 @@ InputScriptPlayer::FrameActions InputScriptPlayer::BeforeFrame(double time, int 
             case ScriptAction::Tap:
             case ScriptAction::Swipe: {
                 const bool swipe = e.action == ScriptAction::Swipe;
-                ActiveTouch touch{FreeFinger(), e.from, e.to, e.time, swipe ? e.duration : 0, swipe ? e.hold : 0};
+                ActiveTouch touch{TakeFinger(), e.from, e.to, e.time, swipe ? e.duration : 0, swipe ? e.hold : 0};
                 Input::InjectTouchBegan(touch.finger, toScreen(e.from));
                 m_touches.push_back(touch);
                 break;

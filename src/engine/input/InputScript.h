@@ -22,6 +22,7 @@
 // event lands on the first frame whose time reaches its T (events of one frame in file order).
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,8 @@ struct InputScript {
 };
 
 inline constexpr double DEFAULT_SWIPE_DURATION = 0.15;
+// Times and durations stay within a day of game time: a run of the fixed step ends.
+inline constexpr double MAX_SCRIPT_SECONDS = 86400;
 
 // Errors read "<sourceName>:<line>: <what>"; the first bad line fails the whole script.
 Result<InputScript> ParseInputScript(std::string_view text, std::string_view sourceName);
@@ -119,12 +122,15 @@ private:
         double start = 0, duration = 0, hold = 0;
     };
 
-    int FreeFinger() const;
+    // The lowest finger id no touch of the script holds.
+    int TakeFinger();
 
     InputScript m_script;
     ReferenceFrame m_frame;
     size_t m_next = 0;
     std::vector<ActiveTouch> m_touches;
+    std::set<int> m_freeFingers;  // released ids below m_nextFinger
+    int m_nextFinger = 1;
     std::vector<Key> m_keysDown;
     bool m_quit = false;
 };

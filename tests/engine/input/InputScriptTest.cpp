@@ -59,6 +59,12 @@ TEST(InputScriptTest, ABadLineIsNamedByItsNumber) {
         {"2 quit\n1.5 quit", "s.txt:2: time 1.5 is before the previous event's 2"},
         {"1", "s.txt:1: missing event after the time"},
         {"0 shot frame.bmp", "s.txt:1: a shot is a .png file, not \"frame.bmp\""},
+        {"0 shot .png", "s.txt:1: a shot is a .png file, not \".png\""},
+        {"0 shot .PNG", "s.txt:1: a shot is a .png file, not \".PNG\""},
+        {"1e300 quit", "s.txt:1: time \"1e300\" is beyond a day of game time (86400 s)"},
+        {"0 tap 1 2\n86400.5 quit", "s.txt:2: time \"86400.5\" is beyond a day of game time (86400 s)"},
+        {"0 swipe 1 2 3 4 1e300", "s.txt:1: duration \"1e300\" is longer than a day of game time (86400 s)"},
+        {"0 swipe 1 2 3 4 0.1 86401", "s.txt:1: hold \"86401\" is longer than a day of game time (86400 s)"},
         {"0 quit now", "s.txt:1: too many fields: T quit"},
         {"0 expect", "s.txt:1: missing field: T expect KIND [FIELD...]"},
     };
@@ -194,6 +200,19 @@ TEST_F(InputScriptPlayerTest, ASwipeWithAHoldStaysAtItsEndBeforeLettingGo) {
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_EQ(ended[0].phase, TouchPhase::Ended);
     EXPECT_TRUE(player.Finished());
+}
+
+// Taps at one time each take the lowest finger free; released fingers are taken again, lowest first.
+TEST_F(InputScriptPlayerTest, SimultaneousTouchesTakeTheLowestFreeFingers) {
+    auto player = Player("0 tap 1 1\n0 tap 2 2\n0 swipe 3 3 4 4 0.1\n0 tap 5 5\n0.05 tap 6 6\n0.05 tap 7 7\n0.05 tap 8 8\n");
+    std::vector<int> fingers;
+    for (const Touch& t : Frame(player, 0)) fingers.push_back(t.fingerId);
+    EXPECT_EQ(fingers, (std::vector<int>{1, 2, 3, 4}));
+    Frame(player, 1);  // the taps let go; the swipe holds finger 3
+    fingers.clear();
+    for (const Touch& t : Frame(player, 2))  // time 0.05
+        if (t.phase == TouchPhase::Began) fingers.push_back(t.fingerId);
+    EXPECT_EQ(fingers, (std::vector<int>{1, 2, 4}));
 }
 
 TEST_F(InputScriptPlayerTest, ReferencePixelsScaleToTheScreenAsTheCanvasDoes) {
