@@ -23,7 +23,7 @@ bool Utils::GetClearedStageScreenshot(int levelIndex, int stageIndex, engine::Im
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return false;
 
-    auto picture = engine::Image::ReadPng(path);
+    auto picture = engine::Image::ReadPng(path, SCREENSHOT_MAX_SIDE);
     if (!picture) {
         engine::Log::Warning(
             engine::Format("Cleared-stage screenshot {0} unreadable: {1}", path.string(), picture.ErrorText()));

@@ -18,6 +18,9 @@ struct Utils {
 
     // Rows between the top of a cleared-stage screenshot and the square the selection screens show.
     static constexpr int SCREENSHOT_TOP_MARGIN = 140;
+    // The largest side a cleared-stage screenshot is read with (a 4K screen's long side fits); a
+    // larger picture is refused from its header, before it is decoded.
+    static constexpr int SCREENSHOT_MAX_SIDE = 4096;
 
     // The square (side = width) of the stage's cleared-stage screenshot whose top edge lies
     // SCREENSHOT_TOP_MARGIN rows below the top of the picture, named after the file. False, with

@@ -1,6 +1,6 @@
-#include <climits>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -386,6 +386,21 @@ TEST_F(ScreenshotTest, MissingOrTooShortScreenshotGivesNothing) {
     WriteScreenshot(3, RowCodedPicture(100, 240));
     ASSERT_TRUE(Utils::GetClearedStageScreenshot(0, 3, square));
     EXPECT_EQ(RowFromTop(square.GetPixel(0, 0)), 239);
+
+    // A picture whose header claims more than a screen is refused before it is decoded.
+    auto bytes = RowCodedPicture(100, 240).EncodePng().Value();
+    const uint32_t side = 16384;
+    for (int i = 0; i < 4; ++i) bytes[16 + i] = bytes[20 + i] = static_cast<uint8_t>(side >> (24 - 8 * i));
+    uint32_t crc = 0xffffffffu;
+    for (size_t i = 12; i < 29; ++i) {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    for (int i = 0; i < 4; ++i) bytes[29 + i] = static_cast<uint8_t>(~crc >> (24 - 8 * i));
+    ASSERT_TRUE(engine::WriteFileAtomically(Utils::ClearedStageScreenshotPath(4),
+                                            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
+    EXPECT_FALSE(Utils::GetClearedStageScreenshot(0, 4, square));
+    EXPECT_TRUE(Log::Contains(LogLevel::Warning, "too large (16384 x 16384, at most 4096 per side)"));
 }
 
 TEST_F(ScreenshotTest, DamagedScreenshotGivesNothingWithAWarning) {

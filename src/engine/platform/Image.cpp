@@ -49,17 +49,18 @@ Image Image::Crop(int x, int y, int width, int height) const {
     return out;
 }
 
-Result<Image> Image::DecodePng(const std::vector<uint8_t>& bytes) {
+Result<Image> Image::DecodePng(const std::vector<uint8_t>& bytes, int maxSide) {
+    maxSide = std::clamp(maxSide, 1, MAX_SIDE);
     if (bytes.size() < PNG_SIGNATURE_SIZE || png_sig_cmp(bytes.data(), 0, PNG_SIGNATURE_SIZE) != 0)
         return Error{"not a PNG file (bad signature)"};
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) return Error{DecodeFailure(png)};
-    if (png.width > static_cast<png_uint_32>(MAX_SIDE) || png.height > static_cast<png_uint_32>(MAX_SIDE)) {
+    if (png.width > static_cast<png_uint_32>(maxSide) || png.height > static_cast<png_uint_32>(maxSide)) {
         auto size = Format("{0} x {1}", png.width, png.height);
         png_image_free(&png);
-        return Error{Format("PNG image too large ({0}, at most {1} per side)", size, MAX_SIDE)};
+        return Error{Format("PNG image too large ({0}, at most {1} per side)", size, maxSide)};
     }
     png.format = PNG_FORMAT_RGBA;
     Image image(static_cast<int>(png.width), static_cast<int>(png.height));
@@ -69,10 +70,10 @@ Result<Image> Image::DecodePng(const std::vector<uint8_t>& bytes) {
     return image;
 }
 
-Result<Image> Image::ReadPng(const std::filesystem::path& file) {
+Result<Image> Image::ReadPng(const std::filesystem::path& file, int maxSide) {
     auto bytes = ReadBinaryFile(file);
     if (!bytes) return Error{bytes.ErrorText()};
-    auto image = DecodePng(*bytes);
+    auto image = DecodePng(*bytes, maxSide);
     if (!image) return Error{Format("Cannot read PNG {0}: {1}", file.string(), image.ErrorText())};
     image.Value().SetName(file.stem().string());
     return image;

@@ -41,10 +41,11 @@ public:
     // Copy of the block whose lower-left corner is (x, y); parts outside the image are transparent.
     Image Crop(int x, int y, int width, int height) const;
 
-    // 8-bit RGBA PNG; PNG rows run top first, so the last PNG row becomes row 0.
-    static Result<Image> DecodePng(const std::vector<uint8_t>& bytes);
+    // 8-bit RGBA PNG; PNG rows run top first, so the last PNG row becomes row 0. A picture whose
+    // header gives a side beyond maxSide is refused before any pixel is decoded.
+    static Result<Image> DecodePng(const std::vector<uint8_t>& bytes, int maxSide = MAX_SIDE);
     // Names the image after the file name without its extension.
-    static Result<Image> ReadPng(const std::filesystem::path& file);
+    static Result<Image> ReadPng(const std::filesystem::path& file, int maxSide = MAX_SIDE);
     Result<std::vector<uint8_t>> EncodePng() const;
     Status WritePng(const std::filesystem::path& file) const;  // atomic
 

@@ -71,9 +71,18 @@ void BreakParagraph(std::string_view para, int maxWidth, const TextWidth& width,
     };
     size_t start = 0;
     while (start < cps.size()) {
-        // The longest line from start that fits, by code points.
+        // The longest line from start that fits, by code points: widths grow with the piece, so
+        // steps that double and then halve find it with a few measurements of a line each, which
+        // keeps a long paragraph linear in its length times the log of a line's.
         size_t fits = start + 1;
-        while (fits < cps.size() && width(piece(start, fits + 1)) <= maxWidth) ++fits;
+        auto fitsTo = [&](size_t end) { return width(piece(start, end)) <= maxWidth; };
+        size_t step = 1;
+        while (fits + step <= cps.size() && fitsTo(fits + step)) {
+            fits += step;
+            step *= 2;
+        }
+        for (step /= 2; step > 0; step /= 2)
+            if (fits + step <= cps.size() && fitsTo(fits + step)) fits += step;
         if (fits >= cps.size()) {
             lines.emplace_back(piece(start, cps.size()));
             break;

@@ -138,11 +138,10 @@ uint32_t ChunkCrc(const uint8_t* data, size_t size) {
     return ~crc;
 }
 
-std::vector<uint8_t> WithBigHeader() {
-    // The hand-made PNG claiming 100000 x 100000 pixels, with a correct header checksum.
+std::vector<uint8_t> WithBigHeader(uint32_t side = 100000) {
+    // The hand-made PNG claiming side x side pixels, with a correct header checksum.
     std::vector<uint8_t> bytes = HAND_MADE_PNG;
-    const uint8_t size[] = {0x00, 0x01, 0x86, 0xa0, 0x00, 0x01, 0x86, 0xa0};
-    std::copy(std::begin(size), std::end(size), bytes.begin() + 16);
+    for (int i = 0; i < 4; ++i) bytes[16 + i] = bytes[20 + i] = uint8_t(side >> (24 - 8 * i));
     uint32_t crc = ChunkCrc(bytes.data() + 12, 17);
     for (int i = 0; i < 4; ++i) bytes[29 + i] = uint8_t(crc >> (24 - 8 * i));
     return bytes;
@@ -170,6 +169,13 @@ TEST(ImageTest, BadBytesAreErrorsThatSayWhatFailed) {
         ASSERT_FALSE(image.Ok());
         EXPECT_THAT(image.ErrorText(), HasSubstr(fragment));
     }
+    // A caller's smaller bound is checked in the header too, before the pixels are decoded (the
+    // data here would run out at once: "truncated" would mean it was decoded).
+    auto bounded = Image::DecodePng(WithBigHeader(Image::MAX_SIDE), 4096);
+    ASSERT_FALSE(bounded.Ok());
+    EXPECT_THAT(bounded.ErrorText(), HasSubstr("too large (16384 x 16384, at most 4096 per side)"));
+    EXPECT_TRUE(Image::DecodePng(HAND_MADE_PNG, 3).Ok());
+    EXPECT_FALSE(Image::DecodePng(HAND_MADE_PNG, 2).Ok());
 }
 
 TEST(ImageTest, FileErrorsNameTheFile) {

@@ -79,3 +79,20 @@ TEST(LineBreakingTest, ExplicitBreaksStayAndZeroWidthBreaksOnlyThere) {
     EXPECT_EQ(Break("", 100), (std::vector<std::string>{""}));
 }
 }  // namespace
+
+namespace {
+// A paragraph breaks with a few measurements of a line each, not one per code point: a long text
+// of wide lines costs work in proportion to its length, not to its length times a line's.
+TEST(LineBreakingTest, ALongParagraphIsMeasuredInLinearWork) {
+    const std::string text(200000, 'a');
+    constexpr int PER_LINE = 2000;
+    size_t measured = 0;
+    auto lines = BreakLines(text, PER_LINE * 6, [&](std::string_view piece) {
+        measured += piece.size();
+        return Width(piece);
+    });
+    ASSERT_EQ(lines.size(), text.size() / PER_LINE);
+    for (const auto& line : lines) EXPECT_EQ(line.size(), static_cast<size_t>(PER_LINE));
+    EXPECT_LT(measured, 60 * text.size()) << "bytes measured";
+}
+}  // namespace
