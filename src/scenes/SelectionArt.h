@@ -14,16 +14,20 @@ using engine::Color;
 using engine::Vec2;
 
 inline constexpr float SCREEN_WIDTH = 1080;
+inline constexpr float PANEL_BORDER_WIDTH = 18;
 inline constexpr float SCREEN_HEIGHT = 1920;
 // The header plate that carries the screen's title, and the back button beside it.
 inline constexpr Vec2 HEADER_CENTRE{540, 165};
 inline constexpr Vec2 HEADER_SIZE{600, 136};
 inline constexpr Vec2 BACK_CENTRE{105, 165};
 inline constexpr float BACK_DIAMETER = 124;
+// The lowest line the screens' content reaches: clear of the ad banner at the bottom (56 dp,
+// 168 reference px on a 9:16 screen) with a margin.
+inline constexpr float CONTENT_BOTTOM = 1728;
 // The stage screen's panel (inside of the frame's border).
-inline constexpr float PANEL_LEFT = 44, PANEL_RIGHT = 1036, PANEL_TOP = 290, PANEL_BOTTOM = 1864;
+inline constexpr float PANEL_LEFT = 44, PANEL_RIGHT = 1036, PANEL_TOP = 290, PANEL_BOTTOM = CONTENT_BOTTOM - PANEL_BORDER_WIDTH;
 inline constexpr float PANEL_RADIUS = 64;
-inline constexpr float PANEL_BORDER = 18;
+inline constexpr float PANEL_BORDER = PANEL_BORDER_WIDTH;
 
 // The colour a level's pictures darken to for their lines.
 Color LevelInk(int levelIndex);

@@ -51,11 +51,11 @@ const Color SHADOW = art::INK.WithAlpha(0.28f);
 constexpr Color LOCKED_SHADE{0.5f, 0.5f, 0.52f, 0.55f};
 
 // ----- level grid and cells (canvas units) -----
-constexpr float LEVEL_GRID_TOP = 300, LEVEL_GRID_BOTTOM = 1870;
-constexpr float LEVEL_GRID_PADDING = 60, LEVEL_GRID_SPACING = 30;
+constexpr float LEVEL_GRID_TOP = 270, LEVEL_GRID_BOTTOM = sa::CONTENT_BOTTOM;
+constexpr float LEVEL_GRID_PADDING = 60, LEVEL_GRID_SPACING = 24;
 constexpr float LEVEL_CARD_WIDTH = sa::SCREEN_WIDTH - 2 * LEVEL_GRID_PADDING;
-// Five cards fill the grid: 960 / 4 + 44 = 284.
-constexpr float LEVEL_CARD_RATIO = 4, LEVEL_CARD_DIFF = 44;
+// Five cards fill the grid above the banner: 960 / 4 + 32 = 272, 5 × 272 + 4 × 24 = 1456.
+constexpr float LEVEL_CARD_RATIO = 4, LEVEL_CARD_DIFF = 32;
 constexpr float LEVEL_CARD_HEIGHT = LEVEL_CARD_WIDTH / LEVEL_CARD_RATIO + LEVEL_CARD_DIFF;
 constexpr float LEVEL_PICTURE = 224;
 

@@ -25,6 +25,7 @@
 #include "menus/TopSceneController.h"
 #include "menus/TopSceneUIManager.h"
 #include "scenes/InfoPanel.h"
+#include "scenes/SelectionArt.h"
 #include "scenes/SwipeBladeView.h"
 #include "scenes/UiKit.h"
 #include "scenes/templates/Art.h"
@@ -46,6 +47,7 @@ using engine::Vec2;
 
 namespace {
 using namespace ui::anchor;
+namespace sa = selection_art;
 constexpr float CAMERA_SIZE = 5;
 constexpr float CAMERA_Z = -10;
 constexpr Color SKY = Color::FromBytes(0xFF, 0xE2, 0x8A);
@@ -204,12 +206,16 @@ TitleInterface BuildTitleInterface(engine::Scene& scene, Transform* canvas, TopS
 
     RectTransform* leftUIs = ui::Stretched(scene, "MoveLeftUIs", &root->transform());
     made.moveLeftUIs = leftUIs->gameObject();
-    top.levelsButton = PictureButton(scene, "BtnLevels", &leftUIs->transform(), BOTTOM, {-190, 225}, {480, 176},
+    // The bottom row stands on the line the screens keep clear of the ad banner.
+    constexpr Vec2 LEVELS_BUTTON{440, 160};
+    constexpr float ROW_Y = sa::SCREEN_HEIGHT - sa::CONTENT_BOTTOM + LEVELS_BUTTON.y / 2;
+    constexpr float ROW_BUTTON = 140;
+    top.levelsButton = PictureButton(scene, "BtnLevels", &leftUIs->transform(), BOTTOM, {-180, ROW_Y}, LEVELS_BUTTON,
                                      "Sprites/1_top/btn_h_levels");
-    top.socialButton = PictureButton(scene, "BtnTwitter", &leftUIs->transform(), BOTTOM, {185, 225},
-                                     {ROUND_BUTTON, ROUND_BUTTON}, "Sprites/1_top/btn_h_social");
-    top.moreButton = PictureButton(scene, "BtnOwnAds", &leftUIs->transform(), BOTTOM, {370, 225},
-                                   {ROUND_BUTTON, ROUND_BUTTON}, "Sprites/1_top/btn_h_more");
+    top.socialButton = PictureButton(scene, "BtnTwitter", &leftUIs->transform(), BOTTOM, {170, ROW_Y},
+                                     {ROW_BUTTON, ROW_BUTTON}, "Sprites/1_top/btn_h_social");
+    top.moreButton = PictureButton(scene, "BtnOwnAds", &leftUIs->transform(), BOTTOM, {350, ROW_Y},
+                                   {ROW_BUTTON, ROW_BUTTON}, "Sprites/1_top/btn_h_more");
     AddAwayAnimator(*made.moveLeftUIs, "MoveLeft", MOVE_LEFT_SECONDS, {-1300, 0});
 
     RectTransform* prompt = ui::Element(scene, "TapToStartBtn", &root->transform(), CENTER, {0, 20}, {720, 96});
