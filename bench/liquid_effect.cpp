@@ -2,13 +2,16 @@
 // scene (a pool at the bottom, puddles on three shelves, two falling streams) whose drops all move
 // a little every frame, so the liquid is made and drawn again each time.
 //
-// Reference, in the same run and frames interleaved: the physical floor of any frame, one
-// single-threaded clear and copy of a whole 1080 × 1920 picture. Medians of each; the aim is at
-// most three times the floor.
+// Printed twice: drawn on one draw thread, and on the default pool of draw threads. Reference, in
+// the same run and frames interleaved: the physical floor of any frame, one single-threaded clear
+// and copy of a whole 1080 × 1920 picture. Medians of each; the aim is at most three times the
+// floor. Every frame must be drawn, with the liquid on the screen.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -16,9 +19,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawWorkers.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/LiquidEffect.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/render/SpriteRenderer.h"
+#include "support/BenchLine.h"
 #include "support/FrameTiming.h"
 
 using namespace engine;
@@ -75,22 +81,52 @@ int main() {
 
     // The floor's picture as 32-bit words, which the compiler clears and copies at full width.
     std::vector<uint32_t> floorFrame(static_cast<size_t>(WIDTH) * HEIGHT), floorCopy(floorFrame.size());
+    const int poolThreads = DrawWorkers::Shared().Threads();
     engine.Frame(1.0f / 60.0f);
-    std::vector<double> ours, floor;
+    // Frames by pool: one draw thread, then the default pool; each with the floor beside it.
+    struct Side {
+        int threads;
+        std::vector<double> ours, floor;
+    } sides[2] = {{1, {}, {}}, {poolThreads, {}, {}}};
+    int frame = 0;
     for (int i = 0; i < FRAMES; ++i) {
-        move(i);
-        auto t0 = WallClock::now();
-        engine.Frame(1.0f / 60.0f);
-        ours.push_back(MillisecondsSince(t0));
-        t0 = WallClock::now();
-        std::fill(floorFrame.begin(), floorFrame.end(), 0xFFE1F000u + static_cast<uint32_t>(i));
-        std::copy(floorFrame.begin(), floorFrame.end(), floorCopy.begin());
-        floor.push_back(MillisecondsSince(t0));
+        for (Side& side : sides) {
+            DrawWorkers::UseSharedThreads(side.threads);
+            move(frame++);
+            const long long drawnBefore = Graphics::FramesDrawn();
+            auto t0 = WallClock::now();
+            engine.Frame(1.0f / 60.0f);
+            side.ours.push_back(MillisecondsSince(t0));
+            if (Graphics::FramesDrawn() != drawnBefore + 1) {
+                std::fprintf(stderr, "liquid_effect: a frame was not drawn\n");
+                return 1;
+            }
+            t0 = WallClock::now();
+            std::fill(floorFrame.begin(), floorFrame.end(), 0xFFE1F000u + static_cast<uint32_t>(frame));
+            std::copy(floorFrame.begin(), floorFrame.end(), floorCopy.begin());
+            side.floor.push_back(MillisecondsSince(t0));
+        }
     }
-    const double o = Median(ours), f = Median(floor);
-    std::printf("frame with the liquid of %d moving drops: median %.3f ms, p99 %.3f ms; one clear and copy of the frame: "
-                "median %.3f ms (check %u)\n",
-                DROPS, o, P99(ours), f, floorCopy[12345] & 0xFFu);
-    std::printf("BENCH liquid_effect ours=%.3fms ref=%.3fms ratio=%.3f (target <= %.0f)\n", o, f, o / f, TARGET_RATIO);
-    return 0;
+    // The liquid covers a good part of the last frame: pixels away from the background.
+    const Image shot = ScreenCapture::CaptureScreenshotAsImage();
+    const Pixel back = shot.Pixels().empty() ? Pixel{} : shot.Pixels().front();  // a corner without liquid
+    size_t liquid = 0;
+    for (const Pixel& p : shot.Pixels())
+        liquid += std::abs(p.r - back.r) + std::abs(p.g - back.g) + std::abs(p.b - back.b) > 24;
+    const double share = shot.Pixels().empty() ? 0 : static_cast<double>(liquid) / static_cast<double>(shot.Pixels().size());
+    if (share < 0.05) {
+        std::fprintf(stderr, "liquid_effect: the liquid covers only %.1f %% of the frame\n", 100 * share);
+        return 1;
+    }
+    bool ok = true;
+    for (const Side& side : sides) {
+        const double o = Median(side.ours), f = Median(side.floor);
+        std::printf("%d draw thread(s): frame with the liquid of %d moving drops: median %.3f ms, p99 %.3f ms; one clear "
+                    "and copy of the frame: median %.3f ms (check %u; liquid on %.0f %% of the frame)\n",
+                    side.threads, DROPS, o, P99(side.ours), f, floorCopy[12345] & 0xFFu, 100 * share);
+        ok &= PrintBench(side.threads == 1 ? "liquid_effect_1thread" : "liquid_effect_pool", {o, f},
+                         Target::RatioAtMost(TARGET_RATIO),
+                         std::to_string(side.threads) + " draw thread(s); ref = one clear and copy of the frame");
+    }
+    return ok ? 0 : 1;
 }

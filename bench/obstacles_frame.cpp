@@ -4,7 +4,9 @@
 // templates. Each round warms up until the clone is at its limit, then times 600 frames of 1/60 s.
 //
 // Reference, in the same run and in lockstep: raw Box2D stepping a copy of the same bodies, shapes
-// and welds (taken from our world when timing starts), as many steps per frame as ours took.
+// and welds, taken from our world afresh before each frame (so it follows every weld ours breaks
+// and every drop poured again), as many steps as ours took in that frame. The contacts of the
+// two must agree within 2 %. The aim: frame p99 of ours at most 4 ms.
 #include <box2d/box2d.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -26,7 +29,8 @@
 #include "scenes/templates/ObstacleTemplates.h"
 #include "stagedata/StageCatalogues.h"
 #include "support/FrameTiming.h"
-#include "support/RawCopy.h"
+#include "support/BenchLine.h"
+#include "support/Lockstep.h"
 
 using namespace engine;
 using namespace cheesepot;
@@ -41,6 +45,7 @@ constexpr double WARM_UP_LIMIT = 15;  // seconds of game time
 // 100 drops, one every 0.05 s, each in play for 10 s: all of them are in play from 5 s to 10 s.
 constexpr double FULL_POOL_AT = 6;
 constexpr double TARGET_MS = 4.0;
+constexpr double CONTACT_TOLERANCE = 0.02;
 
 // ---- ours
 
@@ -106,30 +111,32 @@ int main() {
             std::printf("round %d: the clone made only %d copies\n", r + 1, stage->clone->CloneCounter());
             return 1;
         }
-        RawCopy ref(stage->World().Native());
         std::vector<double> ours, raw;
         ours.reserve(FRAMES);
         raw.reserve(FRAMES);
-        const float fixedDt = stage->engine.Time().fixedDeltaTime;
+        ContactTally contacts;
         for (int f = 0; f < FRAMES; ++f) {
-            const long long before = stage->World().StepCount();
-            auto t0 = WallClock::now();
-            stage->engine.Frame(FRAME);
-            auto t1 = WallClock::now();
-            const long long steps = stage->World().StepCount() - before;
-            for (long long s = 0; s < steps; ++s) ref.Step(fixedDt);
-            auto t2 = WallClock::now();
-            ours.push_back(Milliseconds(t1 - t0));
-            raw.push_back(Milliseconds(t2 - t1));
+            const LockstepFrame frame = RunLockstepFrame(stage->engine, stage->World(), FRAME);
+            ours.push_back(frame.oursMs);
+            raw.push_back(frame.rawMs);
+            contacts.Add(frame);
+        }
+        if (contacts.steps == 0 || contacts.Apart() > CONTACT_TOLERANCE) {
+            std::fprintf(stderr, "obstacles_frame: round %d: the two worlds did not do the same work (contacts %lld against %lld)\n",
+                         r + 1, contacts.ours, contacts.raw);
+            return 1;
         }
         oursP99.push_back(P99(ours));
         refP99.push_back(P99(raw));
-        std::printf("round %d: %d drops (%d copies), %d bodies, %d welds; frame p99 ours %.3f ms, raw Box2D %.3f ms\n",
-                    r + 1, stage->Drops(), stage->clone->CloneCounter(), ref.Bodies(), ref.Welds(), oursP99.back(),
-                    refP99.back());
+        std::printf("round %d: %d drops (%d copies), %d bodies, %d welds, contacts %lld / %lld; frame p99 ours %.3f ms, "
+                    "raw Box2D %.3f ms\n",
+                    r + 1, stage->Drops(), stage->clone->CloneCounter(), stage->World().Native().GetBodyCount(),
+                    stage->World().Native().GetJointCount(), contacts.ours, contacts.raw, oursP99.back(), refP99.back());
     }
     const double ours = Median(oursP99), raw = Median(refP99);
     std::printf("raw Box2D step of the same bodies: frame p99 %.3f ms (ours / raw = %.2f)\n", raw, ours / raw);
-    std::printf("BENCH obstacles_frame ours=%.3fms ref=%.1fms ratio=%.3f\n", ours, TARGET_MS, ours / TARGET_MS);
-    return 0;
+    return PrintBench("obstacles_frame", {ours, raw}, Target::OursAtMost(TARGET_MS),
+                      "frame p99, median of " + std::to_string(ROUNDS) + " rounds; ref = raw Box2D")
+               ? 0
+               : 1;
 }

@@ -3,19 +3,22 @@
 // polygon bodies, 600 steps of 0.02 s. Ours is PhysicsWorld::Step with transform sync and
 // contact dispatch to a behaviour on every drop; the reference is b2World::Step on a world
 // built the same way, breaking overloaded welds the same way (both end in the same state). The
-// two worlds step in lockstep, each step timed on its own; of a few rounds, the one with the
-// lowest ratio is reported.
+// two worlds step in lockstep, each step timed on its own; the medians of a few rounds are
+// reported. The two must end every round in the same state, or the benchmark fails.
 #include <box2d/box2d.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
+#include "support/BenchLine.h"
+#include "support/FrameTiming.h"
 
 using namespace engine;
 
@@ -29,6 +32,7 @@ constexpr int ROUNDS = 3;
 constexpr float DT = 0.02f;
 constexpr float RADIUS = 0.1f;
 constexpr float BREAK_FORCE = 70;
+constexpr double TARGET_RATIO = 1.3;
 
 struct Wall {
     Vec2 position, size;
@@ -203,7 +207,7 @@ private:
 int main() {
     Log::SetEcho(false);
     using Clock = std::chrono::steady_clock;
-    double bestOurs = 0, bestRef = 0;
+    std::vector<double> oursMs, refMs;
     for (int r = 0; r < ROUNDS; ++r) {
         Ours ours;
         Reference ref;
@@ -219,14 +223,19 @@ int main() {
             tRef += t2 - t1;
         }
         const double o = Milliseconds(tOurs), f = Milliseconds(tRef);
+        const bool same = ours.Checksum() == ref.Checksum();
         std::printf("round %d: ours %.1f ms, raw Box2D %.1f ms, ratio %.3f; same world: %s; stays reported: %lld\n",
-                    r + 1, o, f, o / f, ours.Checksum() == ref.Checksum() ? "yes" : "no", ours.Stays());
-        if (r == 0 || o / f < bestOurs / bestRef) {
-            bestOurs = o;
-            bestRef = f;
+                    r + 1, o, f, o / f, same ? "yes" : "no", ours.Stays());
+        if (!same) {
+            std::fprintf(stderr, "physics_step: the two worlds ended in different states (drop heights %.6f, %.6f)\n",
+                         static_cast<double>(ours.Checksum()), static_cast<double>(ref.Checksum()));
+            return 1;
         }
+        oursMs.push_back(o);
+        refMs.push_back(f);
     }
-    // The round least disturbed by the rest of the machine.
-    std::printf("BENCH physics_step ours=%.1fms ref=%.1fms ratio=%.3f\n", bestOurs, bestRef, bestOurs / bestRef);
-    return 0;
+    const bool ok = bench_support::PrintBench("physics_step", {bench_support::Median(oursMs), bench_support::Median(refMs), "ms", 1},
+                                              bench_support::Target::RatioAtMost(TARGET_RATIO),
+                                              std::to_string(STEPS) + " steps; median of " + std::to_string(ROUNDS) + " rounds");
+    return ok ? 0 : 1;
 }

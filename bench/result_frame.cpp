@@ -1,8 +1,9 @@
 // The result screen's frame at 1080 × 1920, drawing included: stage 1 of the game cleared with
-// three stars, the closing animation done, the result video playing and the rectangle ad shown.
-// The reference, in the same run: the gameplay frame of the same stage before its result. Each
-// round loads the stage afresh, times FRAMES gameplay frames, then opens the result screen, lets
-// it settle and times FRAMES result frames; p99 of each, medians over the rounds. The result
+// three stars: every frame from the clear on, through the closing animation, to the result
+// screen with its buttons, the result video playing and the rectangle ad shown. The reference,
+// in the same run: the gameplay frame of the same stage before its result. Each round loads the
+// stage afresh, times FRAMES gameplay frames, then clears it and times the closing animation and
+// FRAMES frames of the result screen after it; p99 of each, medians over the rounds. The result
 // clips and the level file must be found, or nothing is timed. RESULT_FRAME_SHOT=FILE.png
 // writes each round's last result frame; RESULT_FRAME_QUANTILES=1 prints the spread of the
 // result frames (a video frame is new every other frame).
@@ -24,6 +25,7 @@
 #include "screens/ResultUIManager.h"
 #include "services/SceneManagerWithParameters.h"
 #include "stagedata/Consts.h"
+#include "support/BenchLine.h"
 #include "support/FrameTiming.h"
 #include "support/GameFrames.h"
 
@@ -44,7 +46,7 @@ int main() {
     engine::Log::SetEcho(false);
     const GameBenchSetup setup("result_frame", {"Videos/result_pot.webm", "Videos/result_cheese.webm", "Levels/LevelsData.json"});
     if (!setup.Ok()) return 1;
-    std::vector<double> playP99, resultP99, closingP99;
+    std::vector<double> playP99, resultP99, closingP99, screenP99;
     bool videoPlayed = true;
     for (int round = 0; round < ROUNDS; ++round) {
         engine::Engine engine;
@@ -81,11 +83,14 @@ int main() {
             std::printf("\n");
         }
         playP99.push_back(P99(play));
-        resultP99.push_back(P99(result));
-        std::printf("round %d: frame p99 gameplay %.2f ms, result screen %.2f ms (median %.2f / %.2f ms); "
-                    "closing animation p99 %.2f ms, slowest %.2f ms\n",
-                    round + 1, playP99.back(), resultP99.back(), Median(play), Median(result), closingP99.back(),
-                    *std::max_element(closing.begin(), closing.end()));
+        screenP99.push_back(P99(result));
+        std::vector<double> fromTheClear = closing;
+        fromTheClear.insert(fromTheClear.end(), result.begin(), result.end());
+        resultP99.push_back(P99(fromTheClear));
+        std::printf("round %d: frame p99 gameplay %.2f ms, from the clear on %.2f ms; closing animation p99 %.2f ms "
+                    "(slowest %.2f ms), result screen after it p99 %.2f ms (median %.2f ms)\n",
+                    round + 1, playP99.back(), resultP99.back(), closingP99.back(),
+                    *std::max_element(closing.begin(), closing.end()), screenP99.back(), Median(result));
         if (const char* shot = std::getenv("RESULT_FRAME_SHOT")) engine::ScreenCapture::WriteFramePng(shot);
     }
     if (!videoPlayed) {
@@ -93,9 +98,11 @@ int main() {
         return 1;
     }
     const double ours = Median(resultP99), ref = Median(playP99);
-    std::printf("result screen frame p99 %.2f ms, gameplay frame of the same stage %.2f ms (target %.0f ms); "
-                "closing animation frame p99 %.2f ms\n",
-                ours, ref, TARGET_MS, Median(closingP99));
-    std::printf("BENCH result_frame ours=%.3fms ref=%.3fms ratio=%.3f\n", ours, ref, ours / ref);
-    return 0;
+    std::printf("frame p99 from the clear to the result screen %.2f ms (closing animation %.2f ms, result screen %.2f ms); "
+                "gameplay frame of the same stage %.2f ms\n",
+                ours, Median(closingP99), Median(screenP99), ref);
+    return PrintBench("result_frame", {ours, ref}, Target::OursAtMost(TARGET_MS),
+                      "p99 from the clear on, median of rounds; ref = gameplay frame")
+               ? 0
+               : 1;
 }

@@ -1,15 +1,17 @@
 // Solver throughput: candidate plays per second of cheesepot-solve on every core, against the
 // plays per second of the simulator's stage runner on one core, in the same run, on the same
 // stage and candidates' kind (first-time plays of one aimed swipe). The ratio should approach the
-// number of cores (at least 0.7 times it). A stage missing from the level file is an error.
+// number of cores the process may run on (its CPU affinity; at least 0.7 times it). A stage
+// missing from the level file is an error.
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
-#include <thread>
+#include <string>
 
 #include "app/StageSolver.h"
+#include "engine/core/Cores.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Resources.h"
@@ -17,6 +19,7 @@
 #include "scenes/StageRunner.h"
 #include "stagedata/LevelFile.h"
 #include "stagedata/LevelManager.h"
+#include "support/BenchLine.h"
 #include "support/Scratch.h"
 
 namespace fs = std::filesystem;
@@ -38,7 +41,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "solver_throughput: no stage %d in %s/assets\n", STAGE, root.c_str());
         return 1;
     }
-    int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    int cores = engine::UsableCores();
     if (argc > 1) cores = std::clamp(std::atoi(argv[1]), 1, cores);
 
     // The solver first: its workers fork from a process that has not run an engine yet.
@@ -71,7 +74,9 @@ int main(int argc, char** argv) {
 
     std::printf("stage %d: solver %lld candidates in %.1f s on %d cores, best %d kcal (%d stars); one core %.1f plays/s\n",
                 STAGE, solved.candidates, solved.wallSeconds, cores, solved.score, solved.stars, singleRate);
-    std::printf("BENCH solver_throughput ours=%.1f/s ref=%.1f/s ratio=%.2f (target >= %.1f, 0.7 x %d cores)\n",
-                solverRate, singleRate, solverRate / singleRate, 0.7 * cores, cores);
-    return 0;
+    return bench_support::PrintBench("solver_throughput", {solverRate, singleRate, "/s", 1},
+                                     bench_support::Target::RatioAtLeast(0.7 * cores),
+                                     "candidate plays; " + std::to_string(cores) + " cores against one")
+               ? 0
+               : 1;
 }

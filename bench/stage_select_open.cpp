@@ -30,6 +30,7 @@
 #include "stagedata/Consts.h"
 #include "stagedata/LevelManager.h"
 #include "stagedata/Utils.h"
+#include "support/BenchLine.h"
 #include "support/FrameTiming.h"
 #include "support/Scratch.h"
 
@@ -131,12 +132,9 @@ int main() {
 
     const double ours = Median(firstFrame), ref = Median(decode);
     std::printf("every screenshot shown: median %.2f ms after the press\n", Median(allShown));
-    std::printf("BENCH stage_select_open ours=%.3fms ref=%.3fms ratio=%.3f (press to first transition frame; "
-                "ref = decoding the %d screenshots; target <= %.0f ms)\n",
-                ours, ref, ours / ref, STAGES, TARGET_MS);
-    if (ours > TARGET_MS) {
-        std::printf("slower than the target\n");
-        return 1;
-    }
-    return 0;
+    return bench_support::PrintBench("stage_select_open", {ours, ref}, bench_support::Target::OursAtMost(TARGET_MS),
+                                     "press to first transition frame; ref = decoding the " + std::to_string(STAGES) +
+                                         " screenshots")
+               ? 0
+               : 1;
 }

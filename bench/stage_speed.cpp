@@ -1,6 +1,10 @@
 // Headless speed: every stage that has a recorded solution (assets/Solutions/*.json) played from
 // its recorded swipes to its result, without drawing, in simulated seconds per wall second. The
-// reference is real time (1 s per second); the aim is at least 50 times real time. A missing or unreadable solution file is an error: nothing is timed.
+// reference is real time (1 s per second); the wall time includes each stage's set-up. The aim:
+// at least 300 times real time on every stage. Each stage's speed is the median of its rounds;
+// BENCH lines for all stages together and for the slowest one. A missing or unreadable solution
+// file is an error: nothing is timed. A stage that its solution does not clear fails the
+// benchmark.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -12,12 +16,15 @@
 #include "engine/platform/Settings.h"
 #include "scenes/StageRunner.h"
 #include "stagedata/StageSolutions.h"
+#include "support/BenchLine.h"
+#include "support/FrameTiming.h"
 #include "support/Scratch.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 constexpr int ROUNDS = 3;
+constexpr double TARGET = 300;  // times real time
 }  // namespace
 
 int main() {
@@ -43,24 +50,40 @@ int main() {
     engine::Paths::SetPersistentDataPath(data.Path());
     engine::Settings::UseFile(data / "settings.json");
 
-    // Each round plays every stage once; the best round counts.
-    double bestRatio = 0;
-    int cleared = 0;
+    std::vector<std::vector<double>> ratios(solutions.size());
+    std::vector<double> totals;
+    bool allCleared = true;
     for (int round = 0; round < ROUNDS; ++round) {
         double sim = 0, wallMs = 0;
-        cleared = 0;
-        for (const auto& options : solutions) {
-            auto result = cheesepot::RunStage(options);
+        for (size_t i = 0; i < solutions.size(); ++i) {
+            auto result = cheesepot::RunStage(solutions[i]);
             sim += result.simSeconds;
             wallMs += result.wallMs;
-            if (result.result == "CLEARED") ++cleared;
+            ratios[i].push_back(result.simSeconds / (result.wallMs / 1000.0));
+            if (result.result != "CLEARED") {
+                allCleared = false;
+                std::fprintf(stderr, "stage_speed: stage %d ended %s in round %d\n", result.stage, result.result.c_str(),
+                             round + 1);
+            }
             if (round == 0)
                 std::printf("stage %2d: %s, %d kcal, %d stars, %.1f simulated s in %.1f wall ms\n", result.stage,
                             result.result.c_str(), result.score, result.stars, result.simSeconds, result.wallMs);
         }
-        bestRatio = std::max(bestRatio, sim / (wallMs / 1000.0));
+        totals.push_back(sim / (wallMs / 1000.0));
     }
-    std::printf("%zu recorded solutions, %d cleared\n", solutions.size(), cleared);
-    std::printf("BENCH stage_speed ours=%.1fx ref=1.0x ratio=%.1f (target >= 50)\n", bestRatio, bestRatio);
-    return 0;
+    size_t slowest = 0;
+    std::vector<double> medians;
+    for (size_t i = 0; i < solutions.size(); ++i) {
+        medians.push_back(bench_support::Median(ratios[i]));
+        if (medians[i] < medians[slowest]) slowest = i;
+    }
+    std::printf("%zu recorded solutions; slowest stage %d at %.1fx real time\n", solutions.size(),
+                solutions[slowest].globalStage, medians[slowest]);
+    const double all = bench_support::Median(totals);
+    bool ok = bench_support::PrintBench("stage_speed", {all, 1.0, "x", 1}, bench_support::Target::RatioAtLeast(TARGET),
+                                        "all stages; median of " + std::to_string(ROUNDS) + " rounds");
+    ok &= bench_support::PrintBench("stage_speed_slowest", {medians[slowest], 1.0, "x", 1},
+                                    bench_support::Target::RatioAtLeast(TARGET),
+                                    "stage " + std::to_string(solutions[slowest].globalStage) + ", median of its rounds");
+    return ok && allCleared ? 0 : 1;
 }

@@ -24,6 +24,7 @@
 #include "scenes/Scenes.h"
 #include "services/SceneManagerWithParameters.h"
 #include "stagedata/Consts.h"
+#include "support/BenchLine.h"
 #include "support/FrameTiming.h"
 #include "support/GameFrames.h"
 
@@ -40,10 +41,11 @@ constexpr double TARGET_MS = 12.0;
 // Across the start button, fast, as a player cuts it.
 constexpr const char* CUT_SCRIPT = "0 swipe 20 720 1060 760 0.1\n";
 
-[[noreturn]] void Fail(const std::string& why) {
-    std::fprintf(stderr, "title_frame: %s\n", why.c_str());
-    std::exit(1);
-}
+// Thrown on a failure, so that main returns and the scratch data folder is removed.
+struct Failure {
+    std::string why;
+};
+[[noreturn]] void Fail(const std::string& why) { throw Failure{why}; }
 
 // Cuts the title's start button and times every frame from the cut while the video plays and
 // the title scene is still the active one.
@@ -98,23 +100,28 @@ int main() {
     const GameBenchSetup setup("title_frame", {"Videos/title_pot.webm", "Levels/LevelsData.json"});
     if (!setup.Ok()) return 1;
     std::vector<double> title, idle, gameplay;
-    for (int round = 0; round < ROUNDS; ++round) {
-        engine::Engine engine;
-        engine::Audio::UseSilent();
-        cheesepot::RegisterGameScenes(engine);
+    try {
+        for (int round = 0; round < ROUNDS; ++round) {
+            engine::Engine engine;
+            engine::Audio::UseSilent();
+            cheesepot::RegisterGameScenes(engine);
 
-        cheesepot::SceneManagerWithParameters::LoadStage(0, 1, true);
-        RunFrames(engine, SETTLE_FRAMES);
-        RunFrames(engine, GAMEPLAY_FRAMES, &gameplay);
+            cheesepot::SceneManagerWithParameters::LoadStage(0, 1, true);
+            RunFrames(engine, SETTLE_FRAMES);
+            RunFrames(engine, GAMEPLAY_FRAMES, &gameplay);
 
-        cheesepot::SceneManagerWithParameters::Load(cheesepot::TOP_SCENE);
-        RunFrames(engine, 1);
-        if (cheesepot::SceneManagerWithParameters::GetActiveSceneName() != cheesepot::TOP_SCENE)
-            Fail("the title scene did not load");
-        RunFrames(engine, SETTLE_FRAMES, &idle);
-        const size_t before = title.size();
-        TimeTheCut(engine, title);
-        std::printf("round %d: %zu frames of the playing video\n", round + 1, title.size() - before);
+            cheesepot::SceneManagerWithParameters::Load(cheesepot::TOP_SCENE);
+            RunFrames(engine, 1);
+            if (cheesepot::SceneManagerWithParameters::GetActiveSceneName() != cheesepot::TOP_SCENE)
+                Fail("the title scene did not load");
+            RunFrames(engine, SETTLE_FRAMES, &idle);
+            const size_t before = title.size();
+            TimeTheCut(engine, title);
+            std::printf("round %d: %zu frames of the playing video\n", round + 1, title.size() - before);
+        }
+    } catch (const Failure& failure) {
+        std::fprintf(stderr, "title_frame: %s\n", failure.why.c_str());
+        return 1;
     }
     const double ours = P99(title), ref = P99(gameplay);
     if (std::getenv("TITLE_FRAME_QUANTILES")) {
@@ -129,10 +136,8 @@ int main() {
     std::printf("title frame with the video playing p99 %.2f ms (median %.2f ms, %zu frames), before the cut p99 %.2f ms; "
                 "gameplay frame of stage 1 p99 %.2f ms (target %.0f ms)\n",
                 ours, Median(title), title.size(), P99(idle), ref, TARGET_MS);
-    std::printf("BENCH title_frame ours=%.3fms ref=%.3fms ratio=%.3f\n", ours, ref, ours / ref);
-    if (ours > TARGET_MS) {
-        std::fprintf(stderr, "title_frame: p99 %.2f ms is over the %.0f ms target\n", ours, TARGET_MS);
-        return 1;
-    }
-    return 0;
+    return PrintBench("title_frame", {ours, ref}, Target::OursAtMost(TARGET_MS),
+                      "p99 with the video playing; ref = gameplay frame")
+               ? 0
+               : 1;
 }

@@ -11,6 +11,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/video/VideoDecoder.h"
 
+#include "support/BenchLine.h"
 #include "support/FrameTiming.h"
 
 namespace fs = std::filesystem;
@@ -58,8 +59,8 @@ int main() {
         return 1;
     }
     const double o = Median(ours), r = Median(ref);
-    std::printf("BENCH video_decode ours=%.3fms ref=%.3fms ratio=%.3f (%s %dx%d, %zu frames; p99 ours=%.3fms; "
-                "ref: decode without conversion; target ours <= 2 ms)\n",
-                o, r, o / r, CLIP, decoder.Width(), decoder.Height(), ours.size(), P99(ours));
-    return 0;
+    char note[160];
+    std::snprintf(note, sizeof note, "%s %dx%d, %zu frames; p99 ours=%.3fms; ref: decode without conversion", CLIP,
+                  decoder.Width(), decoder.Height(), ours.size(), P99(ours));
+    return bench_support::PrintBench("video_decode", {o, r}, bench_support::Target::OursAtMost(2), note) ? 0 : 1;
 }

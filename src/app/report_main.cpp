@@ -9,11 +9,11 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <thread>
 
 #include "app/StageReport.h"
 #include "app/StageSolver.h"
 #include "engine/core/CommandLine.h"
+#include "engine/core/Cores.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/platform/Paths.h"
@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     engine::App::SetIdentity(cheesepot::Consts::AppIdentity());
     cheesepot::Consts::DeclareStoreTypes();
     cheesepot::SurveyOptions survey;
-    survey.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    survey.threads = engine::UsableCores();
     std::string outFile = "docs/stages.md";
     std::string solutionFolder = cheesepot::RecordedSolutionFolder().string();
     std::string stageList;

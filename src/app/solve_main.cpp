@@ -8,11 +8,11 @@
 #include <optional>
 #include <vector>
 #include <string>
-#include <thread>
 
 #include "app/SolutionPolisher.h"
 #include "app/StageReport.h"
 #include "app/StageSolver.h"
+#include "engine/core/Cores.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/platform/Resources.h"
@@ -54,7 +54,7 @@ engine::Result<std::vector<cheesepot::ScriptedSwipe>> ReadPolishStart(const std:
 int main(int argc, char** argv) {
     engine::App::SetIdentity(cheesepot::Consts::AppIdentity());
     cheesepot::SolveOptions options;
-    options.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    options.threads = engine::UsableCores();
     std::optional<std::string> polish;
     int rounds = cheesepot::PolishOptions{}.rounds;
     engine::CommandLine commandLine("cheesepot-solve", "Searches for the best play of one stage and prints one JSON line.",

@@ -3,9 +3,11 @@
 // the pool and to the calling thread, and returns when every part is done. Parts must write
 // disjoint memory; which thread runs a part never changes its result.
 //
-// Parts are claimed one at a time without a lock, so a thread the system has not scheduled yet
-// takes no part that the others could have done. Between the jobs of a frame the threads wait
-// a little while awake before they sleep.
+// Parts are claimed one at a time without a lock, so a thread the system has not woken yet takes
+// no part that the others could have done: the caller starts on the parts at once. After a job a
+// thread stays awake a little for the next one of the same frame (spinning on the CPU, without
+// calls into the system), then sleeps on a condition; a job wakes as many sleeping threads as it
+// has parts for. The caller waits for the last parts the same way.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -19,8 +21,12 @@ namespace engine {
 
 class DrawWorkers {
 public:
-    // The shared pool: one thread per core up to MAX_THREADS, or as many as the program's DRAW_THREADS environment setting says.
+    // The shared pool: one thread per core the process may run on, up to MAX_THREADS, or as many
+    // as the program's DRAW_THREADS environment setting says.
     static DrawWorkers& Shared();
+    // Replaces the shared pool with one of the given threads; 0 goes back to the default pool,
+    // which is made on first use. Only between frames, from the thread that draws.
+    static void UseSharedThreads(int threads);
     static constexpr int MAX_THREADS = 8;
 
     // threads counts the caller: 1 runs everything on the calling thread.
@@ -42,14 +48,16 @@ private:
     };
     void Work(const std::stop_token& stop);
     // Runs parts of the job until none are left to claim.
-    static void RunParts(Job& job);
-    std::shared_ptr<Job> Latest(uint64_t& seen);
+    void RunParts(Job& job);
 
     std::mutex m_callers;  // one job at a time
-    std::mutex m_mutex;    // guards m_job
+    std::mutex m_mutex;    // guards m_job, m_sleepers and the changes of m_generation
     std::condition_variable_any m_wake;
     std::shared_ptr<Job> m_job;
     std::atomic<uint64_t> m_generation{0};
+    int m_sleepers = 0;
+    std::mutex m_doneMutex;
+    std::condition_variable m_done;  // the last part of a job is done
     std::vector<std::jthread> m_threads;
 };
 
