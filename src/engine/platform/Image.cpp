@@ -33,6 +33,33 @@ Image::Image(int width, int height, Pixel fill) {
     m_pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), fill);
 }
 
+// Size and pixels as 64-bit words, multiply and shift, on four independent lanes so that the
+// multiplications overlap.
+uint64_t Image::Fingerprint() const {
+    if (m_fingerprintVersion == m_version) return m_fingerprint;
+    constexpr uint64_t MUL = 0xFF51AFD7ED558CCDull;
+    uint64_t lanes[4] = {0x9E3779B97F4A7C15ull ^ (static_cast<uint64_t>(m_width) << 32 | static_cast<uint32_t>(m_height)),
+                         0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull, 0x27D4EB2F165667C5ull};
+    const size_t bytes = m_pixels.size() * sizeof(Pixel);
+    const auto* data = reinterpret_cast<const unsigned char*>(m_pixels.data());
+    size_t i = 0;
+    for (; i + 32 <= bytes; i += 32) {
+        for (int lane = 0; lane < 4; ++lane) {
+            uint64_t word;
+            std::memcpy(&word, data + i + 8 * lane, 8);
+            uint64_t& h = lanes[lane];
+            h = (h ^ word) * MUL;
+            h ^= h >> 29;
+        }
+    }
+    uint64_t h = lanes[0];
+    for (int lane = 1; lane < 4; ++lane) h = ((h ^ lanes[lane]) * MUL) ^ (h >> 31);
+    for (; i < bytes; ++i) h = (h ^ data[i]) * 0x100000001B3ull;
+    m_fingerprint = h;
+    m_fingerprintVersion = m_version;
+    return h;
+}
+
 Image Image::Crop(int x, int y, int width, int height) const {
     Image out(width, height);
     if (out.Empty()) return out;

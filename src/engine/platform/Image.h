@@ -34,9 +34,25 @@ public:
 
     // x from the left, y from the bottom.
     Pixel GetPixel(int x, int y) const { return m_pixels[static_cast<size_t>(y) * m_width + x]; }
-    void SetPixel(int x, int y, Pixel p) { m_pixels[static_cast<size_t>(y) * m_width + x] = p; }
+    void SetPixel(int x, int y, Pixel p) {
+        ++m_version;
+        m_pixels[static_cast<size_t>(y) * m_width + x] = p;
+    }
     const std::vector<Pixel>& Pixels() const { return m_pixels; }
-    std::vector<Pixel>& Pixels() { return m_pixels; }
+    // Writing access: the picture counts as changed.
+    std::vector<Pixel>& Pixels() {
+        ++m_version;
+        return m_pixels;
+    }
+
+    // Changes whenever the pixels may have changed: on every writing access.
+    uint64_t Version() const { return m_version; }
+    // A fingerprint of the size and the pixels, computed once per version.
+    uint64_t Fingerprint() const;
+    // Writing access that leaves the version as it is, for drawing spread over threads: whoever
+    // starts such drawing calls Touch() first, on one thread.
+    Pixel* UntrackedData() { return m_pixels.data(); }
+    void Touch() { ++m_version; }
 
     // Copy of the block whose lower-left corner is (x, y); parts outside the image are transparent.
     Image Crop(int x, int y, int width, int height) const;
@@ -53,6 +69,9 @@ private:
     int m_width = 0, m_height = 0;
     std::vector<Pixel> m_pixels;
     std::string m_name;
+    uint64_t m_version = 0;
+    mutable uint64_t m_fingerprint = 0;
+    mutable uint64_t m_fingerprintVersion = UINT64_MAX;  // none yet
 };
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <atomic>
-#include <cstring>
+#include <utility>
 
 #include "engine/render/DrawWorkers.h"
 
@@ -25,31 +25,6 @@ IntRect BoxOf(std::span<const Vec2> points, float slack = 0) {
         minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
     }
     return BoxOf(minX - slack, minY - slack, maxX + slack, maxY + slack);
-}
-
-// A fingerprint of a picture's size and pixels: 64-bit words, multiply and shift, on four
-// independent lanes so that the multiplications overlap.
-uint64_t HashPicture(const Image& image) {
-    constexpr uint64_t MUL = 0xFF51AFD7ED558CCDull;
-    uint64_t lanes[4] = {0x9E3779B97F4A7C15ull ^ (static_cast<uint64_t>(image.Width()) << 32 | static_cast<uint32_t>(image.Height())),
-                         0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull, 0x27D4EB2F165667C5ull};
-    const auto& pixels = image.Pixels();
-    const size_t bytes = pixels.size() * sizeof(Pixel);
-    const auto* data = reinterpret_cast<const unsigned char*>(pixels.data());
-    size_t i = 0;
-    for (; i + 32 <= bytes; i += 32) {
-        for (int lane = 0; lane < 4; ++lane) {
-            uint64_t word;
-            std::memcpy(&word, data + i + 8 * lane, 8);
-            uint64_t& h = lanes[lane];
-            h = (h ^ word) * MUL;
-            h ^= h >> 29;
-        }
-    }
-    uint64_t h = lanes[0];
-    for (int lane = 1; lane < 4; ++lane) h = ((h ^ lanes[lane]) * MUL) ^ (h >> 31);
-    for (; i < bytes; ++i) h = (h ^ data[i]) * 0x100000001B3ull;
-    return h;
 }
 
 bool SameRect(const IntRect& a, const IntRect& b) { return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1; }
@@ -123,7 +98,7 @@ void FrameRecorder::Picture(const IntRect& clip, const Image& image, Rect source
     c.map = toScreen;
     const size_t before = m_lists[m_current].commands.size();
     Add(c);
-    if (m_lists[m_current].commands.size() > before) m_lists[m_current].commands.back().imageHash = HashPicture(image);
+    if (m_lists[m_current].commands.size() > before) m_lists[m_current].commands.back().imageHash = image.Fingerprint();
 }
 
 void FrameRecorder::Blend(const IntRect& clip, int x, int y, Color color, float coverage) {
@@ -243,9 +218,10 @@ void FrameRecorder::Run(const Command& c, const List& list, Painter& p) const {
 void FrameRecorder::Play(Painter& painter, DrawWorkers& workers) {
     painter.m_recorder = nullptr;
     Image& target = painter.m_target;
+    target.Touch();  // the parts below draw untracked, on several threads
     const List& list = m_lists[m_current];
     const int width = target.Width(), height = target.Height();
-    const bool same = m_valid && m_painter == &painter && m_pixels == target.Pixels().data() && m_width == width &&
+    const bool same = m_valid && m_painter == &painter && m_pixels == std::as_const(target).Pixels().data() && m_width == width &&
                       m_height == height;
     m_width = width, m_height = height;
     m_tilesX = (width + TILE - 1) / TILE, m_tilesY = (height + TILE - 1) / TILE;
@@ -272,6 +248,7 @@ void FrameRecorder::Play(Painter& painter, DrawWorkers& workers) {
         }
         if (count == 0) return;
         Painter part(target);
+        part.m_tracked = false;
         for (const Command& c : list.commands) {
             if (c.bounds.y1 <= y0 || c.bounds.y0 >= y1) continue;
             for (int r = 0; r < count; ++r) {
@@ -282,7 +259,7 @@ void FrameRecorder::Play(Painter& painter, DrawWorkers& workers) {
         }
     });
     m_painter = &painter;
-    m_pixels = target.Pixels().data();
+    m_pixels = std::as_const(target).Pixels().data();
     m_valid = true;
     painter.m_playedBy = this;
     m_stats = {static_cast<int>(list.commands.size()), m_tilesX * m_tilesY, drawn.load()};

@@ -260,7 +260,7 @@ void LiquidCanvas::Composite(Painter& painter, Color fill, Color stroke, float c
     auto fillRun = [&](int xa, int xb, int y0, int y1) {
         if (xb <= xa) return;
         for (int y = y0; y < y1; ++y) {
-            Pixel* row = target.Pixels().data() + static_cast<size_t>(y) * sw;
+            Pixel* row = target.UntrackedData() + static_cast<size_t>(y) * sw;
             std::fill(row + xa, row + xb, fillPixel);
         }
     };
@@ -287,7 +287,7 @@ void LiquidCanvas::Composite(Painter& painter, Color fill, Color stroke, float c
             for (int y = y0; y < y1; ++y) {
                 float ty = (static_cast<float>(y) + 0.5f) * inv - 0.5f - static_cast<float>(j);
                 float left = v00 + (v01 - v00) * ty, right = v10 + (v11 - v10) * ty;
-                Pixel* row = target.Pixels().data() + static_cast<size_t>(y) * sw;
+                Pixel* row = target.UntrackedData() + static_cast<size_t>(y) * sw;
                 for (int x = x0; x < x1; ++x) {
                     float tx = (static_cast<float>(x) + 0.5f) * inv - 0.5f - static_cast<float>(k);
                     shade(row[x], left + (right - left) * tx);

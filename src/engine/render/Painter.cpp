@@ -55,6 +55,7 @@ Image& Painter::Target() {
 }
 
 void Painter::Drawn() {
+    if (m_tracked) m_target.Touch();
     if (!m_playedBy) return;
     m_playedBy->Touched();
     m_playedBy = nullptr;
@@ -69,11 +70,11 @@ void Painter::Clear(Color color) {
     Drawn();
     Pixel p{color.R8(), color.G8(), color.B8(), color.A8()};
     if (m_clip.x0 == 0 && m_clip.y0 == 0 && m_clip.x1 == Width() && m_clip.y1 == Height()) {
-        std::fill(m_target.Pixels().begin(), m_target.Pixels().end(), p);
+        std::fill_n(m_target.UntrackedData(), std::as_const(m_target).Pixels().size(), p);
         return;
     }
     for (int y = m_clip.y0; y < m_clip.y1; ++y) {
-        Pixel* row = m_target.Pixels().data() + static_cast<size_t>(y) * Width();
+        Pixel* row = m_target.UntrackedData() + static_cast<size_t>(y) * Width();
         std::fill(row + m_clip.x0, row + m_clip.x1, p);
     }
 }
@@ -84,11 +85,11 @@ void Painter::BlendPixel(int x, int y, Color color, float coverage) {
     Drawn();
     int a = Alpha256(color.a * coverage);
     if (a <= 0) return;
-    Blend(m_target.Pixels()[static_cast<size_t>(y) * Width() + x], color.R8(), color.G8(), color.B8(), a);
+    Blend(m_target.UntrackedData()[static_cast<size_t>(y) * Width() + x], color.R8(), color.G8(), color.B8(), a);
 }
 
 void Painter::BlendRow(int y, int x0, int x1, const float* coverage, Color color) {
-    Pixel* row = m_target.Pixels().data() + static_cast<size_t>(y) * Width();
+    Pixel* row = m_target.UntrackedData() + static_cast<size_t>(y) * Width();
     const int r = color.R8(), g = color.G8(), b = color.B8();
     const float alpha = std::clamp(color.a, 0.0f, 1.0f);
     for (int x = x0; x < x1; ++x) {
@@ -227,7 +228,7 @@ void Painter::FillCircle(Vec2 center, float radius, Color color) {
         int x1 = std::min(m_clip.x1, static_cast<int>(std::ceil(center.x + half)) + 1);
         float inner = radius - 0.5f;
         float innerHalf = inner > 0 && dy2 < inner * inner ? std::sqrt(inner * inner - dy2) : -1.0f;
-        Pixel* row = m_target.Pixels().data() + static_cast<size_t>(y) * Width();
+        Pixel* row = m_target.UntrackedData() + static_cast<size_t>(y) * Width();
         for (int x = x0; x < x1; ++x) {
             float dx = static_cast<float>(x) + 0.5f - center.x;
             if (std::fabs(dx) <= innerHalf) {
@@ -298,7 +299,7 @@ void Painter::DrawImage(const Image& image, Rect source, const Affine2D& toScree
         const int ta256 = Alpha256(tint.a);
         for (int y = dst.y0; y < dst.y1; ++y) {
             const Pixel* src = image.Pixels().data() + static_cast<size_t>(y - dy) * image.Width();
-            Pixel* row = m_target.Pixels().data() + static_cast<size_t>(y) * Width();
+            Pixel* row = m_target.UntrackedData() + static_cast<size_t>(y) * Width();
             for (int x = dst.x0; x < dst.x1; ++x) {
                 const Pixel& p = src[x - dx];
                 if (p.a == 0) continue;
@@ -354,7 +355,7 @@ void Painter::DrawImage(const Image& image, Rect source, const Affine2D& toScree
             const int ay256 = static_cast<int>(ay * 256 + 0.5f);
             const Pixel* lower = src + static_cast<size_t>(std::clamp(iy, minV, maxV)) * iw;
             const Pixel* upper = src + static_cast<size_t>(std::clamp(iy + 1, minV, maxV)) * iw;
-            Pixel* row = m_target.Pixels().data() + static_cast<size_t>(y) * Width();
+            Pixel* row = m_target.UntrackedData() + static_cast<size_t>(y) * Width();
             for (int x = box.x0; x < box.x1; ++x) {
                 const Column& column = columns[static_cast<size_t>(x - box.x0)];
                 if (!column.inside) continue;
@@ -379,7 +380,7 @@ void Painter::DrawImage(const Image& image, Rect source, const Affine2D& toScree
     for (int y = box.y0; y < box.y1; ++y) {
         // Each pixel maps on its own (not by stepping along the row), so tiles match the whole.
         const Vec2 rowStart = inv.Apply({0, static_cast<float>(y) + 0.5f});
-        Pixel* row = m_target.Pixels().data() + static_cast<size_t>(y) * Width();
+        Pixel* row = m_target.UntrackedData() + static_cast<size_t>(y) * Width();
         for (int x = box.x0; x < box.x1; ++x) {
             const float cx = static_cast<float>(x) + 0.5f;
             const Vec2 p{rowStart.x + inv.a * cx, rowStart.y + inv.c * cx};
@@ -401,6 +402,7 @@ void Painter::Deferred(std::function<void(Painter&)> draw, std::vector<IntRect> 
     if (m_recorder) return m_recorder->Deferred(m_clip, std::move(draw), std::move(reach));
     Drawn();
     Painter clipped(m_target);
+    clipped.m_tracked = m_tracked;
     clipped.SetClip(m_clip);
     draw(clipped);
 }

@@ -66,6 +66,9 @@ private:
     Image& m_target;
     IntRect m_clip;
     void Drawn();  // a call drew at once
+    // Each call touches the picture's version; not for the parts of a played frame, which run
+    // on several threads (the player touches it once).
+    bool m_tracked = true;
 
     FrameRecorder* m_recorder = nullptr;  // records the calls instead of drawing them
     FrameRecorder* m_playedBy = nullptr;  // played the picture's last frame

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/Scratch.h"
@@ -145,6 +146,26 @@ std::vector<uint8_t> WithBigHeader(uint32_t side = 100000) {
     uint32_t crc = ChunkCrc(bytes.data() + 12, 17);
     for (int i = 0; i < 4; ++i) bytes[29 + i] = uint8_t(crc >> (24 - 8 * i));
     return bytes;
+}
+
+TEST(ImageTest, TheFingerprintFollowsThePixelsAndTheSizeAndAReadLeavesTheVersion) {
+    Image a(3, 2, RED);
+    const uint64_t first = a.Fingerprint();
+    const uint64_t version = a.Version();
+    EXPECT_EQ(std::as_const(a).Pixels().size(), 6u);
+    EXPECT_EQ(a.GetPixel(1, 1), RED);
+    EXPECT_EQ(a.Version(), version) << "reading is no change";
+    EXPECT_EQ(Image(3, 2, RED).Fingerprint(), first) << "the same pixels, the same fingerprint";
+    EXPECT_NE(Image(2, 3, RED).Fingerprint(), first) << "the size counts";
+
+    a.SetPixel(2, 1, GREEN);
+    EXPECT_NE(a.Version(), version);
+    EXPECT_NE(a.Fingerprint(), first);
+    a.Pixels()[5] = RED;  // back as it was
+    EXPECT_EQ(a.Fingerprint(), first);
+    a.UntrackedData()[0] = BLUE;
+    a.Touch();
+    EXPECT_NE(a.Fingerprint(), first);
 }
 
 TEST(ImageTest, BadBytesAreErrorsThatSayWhatFailed) {

@@ -1,8 +1,11 @@
 // Pictures drawn under a scale: bilinear samples, and the same pixels whether drawn at once, in
-// tiles over the drawing threads, or under a map that is not axis-aligned.
+// tiles over the drawing threads, or under a map that is not axis-aligned; a recorded frame sees
+// a picture's changes between frames.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <iterator>
 
 #include "engine/core/Affine2D.h"
 #include "engine/render/DrawWorkers.h"
@@ -53,6 +56,37 @@ TEST(PainterTest, AScaledPictureDrawsTheSamePixelsAtOnceAndInTiles) {
     recorder.Play(recorded, workers);
     for (int y = 0; y < once.Height(); ++y)
         for (int x = 0; x < once.Width(); ++x) ASSERT_EQ(once.GetPixel(x, y), tiled.GetPixel(x, y)) << x << "," << y;
+}
+
+// The same calls two frames running, with the drawn picture changed in between (through its
+// pixels, or by a painter drawing into it): the second frame shows the picture as it is now.
+TEST(PainterTest, ARecordedFrameRedrawsAPictureThatChangedSinceTheLastFrame) {
+    const Affine2D map{9.3f, 0, 0, 7.7f, 11.4f, 6.2f};
+    const std::function<void(Image&)> changes[] = {
+        [](Image& p) { p.SetPixel(3, 2, {255, 0, 0, 255}); },
+        [](Image& p) { p.Pixels()[10] = {0, 255, 0, 255}; },
+        [](Image& p) { Painter(p).FillCircle({3, 2}, 1.5f, {0, 0, 1, 1}); },
+    };
+    for (size_t k = 0; k < std::size(changes); ++k) {
+        Image picture = Checker();
+        Image tiled = Canvas();
+        Painter recorded(tiled);
+        FrameRecorder recorder;
+        DrawWorkers workers(2);
+        for (int frame = 0; frame < 2; ++frame) {
+            if (frame == 1) changes[k](picture);
+            recorder.Begin(recorded);
+            recorded.Clear({0.1f, 0.2f, 0.3f, 1});
+            recorded.DrawImage(picture, {0, 0, 7, 5}, map, {1, 1, 1, 1});
+            recorder.Play(recorded, workers);
+        }
+        Image once = Canvas();
+        Painter direct(once);
+        direct.Clear({0.1f, 0.2f, 0.3f, 1});
+        direct.DrawImage(picture, {0, 0, 7, 5}, map, {1, 1, 1, 1});
+        ASSERT_EQ(once.Pixels(), tiled.Pixels()) << "change " << k;
+        EXPECT_GT(recorder.LastPlay().drawn, 0) << "change " << k;
+    }
 }
 
 TEST(PainterTest, AnAxisAlignedScaleDrawsAsTheSameScaleWithAVanishingTurn) {
