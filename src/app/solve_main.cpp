@@ -1,6 +1,7 @@
 // cheesepot-solve: searches for the best play of one stage and prints one JSON line.
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
