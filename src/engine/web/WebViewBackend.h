@@ -4,7 +4,9 @@
 //
 // Pages send text to the app with WEB_VIEW_BRIDGE_CALL(text), which arrives at the message
 // callback. Every callback runs on the game thread, from Init or from Pump.
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -33,6 +35,22 @@ struct WebViewMargins {
 
 // The script function a page calls to send one text to the app.
 inline constexpr const char* WEB_VIEW_BRIDGE_CALL = "window.webkit.messageHandlers.app.postMessage";
+
+// The game window a view is shown over: where it is on the desktop (points), its pixels per
+// point, its native handle and the screen's size in pixels. None: there is no game window.
+struct WebViewHostWindow {
+    int x = 0, y = 0;
+    float pixelsPerPoint = 1;
+    uint64_t nativeWindow = 0;
+    int screenWidth = 0, screenHeight = 0;
+};
+using WebViewHostQuery = std::function<std::optional<WebViewHostWindow>()>;
+
+// The function a web view plugin exports: a new back end (the caller owns it) that asks the
+// query where the game window is.
+inline constexpr const char* WEB_VIEW_PLUGIN_ENTRY = "cheesepot_webview_backend";
+class WebViewBackend;
+using WebViewPluginEntry = WebViewBackend* (*)(const WebViewHostQuery* host);
 
 class WebViewBackend {
 public:
