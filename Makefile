@@ -6,28 +6,39 @@ FUZZ_RUNS  ?= 20000
 JOBS       ?= $(shell nproc)
 ARGS       ?=
 
-.PHONY: deps build run test test-fast test-asan fuzz test-fuzz bench screenshots stage-report clean
+.PHONY: deps build run package test test-fast test-asan fuzz test-fuzz bench screenshots stage-report clean
 
 deps:
 	@bash scripts/install-deps
 
+# The release build, as players get it. Warnings stay warnings here: a compiler newer or older
+# than ours may warn where ours does not.
 build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS)
 
 run: build
 	@bash scripts/run-game $(BUILD)/cheesepot $(ARGS)
 
-# Every test, in the normal build and under AddressSanitizer + UndefinedBehaviorSanitizer, then
-# each fuzz target for FUZZ_RUNS inputs from its seed corpus with a fixed seed (the same inputs
-# every time). Longer hunts by hand: scripts/run-fuzz build-fuzz SECONDS.
+# The .deb of the release build, in $(BUILD)/ (cheesepot_VERSION_ARCH.deb).
+package: build
+	@cd $(BUILD) && cpack -G DEB
+
+# Every test, in the release build (GCC) and under AddressSanitizer + UndefinedBehaviorSanitizer
+# (GCC, Debug), then each fuzz target (clang) for FUZZ_RUNS inputs from its seed corpus with a
+# fixed seed (the same inputs every time). Longer hunts by hand: scripts/run-fuzz build-fuzz
+# SECONDS. All three treat warnings as errors; the release build is the one make run and make
+# package use, and its tests install and run its .deb.
 test: test-fast test-asan test-fuzz
 
-test-fast: build
+test-fast: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DCHEESEPOT_WERROR=ON >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS)
 	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
 test-asan: deps
-	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCHEESEPOT_SANITIZE=ON -DCHEESEPOT_BENCH=OFF >/dev/null
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCHEESEPOT_SANITIZE=ON -DCHEESEPOT_BENCH=OFF \
+		-DCHEESEPOT_WERROR=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j$(JOBS)
 	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --output-on-failure -j$(JOBS)
@@ -35,7 +46,7 @@ test-asan: deps
 # The libFuzzer targets, built with clang (coverage, ASan and UBSan in every module).
 fuzz: deps
 	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-		-DCHEESEPOT_FUZZ=ON -DCHEESEPOT_BENCH=OFF >/dev/null
+		-DCHEESEPOT_FUZZ=ON -DCHEESEPOT_BENCH=OFF -DCHEESEPOT_WERROR=ON >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz-targets
 
 test-fuzz: fuzz

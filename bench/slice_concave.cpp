@@ -2,8 +2,10 @@
 // intersecting the outline with the two half-planes of the cut (as large boxes).
 #include <benchmark/benchmark.h>
 
-// Boost.Geometry trips a false maybe-uninitialized warning inside its rescaling policy.
+// Boost.Geometry trips GCC's false maybe-uninitialized warning inside its rescaling policy.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 #include <boost/geometry.hpp>
 #include <boost/geometry/geometries/point_xy.hpp>

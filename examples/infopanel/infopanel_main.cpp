@@ -8,7 +8,7 @@
 #include "infopanel/InfoPanelExample.h"
 
 int main(int argc, char** argv) {
-    engine::App::SetIdentity({"infopanel", "cheesepot-infopanel", "INFOPANEL_"});
+    engine::App::SetIdentity({"infopanel", "cheesepot-infopanel", "INFOPANEL_", ""});
     return engine::RunGame(argc, argv, [](engine::Engine& engine) {
         engine.RegisterScene(infopanel::INFO_PANEL_SCENE, infopanel::BuildInfoPanelScene);
         engine.LoadScene(infopanel::INFO_PANEL_SCENE);

@@ -7,7 +7,7 @@
 #include "showcase/Showcase.h"
 
 int main(int argc, char** argv) {
-    engine::App::SetIdentity({"showcase", "engine-showcase", "SHOWCASE_"});
+    engine::App::SetIdentity({"showcase", "engine-showcase", "SHOWCASE_", ""});
     return engine::RunGame(argc, argv, [](engine::Engine& engine) {
         engine.RegisterScene(showcase::SHOWCASE_SCENE, showcase::BuildShowcaseScene);
         engine.LoadScene(showcase::SHOWCASE_SCENE);

@@ -78,9 +78,14 @@ struct Job {
 };
 
 std::string JobLine(const Job& job) {
-    std::string line = std::to_string(job.index) + (job.candidate->retry ? " R" : " F");
-    for (auto& swipe : job.candidate->swipes) line += " " + FormatSwipe(swipe);
-    return line + "\n";
+    std::string line = std::to_string(job.index);
+    line += job.candidate->retry ? " R" : " F";
+    for (auto& swipe : job.candidate->swipes) {
+        line += ' ';
+        line += FormatSwipe(swipe);
+    }
+    line += '\n';
+    return line;
 }
 
 [[noreturn]] void WorkerMain(int in, int out, const SolveOptions& options) {

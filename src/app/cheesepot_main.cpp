@@ -24,6 +24,7 @@
 #include "engine/device/DesktopAdService.h"
 #include "engine/device/DesktopAppServices.h"
 #include "engine/device/DesktopShareSheet.h"
+#include "engine/platform/Paths.h"
 #include "engine/platform/Resources.h"
 #include "engine/render/Window.h"
 #include "services/SceneManagerWithParameters.h"
@@ -135,6 +136,13 @@ int main(int argc, char** argv) {
         ->type_name("FILE");
     commandLine.App().footer(FOOTER);
     if (auto stop = commandLine.Parse(argc, argv)) return *stop;
+    // Nothing runs without the pictures, sounds and stages.
+    if (auto assets = engine::Paths::CheckAssetFolder(); !assets) {
+        std::cerr << "cheesepot: " << assets.ErrorText() << "\n";
+        return 1;
+    }
+    options.title = cheesepot::Consts::TITLE;
+    options.icon = (engine::Paths::AssetPath() / cheesepot::Consts::ICON_FILE).string();
 
     // A level file to play must exist; the editor may start a new one.
     if (!levels.empty()) {
@@ -166,7 +174,7 @@ int main(int argc, char** argv) {
     // after a number of frames, so a run stays frame-exact; in the window, after a real delay.
     engine::DesktopAdSettings adSettings;
     adSettings.timing = options.headless ? engine::AdLoadTiming::Frames : engine::AdLoadTiming::WorkerThread;
-    adSettings.houseAd = {"ミルネラ鍋", "とろ〜りチーズで具材を鍋へ！", "あそぶ"};
+    adSettings.houseAd = {cheesepot::Consts::TITLE, "とろ〜りチーズで具材を鍋へ！", "あそぶ"};
     engine::DesktopAdService ads(engine::DesktopAdService::WithEnvironment(adSettings));
     engine::DesktopShareSheet shareSheet;
     engine::AdService::Install(&ads);

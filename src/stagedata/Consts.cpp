@@ -30,6 +30,8 @@ std::string Consts::ResolveLink(const char* environmentVariable, std::string_vie
     return std::string(builtIn);
 }
 
+engine::AppIdentity Consts::AppIdentity() { return {APP_NAME, APP_NAME, APP_ENV_PREFIX, CHEESEPOT_INSTALLED_ASSETS}; }
+
 const std::string& Consts::TWITTER_URL() {
     static const std::string url = ResolveLink(ENV_TWITTER_URL, KEY_TWITTER_URL, BUILTIN_TWITTER_URL);
     return url;

@@ -16,8 +16,12 @@ struct Consts {
     // What the game's programs hand the engine at start: window title, data folder and the
     // prefix of their environment settings.
     static constexpr const char* APP_NAME = "cheesepot";
+    // The game's name as players see it (the window's title), and its icon in the asset folder.
+    static constexpr const char* TITLE = "ミルネラ鍋";
+    static constexpr const char* ICON_FILE = "Icon/cheesepot.svg";
     static constexpr const char* APP_ENV_PREFIX = "CHEESEPOT_";
-    static engine::AppIdentity AppIdentity() { return {APP_NAME, APP_NAME, APP_ENV_PREFIX}; }
+    // With the installed asset folder that the build was configured for.
+    static engine::AppIdentity AppIdentity();
 
     Consts() = delete;
 

@@ -220,7 +220,8 @@ engine::Status LevelManager::OverwriteStage(int globalStageNumber, const std::st
         for (auto& entry : entries) {
             auto record = LevelFile::ParseEntry(entry);
             if (record && record->levelNumber == globalStageNumber) {
-                entry = "\n" + GetStageData(globalStageNumber, scoreString, openningText, tutorialText);
+                entry = '\n';
+                entry += GetStageData(globalStageNumber, scoreString, openningText, tutorialText);
                 break;
             }
         }

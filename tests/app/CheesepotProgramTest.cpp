@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -181,6 +182,38 @@ TEST_F(CheesepotProgramTest, AStageNumberNoRecordCarriesIsRefused) {
                   std::string::npos)
             << run.err;
     }
+}
+
+TEST_F(CheesepotProgramTest, AMissingOrUnreadableAssetFolderIsOneLineNamingItAndExit1) {
+    const fs::path missing = m_scratch / "no-assets";
+    auto run = RunGame({"--headless"}, m_scratch.Path(), m_scratch / "default", {"CHEESEPOT_ASSETS=" + missing.string()});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err, "cheesepot: no asset folder at " + missing.string() + " (set CHEESEPOT_ASSETS to the game's assets)\n");
+    EXPECT_EQ(run.out, "");
+    // Run as a stranger, a folder closed to everyone else cannot be read.
+    const fs::path locked = m_scratch / "locked";
+    fs::create_directories(locked);
+    fs::permissions(locked, fs::perms::none);
+    run = RunGame({"--headless"}, m_scratch.Path(), m_scratch / "default", {"CHEESEPOT_ASSETS=" + locked.string()}, true);
+    fs::permissions(locked, fs::perms::owner_all);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err.rfind("cheesepot: the asset folder " + locked.string() + " cannot be read: ", 0), 0u) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_FALSE(fs::exists(m_scratch / "default")) << "nothing ran";
+}
+
+TEST_F(CheesepotProgramTest, HelpListsEveryOptionAndVersionPrintsTheProjectVersion) {
+    auto help = RunGame({"--help"}, m_scratch.Path(), m_scratch / "default");
+    EXPECT_EQ(help.code, 0);
+    for (const char* option : {"--headless", "--frames", "--screenshot", "--width", "--height", "--input", "--data",
+                               "--stats", "--stage", "--editor", "--levels", "--help", "--version"})
+        EXPECT_NE(help.out.find(std::string(option) + " "), std::string::npos) << option << " in\n" << help.out;
+    auto version = RunGame({"--version"}, m_scratch.Path(), m_scratch / "default");
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out, std::string("cheesepot ") + CHEESEPOT_VERSION + "\n");
+    auto wide = RunGame({"--headless", "--width", "16385"}, m_scratch.Path(), m_scratch / "default");
+    EXPECT_EQ(wide.code, 2);
+    EXPECT_EQ(wide.err, "cheesepot: --width needs a whole number from 1 to 16384, not '16385' (see cheesepot --help)\n");
 }
 
 TEST_F(CheesepotProgramTest, DataFoldersKeepProfilesApart) {

@@ -99,7 +99,7 @@ protected:
 std::shared_ptr<SceneParameters> Params(int level, int stage, const char* retry = nullptr) {
     auto p = std::make_shared<SceneParameters>(SceneParameters{{"selected_level", std::to_string(level)},
                                                                {"selected_stage", std::to_string(stage)}});
-    if (retry) (*p)["user_did_retry"] = retry;
+    if (retry) (*p)["user_did_retry"] = std::string(retry);
     return p;
 }
 

@@ -33,6 +33,13 @@ struct Backdrop : engine::BehaviourOf<Backdrop>, StageBackdrop {
 struct Cheese : engine::BehaviourOf<Cheese>, StageCheeseBlock {};
 struct Pot : engine::BehaviourOf<Pot>, StagePotTarget {};
 
+// An entry as the level file keeps it after the first: on a line of its own.
+std::string AfterLineFeed(const std::string& entry) {
+    std::string text(1, '\n');
+    text += entry;
+    return text;
+}
+
 class LevelAuthoringTest : public StageDataTest {
 protected:
     void SetUp() override {
@@ -79,7 +86,7 @@ TEST_F(LevelAuthoringTest, AppendingCreatesTheFileThenAddsAfterASeparatorAndALin
     ASSERT_TRUE(LevelManager::AddDataForJson(MinimalEntry(2)));
     EXPECT_EQ(Text(), MinimalEntry(1) + ";\n" + MinimalEntry(2));
     EXPECT_EQ(LevelManager::GetTotalStageNumber(), 2);
-    ASSERT_TRUE(LevelManager::OverrideJsonFile({MinimalEntry(1), "\n" + MinimalEntry(5)}));
+    ASSERT_TRUE(LevelManager::OverrideJsonFile({MinimalEntry(1), AfterLineFeed(MinimalEntry(5))}));
     EXPECT_EQ(Text(), MinimalEntry(1) + ";\n" + MinimalEntry(5));
 }
 
@@ -129,7 +136,7 @@ TEST_F(LevelAuthoringTest, OverwritingAMiddleStageChangesOnlyThatEntry) {
     const auto entries = LevelFile::SplitEntries(after);
     ASSERT_EQ(entries.size(), 5u);
     for (size_t i : {0u, 1u, 3u, 4u}) EXPECT_EQ(entries[i], before[i]) << i;
-    EXPECT_EQ(entries[2], "\n" + LevelManager::GetStageData(3, "1,2,3", "x", "y"));
+    EXPECT_EQ(entries[2], AfterLineFeed(LevelManager::GetStageData(3, "1,2,3", "x", "y")));
 }
 
 TEST_F(LevelAuthoringTest, OverwritingANumberNoEntryCarriesLeavesTheEntries) {

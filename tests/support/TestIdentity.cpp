@@ -4,5 +4,5 @@
 
 namespace {
 [[maybe_unused]] const bool IDENTITY_SET =
-    (engine::App::SetIdentity({"cheesepot", "cheesepot", "CHEESEPOT_"}), true);
+    (engine::App::SetIdentity({"cheesepot", "cheesepot", "CHEESEPOT_", ""}), true);
 }  // namespace

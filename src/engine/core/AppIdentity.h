@@ -12,6 +12,9 @@ struct AppIdentity {
     std::string name = "game";
     std::string dataFolder = "game";
     std::string environmentPrefix = "GAME_";
+    // Where an installed program's assets lie, relative to the folder of its binary
+    // ("../share/game"); empty: not installed anywhere.
+    std::string installedAssets;
 };
 
 class App {

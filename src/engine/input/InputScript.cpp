@@ -92,7 +92,10 @@ Result<ScriptEvent> ParseEvent(const std::vector<std::string_view>& f) {
     } else if (verb == "type") {
         e.action = ScriptAction::Type;
         if (args < 1) return Error{"missing field: T type TEXT"};
-        for (size_t i = 2; i < f.size(); ++i) e.text += (i > 2 ? " " : "") + std::string(f[i]);
+        for (size_t i = 2; i < f.size(); ++i) {
+            if (i > 2) e.text += ' ';
+            e.text += f[i];
+        }
     } else if (verb == "shot") {
         e.action = ScriptAction::Shot;
         if (auto bad = count(1, 1, "T shot FILE.png")) return *bad;

@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -90,7 +91,7 @@ fs::path Paths::AssetPath() {
     if (ec) executable.clear();
     fs::path workingDirectory = fs::current_path(ec);
     if (ec) workingDirectory = ".";
-    return AssetPathFor(executable, workingDirectory);
+    return AssetPathFor(executable, workingDirectory, App::Identity().installedAssets);
 }
 
 void Paths::SetPersistentDataPath(const fs::path& path) {
@@ -105,15 +106,37 @@ void Paths::SetAssetPath(const fs::path& path) {
     s.assetOverride = path.empty() ? fs::path() : Absolute(path);
 }
 
-fs::path Paths::AssetPathFor(const fs::path& executable, const fs::path& workingDirectory) {
+fs::path Paths::AssetPathFor(const fs::path& executable, const fs::path& workingDirectory, const fs::path& installed) {
+    auto there = [](const fs::path& candidate) {
+        std::error_code ec;
+        return fs::is_directory(candidate, ec);
+    };
+    fs::path installedFolder;
     if (!executable.empty()) {
-        fs::path folder = executable.parent_path();
-        for (const fs::path& candidate : {folder / ASSET_FOLDER, folder.parent_path() / ASSET_FOLDER}) {
-            std::error_code ec;
-            if (fs::is_directory(candidate, ec)) return candidate;
+        const fs::path folder = executable.parent_path();
+        for (const fs::path& candidate : {folder / ASSET_FOLDER, folder.parent_path() / ASSET_FOLDER})
+            if (there(candidate)) return candidate;
+        if (!installed.empty()) {
+            installedFolder = (folder / installed).lexically_normal();
+            if (there(installedFolder)) return installedFolder;
         }
     }
-    return workingDirectory / ASSET_FOLDER;
+    const fs::path local = workingDirectory / ASSET_FOLDER;
+    return installedFolder.empty() || there(local) ? local : installedFolder;
+}
+
+Status Paths::CheckAssetFolder() {
+    const fs::path folder = AssetPath();
+    std::error_code ec;
+    const fs::file_status status = fs::status(folder, ec);
+    const bool absent = ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory;
+    if (absent || (!ec && !fs::is_directory(status)))
+        return Error{Format("no asset folder at {0} (set {1} to the game's assets)", folder.string(),
+                            App::EnvironmentName("ASSETS"))};
+    if (!ec) fs::directory_iterator listing(folder, ec);
+    if (!ec && access(folder.c_str(), R_OK | X_OK) != 0) ec = std::error_code(errno, std::generic_category());
+    if (ec) return Error{Format("the asset folder {0} cannot be read: {1}", folder.string(), ec.message())};
+    return Success();
 }
 
 }  // namespace engine

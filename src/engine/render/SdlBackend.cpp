@@ -1,6 +1,7 @@
 #include "engine/render/SdlBackend.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -172,6 +173,14 @@ void SdlBackend::CopyToTexture(const Image& frame, void* target, int pitch, Text
 }
 
 bool SdlBackend::Fullscreen() const { return (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+Status SdlBackend::SetIcon(const std::string& file) {
+    SDL_Surface* picture = IMG_Load(file.c_str());
+    if (!picture) return Error{"no window icon from " + file + ": " + IMG_GetError()};
+    SDL_SetWindowIcon(m_window, picture);
+    SDL_FreeSurface(picture);
+    return Success();
+}
 
 void SdlBackend::SetFullscreen(bool fullscreen) {
     if (fullscreen == Fullscreen()) return;

@@ -45,6 +45,9 @@ public:
     // Feeds pending window events to the input and to the engine (quit).
     void PollEvents(Engine& engine);
 
+    // The window's icon from a picture file (PNG, SVG, ...); a file that does not load is an error
+    // naming it, and the window keeps the system's icon.
+    Status SetIcon(const std::string& file);
     void SetFullscreen(bool fullscreen);
     bool Fullscreen() const;
     // The window's place and size as a window (kept while it is full screen), to open it there

@@ -209,6 +209,8 @@ RunResult RunWindow(const RunOptions& options, const std::function<void(Engine&)
         return Failed(1);
     }
     SdlBackend* window = opened.Value().get();
+    if (!options.icon.empty())
+        if (auto icon = window->SetIcon(options.icon); !icon) Log::Warning(icon.ErrorText());
     Graphics::SetBackend(std::move(opened).Value());
     RunResult result;
     {

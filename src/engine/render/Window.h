@@ -54,6 +54,7 @@ struct RunOptions {
     int shapeWidth = 1080, shapeHeight = 1920;
     bool stats = false;
     std::string title = App::Identity().name;
+    std::string icon;        // picture file of the window's icon (none: the system's)
     std::string input;       // script file
     std::string dataFolder;  // persistent data folder
     // The program's own kinds of script expectations, besides "scene".

@@ -91,5 +91,33 @@ TEST_F(PathsTest, AssetFolderBesideTheExecutableThenAboveThenWorkingDirectory) {
     EXPECT_EQ(Paths::AssetPathFor(exe, wd), m_scratch / "game" / "bin" / "assets");
 }
 
+// An installed game: bin/cheesepot and share/cheesepot under one prefix.
+TEST_F(PathsTest, AnInstalledProgramFindsItsSharedAssetsOrNamesThemWhenMissing) {
+    const fs::path prefix = m_scratch / "usr";
+    const fs::path exe = prefix / "bin" / "cheesepot";
+    const fs::path wd = m_scratch / "wd";
+    const fs::path installed = "../share/cheesepot";
+    EXPECT_EQ(Paths::AssetPathFor(exe, wd, installed), prefix / "share" / "cheesepot") << "missing: the installed one";
+    fs::create_directories(wd / "assets");
+    EXPECT_EQ(Paths::AssetPathFor(exe, wd, installed), wd / "assets");
+    fs::create_directories(prefix / "share" / "cheesepot");
+    EXPECT_EQ(Paths::AssetPathFor(exe, wd, installed), prefix / "share" / "cheesepot");
+    fs::create_directories(prefix / "assets");
+    EXPECT_EQ(Paths::AssetPathFor(exe, wd, installed), prefix / "assets") << "a build folder of the source tree first";
+}
+
+TEST_F(PathsTest, AMissingAssetFolderOrAFileInItsPlaceIsOneLineNamingIt) {
+    ScopedEnv assets("CHEESEPOT_ASSETS", (m_scratch / "nowhere").string());
+    auto missing = Paths::CheckAssetFolder();
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.ErrorText(),
+              "no asset folder at " + (m_scratch / "nowhere").string() + " (set CHEESEPOT_ASSETS to the game's assets)");
+    m_scratch.Write("nowhere", "a file");
+    EXPECT_FALSE(Paths::CheckAssetFolder());
+    fs::create_directories(m_scratch / "assets");
+    ScopedEnv real("CHEESEPOT_ASSETS", (m_scratch / "assets").string());
+    EXPECT_TRUE(Paths::CheckAssetFolder());
+}
+
 }  // namespace
 }  // namespace engine
