@@ -14,6 +14,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
+#include "scenes/SelectionArt.h"
 #include "scenes/UiKit.h"
 #include "scenes/templates/Art.h"
 #include "screens/GamePlayUIManager.h"
@@ -77,6 +78,9 @@ std::shared_ptr<engine::GameObject> PopupTextTemplate(const char* name, int font
     // Transparent at first: the pop-up fades in on its first rise.
     text->color = engine::Color{color.r, color.g, color.b, 0};
     text->wrap = false;
+    // A dark rim, as the title's hand has, so that it reads on every stage's background.
+    text->outlineWidth = 5;
+    text->outlineColor = art::INK;
     popup->AddComponent<ScoreTextController>();
     return popup;
 }
@@ -193,6 +197,7 @@ void BuildInactivityCountdown(engine::Scene& scene, Transform* root, GamePlayUIM
 
 // Light texts: they rise over the pots and the stage colours, which are all mid-toned.
 void SetScorePopupTemplates(GamePlayUIManager* manager) {
+    manager->popupBottomMargin = selection_art::SCREEN_HEIGHT - selection_art::CONTENT_BOTTOM;
     manager->scorePopupTemplate = PopupTextTemplate("ScorePopup", 80, WHITE);
     manager->bonusPopupTemplate = PopupTextTemplate("BonusPopup", 68, engine::Color::FromBytes(0xFF, 0xEB, 0x3B));
 }

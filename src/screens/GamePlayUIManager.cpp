@@ -1,5 +1,8 @@
 #include "screens/GamePlayUIManager.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -17,6 +20,7 @@
 #include "engine/ui/UIText.h"
 #include "services/SceneManagerWithParameters.h"
 #include "screens/ScoreBoardController.h"
+#include "screens/ScoreTextController.h"
 #include "screens/StagePlayState.h"
 #include "stagedata/Consts.h"
 #include "stagedata/HtmlColor.h"
@@ -88,10 +92,31 @@ engine::GameObject* GamePlayUIManager::SpawnPopup(const std::shared_ptr<engine::
         const engine::Vec2 local = placed.LocalPosition().xy();
         if (!(local == point)) rect->SetAnchoredPosition(rect->AnchoredPosition() + (point - local));
     }
-    if (auto* label = popup->GetComponentInChildren<engine::UIText>(true)) {
+    auto* label = popup->GetComponentInChildren<engine::UIText>(true);
+    if (label) {
         label->SetText(text);
     } else {
         engine::Log::Warning(engine::Format("GamePlayUIManager: {0} has no text", templateName));
+    }
+    auto* controller = popup->GetComponent<ScoreTextController>();
+    auto* rect = popup->GetComponent<engine::RectTransform>();
+    if (controller && rect) {
+        // As wide as its text, inside the screen for its whole rise and clear of the others.
+        if (label && !label->wrap) {
+            const float width = label->PreferredSize().x + 2 * label->outlineWidth + 20;
+            rect->SetSizeDelta({std::max(rect->SizeDelta().x, width), rect->SizeDelta().y});
+        }
+        std::vector<ScorePopupPath> others;
+        for (auto* other : canvas.gameObject().GetComponentsInChildren<ScoreTextController>())
+            if (other != controller && !other->gameObject()->IsDestroyed()) others.push_back(other->Path());
+        // The canvas in the pop-up's anchored positions: measured from its anchor point.
+        engine::Rect area = mainCanvas->Rect().GetRect();
+        const engine::Vec2 anchor{area.x + rect->AnchorMin().x * area.width, area.y + rect->AnchorMin().y * area.height};
+        area.x -= anchor.x;
+        area.y -= anchor.y - popupBottomMargin;
+        area.height = std::max(0.0f, area.height - popupBottomMargin);
+        rect->SetAnchoredPosition(
+            PlaceScorePopup(rect->AnchoredPosition(), rect->SizeDelta(), controller->settings(), area, others));
     }
     return popup;
 }

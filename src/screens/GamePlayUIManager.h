@@ -33,6 +33,7 @@ class ScoreBoardController;
 struct GamePlayUIManagerSettings {
     engine::Camera* mainCamera = nullptr;    // turns world positions into screen points
     engine::Canvas* mainCanvas = nullptr;    // parent of the pop-up texts
+    float popupBottomMargin = 0;             // canvas units at the bottom kept free of pop-ups (the banner)
     engine::UIImage* bg = nullptr;           // full-screen background, coloured per stage
     engine::GameObject* inactiveCountDown = nullptr;  // shown with the seconds left in its text
     engine::UIText* txtStageNumber = nullptr;

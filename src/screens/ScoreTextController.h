@@ -7,6 +7,8 @@
 //
 // The fades are a per-frame approach (alpha += (target - alpha) * min(1, fadeSpeed * dt)), not a
 // linear ramp, so a pop-up is still partly visible when it goes.
+#include <vector>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/ComponentRef.h"
@@ -24,8 +26,29 @@ struct ScoreTextControllerSettings {
     float secondMovingDuration = 0.5f;
 };
 
+// How far a pop-up of that height has risen at an age (seconds since its first rise began).
+float ScorePopupRise(const ScoreTextControllerSettings& timing, float height, float age);
+float ScorePopupLife(const ScoreTextControllerSettings& timing);
+
+// A pop-up's whole course: where it started, its size and how far into its life it is.
+struct ScorePopupPath {
+    engine::Vec2 start;
+    engine::Vec2 size;
+    float age = 0;
+    ScoreTextControllerSettings timing;
+};
+
+// Where a new pop-up of `size` wanted at `wanted` starts so that over its whole course it stays
+// inside `area` (the canvas, in the pop-ups' anchored positions) and never overlaps one of the
+// pop-ups already on their way: moved inside first, then stacked above or below the others.
+engine::Vec2 PlaceScorePopup(engine::Vec2 wanted, engine::Vec2 size, const ScoreTextControllerSettings& timing,
+                             engine::Rect area, const std::vector<ScorePopupPath>& others);
+
 class ScoreTextController : public engine::BehaviourOf<ScoreTextController, ScoreTextControllerSettings> {
 public:
+    // Its course so far (before its start: from where it stands, at age 0).
+    ScorePopupPath Path() const;
+
     // 0 before the first rise, 1 during the first rise and the rest, 3 during the second rise.
     int movePhase = 0;
     engine::Vec2 firstDestination{};
@@ -49,6 +72,8 @@ private:
     engine::ComponentRef<engine::UIText> m_Text;
     bool m_RestBegun = false;
     bool m_Finished = false;
+    float m_age = 0;
+    engine::Vec2 m_start{};
 };
 
 }  // namespace cheesepot

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -47,6 +48,27 @@ TEST_F(GamePlayUIManagerTest, ScorePopupShowsTheGainAtThePotsPlaceOnScreen) {
 
     eng.RunFor(2.0, 1.0f / 60);
     EXPECT_TRUE(Popups().empty()) << "pop-ups rise and go by themselves";
+}
+
+TEST_F(GamePlayUIManagerTest, PopupsOfOneMomentStackAndAPopupAtTheEdgeStaysOnScreen) {
+    hud->SetUpScoreBoard({10, 30, 50}, 50);
+    const engine::Vec3 pot{0, -2.0f, 0};
+    hud->UpdateScore(7, 7, pot);
+    hud->UpdateScore(7, 14, pot);
+    auto popups = Popups();
+    ASSERT_EQ(popups.size(), 2u);
+    auto* first = popups[0]->GetComponent<engine::RectTransform>();
+    auto* second = popups[1]->GetComponent<engine::RectTransform>();
+    EXPECT_GE(std::fabs(first->AnchoredPosition().y - second->AnchoredPosition().y), first->Height())
+        << "stacked, not on top of each other";
+    for (GameObject* p : popups) engine::DestroyImmediate(p);
+
+    // At the screen's right edge the whole text stays on it.
+    hud->ShowIngredientScoreUp({100, 0, 0});
+    auto* bonus = Popups().back()->GetComponent<engine::RectTransform>();
+    auto corners = bonus->GetWorldCorners();  // screen pixels under a screen-space canvas
+    EXPECT_LE(corners[2].x, SCREEN_WIDTH + 0.5f);
+    EXPECT_GE(corners[0].x, -0.5f);
 }
 
 TEST_F(GamePlayUIManagerTest, PopupStandsOnItsPointWhateverTheTemplatesAnchors) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -133,6 +135,46 @@ TEST_F(ScoreTextControllerTest, TemplateDurationsCarryOverToCopies) {
     controller->secondMovingDuration = 0.25f;
     std::weak_ptr<engine::GameObject> copy = engine::Instantiate(*tmpl)->Handle();
     EXPECT_NEAR(RunUntil([&] { return copy.expired(); }), 0.5, 3 * DT);
+}
+
+TEST(ScorePopupPlacementTest, APopupStaysInsideItsAreaForItsWholeRiseAndClearOfTheOthers) {
+    const ScoreTextControllerSettings timing;
+    const engine::Rect area{-540, -960, 1080, 1920};
+    const engine::Vec2 size{400, 100};
+    const float rise = ScorePopupRise(timing, size.y, ScorePopupLife(timing));
+    EXPECT_FLOAT_EQ(rise, 300) << "twice its height, then once more";
+    struct Case {
+        engine::Vec2 wanted, expected;
+    } alone[] = {
+        {{0, 0}, {0, 0}},
+        {{500, 0}, {340, 0}},       // off the right edge
+        {{-700, 0}, {-340, 0}},     // off the left edge
+        {{0, 900}, {0, 960 - 50 - 300}},  // would rise off the top
+        {{0, -990}, {0, -910}},     // below the bottom
+    };
+    for (const Case& c : alone) {
+        const engine::Vec2 at = PlaceScorePopup(c.wanted, size, timing, area, {});
+        EXPECT_NEAR(at.x, c.expected.x, 1e-3) << c.wanted.x << "," << c.wanted.y;
+        EXPECT_NEAR(at.y, c.expected.y, 1e-3) << c.wanted.x << "," << c.wanted.y;
+    }
+
+    // Three scored at one point in one moment, then one more a little later: no two ever meet.
+    std::vector<ScorePopupPath> placed;
+    for (float age : {0.0f, 0.0f, 0.0f, -0.3f}) {
+        for (auto& p : placed) p.age -= age;  // the older ones are further on
+        const engine::Vec2 at = PlaceScorePopup({100, -400}, size, timing, area, placed);
+        placed.push_back({at, size, 0, timing});
+        for (auto& p : placed) p.age += age;
+    }
+    for (size_t i = 0; i < placed.size(); ++i)
+        for (size_t j = i + 1; j < placed.size(); ++j)
+            for (float t = 0; t < ScorePopupLife(timing); t += 0.01f) {
+                const float ai = placed[i].age + t, aj = placed[j].age + t;
+                if (ai < 0 || aj < 0 || ai > ScorePopupLife(timing) || aj > ScorePopupLife(timing)) continue;
+                const float yi = placed[i].start.y + ScorePopupRise(timing, size.y, ai);
+                const float yj = placed[j].start.y + ScorePopupRise(timing, size.y, aj);
+                EXPECT_GE(std::fabs(yi - yj), size.y) << i << " and " << j << " meet at " << t;
+            }
 }
 
 }  // namespace

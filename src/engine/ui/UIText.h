@@ -20,6 +20,10 @@ struct UITextSettings {
     // Shrinks the font, down to minFontSize, until the text fits the rectangle.
     bool bestFit = false;
     int minFontSize = 10;
+    // A rim of this width (canvas units) around the glyphs, in outlineColor (its alpha times the
+    // text's); none at 0.
+    float outlineWidth = 0;
+    Color outlineColor{0, 0, 0, 1};
 };
 
 class UIText : public GraphicOf<UIText, UITextSettings> {
@@ -49,6 +53,9 @@ private:
     int m_madeSize = -1, m_madeWidth = -1;
     TextAnchor m_madeAlignment = TextAnchor::UpperLeft;
     float m_madeSpacing = -1;
+    Image m_rim;  // the outline's picture, made from m_picture
+    int m_rimRadius = -1;
+    std::string m_rimOf;
 };
 
 }  // namespace engine
