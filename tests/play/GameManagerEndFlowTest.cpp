@@ -77,6 +77,7 @@ TEST_F(GameManagerEndFlowTest, NextStageGoesOnOrBackToTheTitle) {
     } cases[] = {
         {0, 10, 19, TOP_SCENE, nullptr, nullptr},     // level 1 still locked
         {0, 10, 20, GAMEPLAY_SCENE, "1", "1"},
+        {4, 9, 30, GAMEPLAY_SCENE, "4", "10"},        // on to the last stage
         {4, 10, 30, TOP_SCENE, nullptr, nullptr},     // the last stage of the game
         {2, 5, 0, GAMEPLAY_SCENE, "2", "6"},
     };

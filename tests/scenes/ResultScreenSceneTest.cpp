@@ -2,8 +2,13 @@
 // closing with the stage's title and stars, and its buttons bound to the next stage and retry.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include "GamePlayFixture.h"
 #include "engine/animation/Animator.h"
+#include "engine/device/DesktopAdService.h"
+#include "engine/platform/Settings.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
@@ -15,6 +20,8 @@
 #include "screens/ClosingAnimationController.h"
 #include "screens/GamePlayUIManager.h"
 #include "screens/ResultUIManager.h"
+#include "services/AdManager.h"
+#include "stagedata/Utils.h"
 
 namespace cheesepot::test {
 namespace {
@@ -47,6 +54,12 @@ protected:
         const double end = engine.Time().time + 5;
         while (engine.Time().time < end) engine.Frame(FRAME);
         ASSERT_EQ(result->closingAnimationController->phase, ClosingAnimationController::AnimationState::COMPLETE);
+    }
+    // The banner's view, which the ad service keeps across scenes.
+    engine::GameObject* BannerObject() {
+        for (engine::GameObject* root : engine.PersistentScene().RootObjects())
+            if (root->Name() == "Ad " + AdManager::Instance->BannerUnitId() && !root->IsDestroyed()) return root;
+        return nullptr;
     }
     void Click(const std::string& path) {
         engine::GameObject* object = Find(path);
@@ -93,6 +106,69 @@ TEST_F(ResultScreenSceneTest, NextStageAndRetryLoadTheirStages) {
         EXPECT_EQ(SceneManagerWithParameters::GetParam(std::string(Consts::KEY_SELECTED_LEVEL)), "0");
         EXPECT_EQ(SceneManagerWithParameters::GetParam(std::string(Consts::KEY_SELECTED_STAGE)), c.stage);
         EXPECT_EQ(SceneManagerWithParameters::GetParam(std::string(Consts::KEY_USER_DID_RETRY)), c.retry);
+    }
+}
+
+// On a review stage the prompt comes first; however the player answers it, the cleared-stage
+// screenshot and the result screen follow, and the banner is gone as soon as the result begins.
+// With the flag stored as the review button stores it, no prompt holds the flow up.
+TEST_F(ResultScreenSceneTest, TheReviewPromptLeadsOnToTheScreenshotAndTheResult) {
+    struct Case {
+        const char* what;
+        std::function<void(GamePlayUIManager&)> answer;  // none: reviewed before, no prompt
+    } cases[] = {
+        {"not fun", [](GamePlayUIManager& hud) { hud.BtnNotFunPressed(); }},
+        {"fun, then review", [](GamePlayUIManager& hud) { hud.BtnGameFunPressed(); hud.BtnReviewPressed(); }},
+        {"fun, then close", [](GamePlayUIManager& hud) { hud.BtnGameFunPressed(); hud.BtnCloseReviewPopupPressed(); }},
+        {"reviewed before", nullptr},
+    };
+    engine::DesktopAdSettings instant;
+    instant.timing = engine::AdLoadTiming::Frames;
+    instant.loadFrames = 1;
+    engine::DesktopAdService ads(instant);
+    engine::AdService::Install(&ads);
+    struct Uninstall {
+        ~Uninstall() { engine::AdService::Install(nullptr); }
+    } uninstall;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Settings::DeleteAll();
+        Load(1, /*retry=*/false);
+        auto* hud = engine.FindObjectOfType<GamePlayUIManager>();
+        ASSERT_NE(hud, nullptr);
+        if (!c.answer) hud->BtnReviewPressed();  // stores the flag as after an earlier review
+        hud->DisableTutorialPopup();
+        GameManager* game = Game();
+        ASSERT_NE(game, nullptr);
+        game->m_SelectedStage = 10;
+        game->gameResult = GameResult::CLEARED;
+        const auto screenshot = Utils::ClearedStageScreenshotPath(10);
+        std::filesystem::remove(screenshot);
+        game->StartCoroutine(game->GameCleared());
+        for (int frame = 0; frame < 10; ++frame) engine.Frame(FRAME);
+        EXPECT_EQ(hud->enjoyGamePopup->ActiveSelf(), c.answer != nullptr);
+        if (c.answer) {
+            for (int frame = 0; frame < 300; ++frame) engine.Frame(FRAME);
+            EXPECT_FALSE(std::filesystem::exists(screenshot)) << "the prompt holds the flow";
+            c.answer(*hud);
+        }
+        ResultUIManager* result = Result();
+        ASSERT_NE(result, nullptr);
+        using State = ClosingAnimationController::AnimationState;
+        ASSERT_NE(AdManager::Instance, nullptr);
+        auto* banner = BannerObject();
+        ASSERT_NE(banner, nullptr);
+        bool bannerSeenDuringClosing = false;
+        for (int frame = 0; frame < 600 && result->closingAnimationController->phase != State::COMPLETE; ++frame) {
+            engine.Frame(FRAME);
+            if (result->closingAnimationController->phase != State::PREPARING && banner && banner->ActiveSelf())
+                bannerSeenDuringClosing = true;
+        }
+        EXPECT_TRUE(std::filesystem::exists(screenshot));
+        EXPECT_EQ(result->closingAnimationController->phase, State::COMPLETE);
+        EXPECT_FALSE(bannerSeenDuringClosing);
+        const bool reviewed = !c.answer || std::string(c.what) == "fun, then review";
+        EXPECT_EQ(engine::Settings::GetInt(Consts::KEY_ALREADY_REVIEW, 0), reviewed ? 1 : 0);
     }
 }
 

@@ -2,8 +2,10 @@
 
 #include "StageDataFixture.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Text.h"
 #include "engine/platform/Resources.h"
 #include "stagedata/Consts.h"
+#include "stagedata/LevelFile.h"
 #include "stagedata/LevelManager.h"
 #include "stagedata/StageCatalogues.h"
 
@@ -176,6 +178,10 @@ TEST_F(StageBuilderTest, PlacementsOutsideTheLimitsAreSkippedWithTheirEntryAndFi
          "Stage 1: listObstacleData[1] skipped: rotatingSpeed -1e+09 is outside -3600 to 3600"},
         {R"("listCheeseSourceData":[{"position":{"x":0,"y":-1e6}},{}])", 0, 1, 0,
          "Stage 1: listCheeseSourceData[0] skipped: position.y -1e+06 is outside -50 to 50"},
+        {R"("listCheeseSourceData":[{"scale":{"x":1,"y":-10.5}},{}])", 0, 1, 0,
+         "Stage 1: listCheeseSourceData[0] skipped: scale.y -10.5 is outside -10 to 10"},
+        {R"("listIngredientData":[{"id":"Carrot","position":{"x":-50.5,"y":0}}])", 0, 0, 0,
+         "Stage 1: listIngredientData[0] skipped: position.x -50.5 is outside -50 to 50"},
         {R"("listIngredientData":[)" + repeat(10000, R"({"id":"Carrot","position":{"x":1,"y":1}})") + "]", 0, 0, 16,
          "Stage 1: listIngredientData[16] and the rest of the list skipped: a list holds at most 16 objects"},
         {R"("listCheeseSourceData":[)" + repeat(16, "{}") + R"(],"listIngredientData":[)" +
@@ -191,6 +197,14 @@ TEST_F(StageBuilderTest, PlacementsOutsideTheLimitsAreSkippedWithTheirEntryAndFi
         EXPECT_EQ(WithTag(Consts::INGREDIENT_TAG).size(), c.ingredients);
         EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error, c.error), 1u);
         EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error, ""), 1u);
+        // The editor asks the same question of a record before it saves it.
+        auto record = LevelFile::ParseEntry(R"({"levelNumber":1,)" + c.record + "}");
+        ASSERT_TRUE(record);
+        auto refusals = LevelManager::PlacementRefusals(*record);
+        ASSERT_FALSE(refusals.empty());
+        const std::string error = c.error;
+        EXPECT_NE(error.find(engine::Format("{0}[{1}]", refusals[0].list, refusals[0].index)), std::string::npos);
+        EXPECT_NE(error.find(refusals[0].reason), std::string::npos) << refusals[0].reason;
     }
 }
 

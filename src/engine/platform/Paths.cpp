@@ -22,7 +22,8 @@ struct PathState {
     std::mutex mutex;
     fs::path dataOverride;
     fs::path assetOverride;
-    fs::path created;  // the data folder already made (or found) on disk
+    fs::path created;   // the data folder already made (or found) on disk
+    fs::path reported;  // the data folder last reported as impossible to make
 };
 
 PathState& State() {
@@ -71,7 +72,10 @@ fs::path Paths::PersistentDataPath() {
         std::error_code ec;
         fs::create_directories(path, ec);
         if (ec && !fs::is_directory(path)) {
-            Log::Error(Format("Cannot create the data folder {0}: {1}", path.string(), ec.message()));
+            // Tried again at every call (the way may clear), said once.
+            if (path != s.reported)
+                Log::Error(Format("Cannot create the data folder {0}: {1}", path.string(), ec.message()));
+            s.reported = path;
         } else {
             s.created = path;
         }

@@ -69,8 +69,11 @@ TEST_F(PathsTest, FolderThatCannotBeMadeIsLogged) {
     m_scratch.Write("plain-file", "x");
     Log::Clear();
     Paths::SetPersistentDataPath(m_scratch / "plain-file" / "data");
-    EXPECT_EQ(Paths::PersistentDataPath(), m_scratch / "plain-file" / "data");
+    // Every frame asks for the folder: it is tried each time and reported once.
+    for (int frame = 0; frame < 60; ++frame) EXPECT_EQ(Paths::PersistentDataPath(), m_scratch / "plain-file" / "data");
     EXPECT_EQ(Log::Count(LogLevel::Error, (m_scratch / "plain-file" / "data").string()), 1u);
+    fs::remove(m_scratch / "plain-file");
+    EXPECT_TRUE(fs::is_directory(Paths::PersistentDataPath())) << "made once the way is clear";
 }
 
 TEST_F(PathsTest, AssetPathOverrideThenEnvironment) {
