@@ -351,7 +351,7 @@ SolveResult StageSolver::Solve() {
     return Solve(players);
 }
 
-SolveResult StageSolver::Solve(StagePlayers& pool) {
+SolveResult StageSolver::Solve(CandidatePlayers& pool) {
     auto start = std::chrono::steady_clock::now();
     const int threads = std::max(1, m_options.threads);
     const long long total =

@@ -78,7 +78,14 @@ struct SolveResult {
 
 // Worker processes, one per thread, each playing one candidate of the stage at a time for
 // StageSolver::PLAY_SECONDS of game time on a fresh progress store.
-class StagePlayers {
+// Plays batches of candidates; the outcomes come in the order of the candidates.
+class CandidatePlayers {
+public:
+    virtual ~CandidatePlayers() = default;
+    virtual std::vector<CandidateOutcome> Play(const std::vector<Candidate>& batch) = 0;
+};
+
+class StagePlayers final : public CandidatePlayers {
 public:
     StagePlayers(int count, const SolveOptions& options);
     ~StagePlayers();
@@ -86,7 +93,7 @@ public:
     StagePlayers& operator=(const StagePlayers&) = delete;
     size_t Size() const { return m_workers.size(); }
     // Outcomes in the order of the candidates, whichever worker played each.
-    std::vector<CandidateOutcome> Play(const std::vector<Candidate>& batch);
+    std::vector<CandidateOutcome> Play(const std::vector<Candidate>& batch) override;
 
 private:
     struct Worker {
@@ -119,7 +126,7 @@ public:
     StageSolver(SolveOptions options, LevelData stage);
     SolveResult Solve();
     // The same on players of the stage made by the caller (who may play more on them).
-    SolveResult Solve(StagePlayers& players);
+    SolveResult Solve(CandidatePlayers& players);
 
     // The swipe kept on the play area and rounded as its text prints: what is printed is what
     // was played.

@@ -1,5 +1,6 @@
 #include "scenes/StageRunner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -207,7 +208,17 @@ StageRunResult RunStage(const StageRunOptions& options) {
     std::optional<double> playFrom;
     if (!options.firstTime) playFrom = 0.0;
     bool stopped = false;
+    const double step = options.frameSeconds > 0 ? options.frameSeconds : 1.0 / 60;
+    const long long frameBound =
+        options.maxFrames > 0 ? options.maxFrames
+                              : static_cast<long long>(std::ceil(std::clamp(end, 0.0, 1e7) / step)) * 4 + 600;
     while (engine.Time().time < end && !stopped) {
+        if (engine.Time().frameCount >= frameBound) {
+            engine::Log::Error(engine::Format("Stage {0} stopped after {1} frames at {2} s of game time: the clock "
+                                              "stands still",
+                                              options.globalStage, engine.Time().frameCount, engine.Time().time));
+            break;
+        }
         const double now = engine.Time().time;
         if (options.firstTime) {
             player.Look(game ? game->gamePlayUIManager : nullptr, now);

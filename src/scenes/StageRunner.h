@@ -37,6 +37,9 @@ struct StageRunOptions {
     uint64_t seed = 1;
     std::optional<std::filesystem::path> screenshot;
     float frameSeconds = 1.0f / 60.0f;
+    // A run ends after this many frames even if the game clock has not reached `seconds` (a
+    // clock that stands still); 0: four times the frames the seconds take, and 600 more.
+    long long maxFrames = 0;
     bool draw = false;  // drawing is only needed for a screenshot
     // Played as a first-time player: the opening panel and the stage's tutorial popup show, the
     // popup is closed TUTORIAL_READ_SECONDS after it shows, and swipe times count from when

@@ -41,6 +41,58 @@ protected:
     GamePlayEnvironment env;
 };
 
+// Workers finish in any order: a candidate that plays on to the end (no swipe) is still being
+// played when a later one that clears at once comes back; each outcome goes to its own candidate.
+TEST_F(StageSolverTest, EachOutcomeBelongsToItsCandidateWhateverOrderTheWorkersFinishIn) {
+    SolveOptions options;
+    options.globalStage = 1;
+    options.levelsFile = env.LevelsFile();
+    StagePlayers players(2, options);
+    ASSERT_EQ(players.Size(), 2u);
+    const Candidate slow{{}, true}, quick{{{STAGE1_DROP_FROM, STAGE1_DROP_TO, 0.5}}, true};
+    const std::vector<Candidate> batch = {slow, quick, quick, slow, quick};
+    auto outcomes = players.Play(batch);
+    ASSERT_EQ(outcomes.size(), batch.size());
+    for (size_t i = 0; i < batch.size(); ++i) {
+        const bool cuts = !batch[i].swipes.empty();
+        EXPECT_EQ(outcomes[i].score, cuts ? 20 : 0) << i;
+        EXPECT_EQ(outcomes[i].slices, cuts ? 1 : 0) << i;
+        EXPECT_EQ(outcomes[i].finished, cuts) << i;
+    }
+}
+
+// Plays nothing: every candidate scores alike, so the answer is decided by the tie rules alone.
+class EqualOutcomes final : public CandidatePlayers {
+public:
+    std::vector<CandidateOutcome> Play(const std::vector<Candidate>& batch) override {
+        for (const auto& candidate : batch) played.push_back(candidate);
+        CandidateOutcome outcome;
+        outcome.score = 10;
+        outcome.stars = 1;
+        return std::vector<CandidateOutcome>(batch.size(), outcome);
+    }
+    std::vector<Candidate> played;
+};
+
+// Among equal plays the one with the fewest swipes wins, and among those the earliest candidate.
+TEST_F(StageSolverTest, AmongEqualPlaysTheEarliestCandidateIsReported) {
+    auto text = engine::ReadTextFile(env.LevelsFile());
+    ASSERT_TRUE(text);
+    auto record = LevelFile::FindStage(*text, 1);
+    ASSERT_TRUE(record);
+    SolveOptions options;
+    options.globalStage = 1;
+    options.budgetSeconds = 2;
+    options.threads = 1;
+    EqualOutcomes pool;
+    SolveResult result = StageSolver(options, *record).Solve(pool);
+    ASSERT_GT(pool.played.size(), 1u);
+    ASSERT_EQ(pool.played.front().swipes.size(), 1u);
+    ASSERT_EQ(result.swipes.size(), 1u);
+    EXPECT_EQ(StageSolver::SwipeText(result.swipes[0]), StageSolver::SwipeText(pool.played.front().swipes[0]));
+    EXPECT_EQ(result.score, 10);
+}
+
 TEST_F(StageSolverTest, OneSwipeThatDropsTheTomatoIsTheBestPlayOfTheTinyStage) {
     SolveResult result = Solve(1, 2, 2, 3);
     // 20 kcal is every calorie of the stage and its last milestone.

@@ -153,10 +153,13 @@ TEST_F(SelectionScreenTest, ChoosingALockedStageShowsThePopupAndLoadsNothing) {
     engine.RegisterScene(GAMEPLAY_SCENE, [&](engine::Scene&) { loaded = true; });
     Build();
     OpenLevel(0);
+    const std::string screen = engine.ActiveScene().Name();
     stages->SelectStage(2);
     Frame();
+    // A load would have replaced the screen and its popup: nothing of it may be read then.
+    ASSERT_FALSE(loaded);
+    ASSERT_EQ(engine.ActiveScene().Name(), screen);
     EXPECT_TRUE(lockStagePopup->ActiveSelf());
-    EXPECT_FALSE(loaded);
     stages->HideLockedStagePopup();
     EXPECT_FALSE(lockStagePopup->ActiveSelf());
     Cells()[0]->gameObject()->GetComponent<engine::Button>()->Click();

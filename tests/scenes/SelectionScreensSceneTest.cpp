@@ -65,8 +65,9 @@ TEST_F(SelectionSceneTest, ClearedStagesShowTheirStarsAndScreenshotsAndOpenTheNe
     // Stage 4 plays; stage 5 is locked and shows its popup instead.
     cells[4]->gameObject()->GetComponent<engine::Button>()->Click();
     Frame();
+    // A load would have replaced the screen: its popup and cells are read only while it stands.
+    ASSERT_EQ(engine->ActiveScene().Name(), SELECTION_TEST_SCENE);
     EXPECT_TRUE(screens.stageSelection->lockStagePopup->ActiveSelf());
-    EXPECT_EQ(engine->ActiveScene().Name(), SELECTION_TEST_SCENE);
     cells[3]->gameObject()->GetComponent<engine::Button>()->Click();
     Frame();
     EXPECT_EQ(engine->ActiveScene().Name(), GAMEPLAY_SCENE);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "GamePlayFixture.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Image.h"
 #include "scenes/StageRunner.h"
 #include "scenes/templates/Art.h"
@@ -43,6 +44,22 @@ TEST_F(StageRunnerTest, SameRunGivesTheSameOutcome) {
     EXPECT_EQ(first.score, 20);
     EXPECT_EQ(first.hash, second.hash);
     EXPECT_EQ(first.frames, second.frames);
+}
+
+// A game clock that stands still (here: frames of no time) cannot hold a run for ever: it ends by
+// its frames, with an error line, and the stage counts as unfinished.
+TEST_F(StageRunnerTest, AClockThatStandsStillEndsTheRunByFrames) {
+    engine::Log::Clear();
+    StageRunOptions options = Options(1);
+    options.swipes.push_back({STAGE1_DROP_FROM, STAGE1_DROP_TO, 0.5});
+    options.frameSeconds = 0;
+    options.maxFrames = 120;
+    StageRunResult bounded = RunStage(options);
+    EXPECT_EQ(bounded.frames, 120);
+    EXPECT_EQ(bounded.result, "PLAYING");
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "Stage 1 stopped after 120 frames"));
+    options.maxFrames = 0;
+    EXPECT_EQ(RunStage(options).frames, 15 * 60 * 4 + 600) << "four times the frames of its seconds";
 }
 
 TEST_F(StageRunnerTest, FirstTimePlayerWaitsForTheOpeningAndReadsTheTutorialForASecond) {

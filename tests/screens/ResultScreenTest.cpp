@@ -117,6 +117,7 @@ TEST_P(NextStageTest, GoesOnToTheNextStageOrToTheTitle) {
     manager->BeginClosingAnimation(1);
     ASSERT_TRUE(RunUntil([&] { return closing->phase == Phase::COMPLETE; }));
 
+    const std::string screen = eng.ActiveScene().Name();
     manager->BtnNextStagePressed();
     EXPECT_EQ(ads.playAdCalls, 1);
     EXPECT_EQ(ads.interstitialCalls, 0);  // no app controller: no interstitial is due
@@ -130,6 +131,8 @@ TEST_P(NextStageTest, GoesOnToTheNextStageOrToTheTitle) {
         EXPECT_EQ(SceneManagerWithParameters::GetSceneParameters(), nullptr);
         return;
     }
+    // The screen's objects are read only while it is still there.
+    ASSERT_EQ(eng.ActiveScene().Name(), screen) << "the next stage loaded before the screen uncovered";
     EXPECT_EQ(nextStage->phase, Uncover::UNCOVER_SCREEN);
     EXPECT_TRUE(nextBackground->Enabled());
     EXPECT_FALSE(player->IsPlaying());
