@@ -157,6 +157,11 @@ void CheeseController::SliceCheeseEventEnd(engine::SliceRecord& slice) {
     } else {
         Log::Warning("Cheese container '" + gameObject()->Name() + "' has no cutter template");
     }
+    // Nothing holds on the piece any more: it fades while the cutter comes down.
+    auto* fade = melt->AddComponent<MeltFade>();
+    fade->from = MELTING_COLOR.a;
+    fade->to = WAITING_ALPHA;
+    fade->seconds = cutterDuration;
 
     const Vec2 spawnPoint = (first + last) * 0.5f;
     StartCoroutine(CreateCheeseSpawner(melt->Handle(), spawnPoint, spawnCount, cutterDuration));
@@ -199,6 +204,8 @@ engine::Routine CheeseController::CreateCheeseSpawner(std::weak_ptr<engine::Game
         animation->scaleAnchorPoint = parent ? parent->InverseTransformPoint(world) : world;
         animation->scaleUpDuration = SWELL_SECONDS;
         animation->scaleDownDuration = T - SWELL_SECONDS > 0 ? T - SWELL_SECONDS : SHORTEST_SHRINK_SECONDS;
+        // And is gone as its drops come out.
+        if (auto* fade = piece->GetComponent<MeltFade>()) fade->Restart(0, T);
     }
     StartCoroutine(RemoveSpawnerAfterDelay(spawnerObject, T));
     StartCoroutine(RemoveObjectAfterDelay(willMeltObject, T));

@@ -2,9 +2,10 @@
 // A cheese container (tagged "CheeseContainer") whose child "Cheese" is the sliceable block.
 // The block and every piece of it can be cut without limit. Each cut counts one slice of the
 // player and melts one piece: the first piece whose centre lies above the cut line, else the
-// smallest. The melting piece freezes and turns half transparent, a cutter comes down to the
-// cut, and after the cutter's way down a drop spawner pours one drop per cheeseDropArea of the
-// piece from the middle of the cut while the piece swells and shrinks away. The other pieces
+// smallest. The melting piece freezes, loses its collider and turns half transparent, fading
+// further while a cutter comes down to the cut; after the cutter's way down a drop spawner pours
+// one drop per cheeseDropArea of the piece from the middle of the cut while the piece swells,
+// shrinks and fades away. The other pieces
 // stay in place (kinematic, at rest) and keep their hooks.
 #include <memory>
 #include <vector>
@@ -35,6 +36,8 @@ class CheeseController : public engine::BehaviourOf<CheeseController, CheeseCont
 public:
     static constexpr const char* CHEESE_CHILD_NAME = "Cheese";
     static constexpr engine::Color MELTING_COLOR{1, 1, 1, 0.7f};
+    // The melting piece's alpha when the cutter reaches the cut; then 0 as the drops pour.
+    static constexpr float WAITING_ALPHA = 0.25f;
     static constexpr float SWELL_SECONDS = 0.2f;
     static constexpr float SHORTEST_SHRINK_SECONDS = 0.5f;
 

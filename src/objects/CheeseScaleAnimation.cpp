@@ -1,6 +1,9 @@
 #include "objects/CheeseScaleAnimation.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
+#include "engine/render/MeshRenderer.h"
 #include "stagedata/Utils.h"
 
 namespace cheesepot {
@@ -49,6 +52,30 @@ void CheeseScaleAnimation::Update(float dt) {
         case AnimationState::PREPARING:
         case AnimationState::COMPLETE:
             break;
+    }
+}
+
+float MeltFade::Alpha() const {
+    const float t = seconds > 0 ? std::clamp(m_elapsed / seconds, 0.0f, 1.0f) : 1.0f;
+    return from + (to - from) * t;
+}
+
+void MeltFade::Restart(float target, float duration) {
+    from = Alpha();
+    to = target;
+    seconds = duration;
+    m_elapsed = 0;
+}
+
+void MeltFade::Update(float dt) {
+    m_elapsed += dt;
+    if (auto* mesh = gameObject()->GetComponent<engine::MeshRenderer>()) {
+        engine::Color c = mesh->MaterialColor();
+        c.a = Alpha();
+        mesh->SetMaterialColor(c);
+        // Its outline goes with it.
+        if (m_outlineAlpha < 0) m_outlineAlpha = mesh->outlineColor.a;
+        mesh->outlineColor.a = std::min(m_outlineAlpha, c.a);
     }
 }
 

@@ -37,4 +37,26 @@ private:
     engine::Vec3 scaleSpeed;
 };
 
+// Added to a melting cheese piece too: its colour's alpha goes from `from` to `to` in `seconds`
+// (its collider is gone, so it fades while the cutter comes down and is gone as its drops pour).
+struct MeltFadeSettings {
+    float from = 1;
+    float to = 0;
+    float seconds = 0;
+};
+
+class MeltFade : public engine::BehaviourOf<MeltFade, MeltFadeSettings> {
+public:
+    // Fades on from the alpha it shows now.
+    void Restart(float target, float duration);
+    float Alpha() const;
+
+protected:
+    void Update(float dt) override;
+
+private:
+    float m_elapsed = 0;
+    float m_outlineAlpha = -1;  // the outline's own, taken at the first frame
+};
+
 }  // namespace cheesepot

@@ -60,13 +60,27 @@ TEST_F(CheeseTest, HorizontalCutMeltsTheUpperPieceAndHoldsTheLowerOne) {
     GameObject* upper = Centre(*pieces[0]).y > Centre(*pieces[1]).y ? pieces[0] : pieces[1];
     GameObject* lower = upper == pieces[0] ? pieces[1] : pieces[0];
     EXPECT_TRUE(Melting(*upper));
-    EXPECT_EQ(upper->GetComponent<engine::MeshRenderer>()->MaterialColor(), engine::Color(1, 1, 1, 0.7f));
+    auto alpha = [&] { return upper->GetComponent<engine::MeshRenderer>()->MaterialColor().a; };
+    EXPECT_NEAR(alpha(), CheeseController::MELTING_COLOR.a, 0.05f);
     EXPECT_EQ(upper->transform().SiblingIndex(), 0u);
     EXPECT_TRUE(Held(*lower));
 
-    // The lower piece stays where the cut left it, though the block was falling.
+    // The lower piece stays where the cut left it, though the block was falling; the upper one,
+    // with no collider, fades while the cutter comes down and is gone as its drops pour.
     const Vec3 heldAt = lower->transform().Position();
     auto melted = upper->Handle();
+    float last = alpha();
+    bool fading = true, dropsBeforeFaint = false;
+    for (int frame = 0; frame < 600 && !melted.expired(); ++frame) {
+        Frames(1);
+        if (melted.expired()) break;
+        fading = fading && alpha() <= last + 1e-6f;
+        dropsBeforeFaint = dropsBeforeFaint || (ReleasedDrops() > 0 && alpha() > CheeseController::WAITING_ALPHA + 0.01f);
+        last = alpha();
+    }
+    EXPECT_TRUE(fading) << "never more opaque again";
+    EXPECT_FALSE(dropsBeforeFaint) << "faint by the time its drops come out";
+    EXPECT_LT(last, 0.1f) << "about gone when it goes";
     RunFor(2);
     EXPECT_EQ(lower->transform().Position(), heldAt);
     EXPECT_TRUE(melted.expired());

@@ -15,6 +15,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/slicing/Sliceable.h"
 #include "objects/CheeseController.h"
+#include "objects/CheeseScaleAnimation.h"
 #include "objects/MeltPreview.h"
 
 namespace cheesepot::test {
@@ -48,7 +49,7 @@ std::vector<std::vector<Vec2>> MeltingPieces() {
     std::vector<std::vector<Vec2>> pieces;
     for (auto* mesh : engine::Engine::Current().FindObjectsOfType<engine::MeshRenderer>()) {
         if (!mesh->gameObject()->GetComponentInParent<CheeseController>()) continue;
-        if (mesh->MaterialColor() != CheeseController::MELTING_COLOR) continue;
+        if (!mesh->gameObject()->GetComponent<MeltFade>()) continue;  // the melting piece fades
         std::vector<Vec2> world;
         for (Vec2 p : mesh->Polygon()) world.push_back(mesh->transform().TransformPoint({p.x, p.y, 0}).xy());
         pieces.push_back(std::move(world));
