@@ -430,7 +430,10 @@ bool StageEditor::ReadyToSave() {
     }
     // A save keeps every piece shown, or it is not made.
     if (auto refusals = LevelManager::PlacementRefusals(record); !refusals.empty()) {
-        Say("Not saved: " + RefusalText(session.document, refusals.front()));
+        // Selected, so that Delete (or a drag back into the bounds) mends it.
+        auto piece = PieceOfList(refusals.front().list, refusals.front().index);
+        if (piece && session.document.Exists(*piece)) m_selected = piece;
+        Say("Not saved: " + RefusalText(session.document, refusals.front()) + "; it is selected");
         return false;
     }
     if (session.inFile && !session.document.Changed()) {

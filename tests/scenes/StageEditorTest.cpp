@@ -177,11 +177,10 @@ TEST_F(StageEditorTest, APieceTheFileCannotKeepIsNamedOnceAndASaveWithItIsRefuse
         (editor->*save)();
         EXPECT_EQ(session.message.rfind("Not saved: " + cause, 0), 0u) << session.message;
         EXPECT_EQ(AuthoringText(), before);
+        ASSERT_TRUE(editor->Selected()) << "the piece is selected, to be mended";
+        EXPECT_EQ(*editor->Selected(), (PieceRef{PieceKind::Cheese, 0}));
     }
     // Dragged back inside, it is placed and saved.
-    editor->SelectAt({80, 2.2f});
-    ASSERT_TRUE(editor->Selected());
-    EXPECT_EQ(editor->Selected()->kind, PieceKind::Cheese);
     editor->DragSelectedTo({1, 2.2f}, false);
     editor->Overwrite();
     auto saved = LevelFile::FindStage(AuthoringText(), 1);
