@@ -353,7 +353,7 @@ SolveResult StageSolver::Solve() {
 
 SolveResult StageSolver::Solve(CandidatePlayers& pool) {
     auto start = std::chrono::steady_clock::now();
-    const int threads = std::max(1, m_options.threads);
+    const int threads = std::max(1, m_options.planThreads.value_or(m_options.threads));
     const long long total =
         std::max<long long>(32, std::llround(m_options.budgetSeconds * threads * PLAYS_PER_CORE_SECOND));
     const long long randomSingles = std::max<long long>(16, total / 4);
@@ -362,14 +362,17 @@ SolveResult StageSolver::Solve(CandidatePlayers& pool) {
 
     CandidateMaker maker(m_options.seed, m_stage);
     std::vector<Played> played;
-    auto playBatch = [&](std::vector<Candidate> batch) {
-        auto outcomes = pool.Play(batch);
-        for (size_t i = 0; i < batch.size(); ++i)
-            played.push_back({std::move(batch[i]), outcomes[i], static_cast<long long>(played.size())});
-    };
-
     SolveResult result;
     result.stage = m_options.globalStage;
+    auto playBatch = [&](std::vector<Candidate> batch) {
+        auto outcomes = pool.Play(batch);
+        for (size_t i = 0; i < batch.size(); ++i) {
+            if (outcomes[i].stars == 3 && result.firstThreeStarCandidate == 0)
+                result.firstThreeStarCandidate = static_cast<long long>(played.size()) + 1;
+            played.push_back({std::move(batch[i]), outcomes[i], static_cast<long long>(played.size())});
+        }
+    };
+    auto done = [&] { return m_options.stopAtThreeStars && result.firstThreeStarCandidate > 0; };
 
     std::vector<Candidate> singles;
     for (long long i = 0; i < randomSingles; ++i)
@@ -381,7 +384,7 @@ SolveResult StageSolver::Solve(CandidatePlayers& pool) {
 
     std::vector<Candidate> aimed;
     for (long long i = 0; i < aimedSingles; ++i) aimed.push_back(maker.Fresh(1));
-    playBatch(std::move(aimed));
+    if (!done()) playBatch(std::move(aimed));
     for (auto& p : played)
         if (p.outcome.slices > 0) {
             result.randomCutStarShares[std::clamp(p.outcome.stars, 0, 3)] += 1;
@@ -390,7 +393,7 @@ SolveResult StageSolver::Solve(CandidatePlayers& pool) {
     if (result.randomCuts > 0)
         for (auto& share : result.randomCutStarShares) share /= result.randomCuts;
 
-    while (static_cast<long long>(played.size()) < total) {
+    while (static_cast<long long>(played.size()) < total && !done()) {
         std::vector<const Played*> elites;
         for (auto& p : played) elites.push_back(&p);
         std::partial_sort(elites.begin(), elites.begin() + std::min<size_t>(ELITES, elites.size()), elites.end(),

@@ -23,6 +23,11 @@ struct SolveOptions {
     double budgetSeconds = 60;
     int threads = 1;
     uint64_t seed = 1;
+    // The plan (its size and batches) as for this many threads, whatever the count of workers;
+    // none: threads.
+    std::optional<int> planThreads;
+    // Stops after the batch in which a candidate first reaches three stars.
+    bool stopAtThreeStars = false;
 };
 
 // --levels FILE: a level file that exists ("no level file \"FILE\"" otherwise).
@@ -70,6 +75,9 @@ struct SolveResult {
     long long unfinishedCuts = 0;
     // What each stage object did in any candidate of the search.
     std::vector<unsigned> acts;
+    // How many candidates were played up to the first that reached three stars, in the plan's
+    // order (0: none did).
+    long long firstThreeStarCandidate = 0;
     // Candidates of the whole search by the stars they reached.
     std::array<long long, 4> candidateStars{};
     double wallSeconds = 0;
@@ -115,7 +123,7 @@ public:
     // Game seconds a candidate may run before it counts as it stands.
     static constexpr double PLAY_SECONDS = 40;
     // A cut should lead to the result within this long.
-    static constexpr double RESULT_WAIT = 30;
+    static constexpr double RESULT_WAIT = 20;
     // The first swipe comes this long after the player first sees the stage, at the earliest.
     static constexpr double EARLIEST_SWIPE = 3.0;
     static constexpr double LATEST_FIRST_SWIPE = 6.0;

@@ -65,6 +65,8 @@ int main(int argc, char** argv) {
         ->type_name("LIST");
     cheesepot::AddSearchOptions(commandLine, survey.budgetSeconds, survey.threads, survey.seed);
     commandLine.AddCount("--nudges", survey.nudges, 1, 4096, "nudged plays of each solution");
+    commandLine.AddCount("--effort-seeds", survey.effortSeeds, 0, 64,
+                         "seeds of the solver's effort to its first three stars (0: none measured)");
     if (auto stop = commandLine.Parse(argc, argv)) return *stop;
     const std::filesystem::path out = outFile;
     if (survey.levelsFile) survey.levelsFile = std::filesystem::absolute(*survey.levelsFile);
@@ -109,11 +111,20 @@ int main(int argc, char** argv) {
     engine::Settings::UseFile(std::filesystem::path(scratch) / engine::Settings::FILE_NAME);
 
     std::vector<cheesepot::StageFindings> findings;
+    std::vector<cheesepot::SkippedStage> skipped;
     for (auto& record : records) {
+        std::optional<cheesepot::RecordedSolution> solution;
+        if (auto found = solutions->find(record.levelNumber); found != solutions->end()) solution = found->second;
+        auto prepared = cheesepot::PrepareStage(record, solution);
+        if (!prepared) {
+            // One line for the stage; the others are still surveyed.
+            std::fprintf(stderr, "cheesepot-report: %s; the stage is left out\n", prepared.ErrorText().c_str());
+            skipped.push_back({record.levelNumber, prepared.ErrorText()});
+            continue;
+        }
         std::fprintf(stderr, "cheesepot-report: stage %d\n", record.levelNumber);
-        std::optional<std::vector<cheesepot::ScriptedSwipe>> solution;
-        if (auto found = solutions->find(record.levelNumber); found != solutions->end()) solution = found->second.swipes;
-        findings.push_back(cheesepot::SurveyStage(record, solution, survey));
+        findings.push_back(std::move(prepared).Value());
+        cheesepot::SurveyStage(findings.back(), record, survey);
     }
     for (auto& stage : findings) cheesepot::LookAtStage(stage, survey);
     engine::Settings::UseFile({});
@@ -127,11 +138,21 @@ int main(int argc, char** argv) {
     heading.threads = survey.threads;
     heading.seed = survey.seed;
     heading.nudges = survey.nudges;
-    if (auto written = engine::WriteFileAtomically(out, cheesepot::WriteStageReport(findings, heading)); !written) {
+    std::string chartLink;
+    std::error_code madeFolder;
+    std::filesystem::create_directories(survey.thumbnailFolder, madeFolder);
+    if (auto drawn = cheesepot::WriteStageChart(findings, survey.thumbnailFolder / "chart.png"); drawn) {
+        chartLink = survey.thumbnailLink + "/chart.png";
+    } else {
+        std::fprintf(stderr, "cheesepot-report: the chart was not drawn: %s\n", drawn.ErrorText().c_str());
+    }
+    if (auto written = engine::WriteFileAtomically(out, cheesepot::WriteStageReport(findings, heading, skipped, chartLink));
+        !written) {
         std::fprintf(stderr, "cheesepot-report: %s was not written: %s\n", out.string().c_str(),
                      written.ErrorText().c_str());
         return 1;
     }
     std::fprintf(stderr, "cheesepot-report: wrote %s\n", out.string().c_str());
-    return 0;
+    // Written, but not whole: the stages left out were each named above.
+    return skipped.empty() ? 0 : 1;
 }

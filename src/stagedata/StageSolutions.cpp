@@ -80,6 +80,12 @@ engine::Result<std::map<int, RecordedSolution>> LoadRecordedSolutions(const std:
                                          " has a bad \"seconds\""};
                 solution.seconds = seconds->get<double>();
             }
+            if (auto idea = item.find("idea"); idea != item.end()) {
+                if (!idea->is_string())
+                    return engine::Error{file.string() + ": stage " + std::to_string(solution.stage) +
+                                         " has an \"idea\" that is not a text"};
+                solution.idea = idea->get<std::string>();
+            }
             for (auto& text : item["swipes"]) {
                 auto swipe = text.is_string() ? ParseSwipe(text.get<std::string>())
                                               : engine::Result<ScriptedSwipe>(engine::Error{"a swipe is a string"});

@@ -33,13 +33,15 @@ struct RecordedSolution {
     int stage = 0;  // global stage index
     std::vector<ScriptedSwipe> swipes;
     double seconds = 60;  // how long a run of it lasts at most
+    // What the stage teaches, as the stage report names it ("belt", "order", ...); empty: not said.
+    std::string idea;
 };
 
 // The shipped solutions' folder: "Solutions" in the asset folder.
 std::filesystem::path RecordedSolutionFolder();
 inline constexpr const char* RECORDED_SOLUTION_FOLDER = "Solutions";
 
-// Every *.json of the folder: [{"stage": G, "swipes": ["X1,Y1,X2,Y2@T", ...], "seconds": S}, ...],
+// Every *.json of the folder: [{"stage": G, "idea": "...", "swipes": ["X1,Y1,X2,Y2@T", ...], "seconds": S}, ...],
 // by stage. A missing folder or a file that does not read whole is an error naming it.
 engine::Result<std::map<int, RecordedSolution>> LoadRecordedSolutions(
     const std::filesystem::path& folder = RecordedSolutionFolder());
