@@ -528,9 +528,11 @@ constexpr const char* DIGITS[10] = {"111101101101111", "010110010010111", "11100
                                     "101101111001001", "111100111001111", "111100111101111", "111001001001001",
                                     "111101111101111", "111101111001111"};
 
+// y from the top, as the chart is laid out (the picture's rows count from the bottom).
 void Fill(engine::Image& image, int x0, int y0, int x1, int y1, engine::Pixel colour) {
     for (int y = std::max(0, y0); y < std::min(image.Height(), y1); ++y)
-        for (int x = std::max(0, x0); x < std::min(image.Width(), x1); ++x) image.SetPixel(x, y, colour);
+        for (int x = std::max(0, x0); x < std::min(image.Width(), x1); ++x)
+            image.SetPixel(x, image.Height() - 1 - y, colour);
 }
 
 void Number(engine::Image& image, int x, int y, long long value, engine::Pixel colour, int size = 2) {
