@@ -7,6 +7,7 @@
 #include <map>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/core/ComponentRef.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
@@ -194,7 +195,17 @@ StageRunResult RunStage(const StageRunOptions& options) {
     };
     learn();
 
-    GameManager* game = engine.FindObjectOfType<GameManager>();
+    // The game manager, looked for again only when it has gone or been switched off (a search
+    // of every object each frame would cost more than the frame).
+    engine::ComponentRef<GameManager> gameRef;
+    auto findGame = [&]() -> GameManager* {
+        GameManager* found = gameRef.Get();
+        if (found && found->IsActiveAndEnabled()) return found;
+        found = engine.FindObjectOfType<GameManager>();
+        gameRef.Set(found);
+        return found;
+    };
+    GameManager* game = findGame();
     engine::SwipeController* swiper = engine.FindObjectOfType<engine::SwipeController>();
     run.stage = options.globalStage;
 
@@ -246,7 +257,7 @@ StageRunResult RunStage(const StageRunOptions& options) {
         engine.Frame(options.frameSeconds);
         learn();
         if (options.thumbnail && engine.Time().frameCount == 1) WriteThumbnail(engine, *options.thumbnail);
-        game = engine.FindObjectOfType<GameManager>();
+        game = findGame();
         if (game && game->gameResult != GameResult::PLAYING && nextSwipe >= options.swipes.size()) break;
     }
     if (options.screenshot) {

@@ -8,6 +8,9 @@
 // Clone() makes the copy a template instance gets: public settings copied, everything else at
 // its default.
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 
 namespace engine {
 
@@ -70,5 +73,24 @@ public:
     SettingsT& settings() { return *this; }
     const SettingsT& settings() const { return *this; }
 };
+
+// The component as a T, or null: what dynamic_cast gives, faster. The component's own type is
+// tested first by the address of its type_info (components are classes of the program, each with
+// one type_info), which for a final T is the whole test. Otherwise whether the component's class
+// has T among its bases is a fact of the class, learned once per class (and thread) with
+// dynamic_cast: its failures, the common case, compare type names as text.
+template <class T>
+T* ComponentAs(Component* c) {
+    if (!c) return nullptr;
+    const std::type_info* type = &typeid(*c);
+    if constexpr (std::is_base_of_v<Component, T>) {
+        if (type == &typeid(T)) return static_cast<T*>(c);
+        if constexpr (std::is_final_v<T>) return nullptr;
+    }
+    thread_local std::unordered_map<const std::type_info*, bool> isT;
+    auto [known, added] = isT.try_emplace(type, false);
+    if (added) known->second = dynamic_cast<T*>(c) != nullptr;
+    return known->second ? dynamic_cast<T*>(c) : nullptr;
+}
 
 }  // namespace engine

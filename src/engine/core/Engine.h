@@ -104,7 +104,7 @@ public:
         T* found = nullptr;
         ForEachLiveObject([&](GameObject& o) {
             for (auto& c : o.Components())
-                if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsActiveAndEnabled()) {
+                if (auto* t = ComponentAs<T>(c.get()); t && c->IsActiveAndEnabled()) {
                     found = t;
                     return false;
                 }
@@ -117,7 +117,7 @@ public:
         std::vector<T*> found;
         ForEachLiveObject([&](GameObject& o) {
             for (auto& c : o.Components())
-                if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsActiveAndEnabled()) found.push_back(t);
+                if (auto* t = ComponentAs<T>(c.get()); t && c->IsActiveAndEnabled()) found.push_back(t);
             return true;
         });
         return found;

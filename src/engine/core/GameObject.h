@@ -61,14 +61,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) return t;
+            if (auto* t = ComponentAs<T>(c.get()); t && !c->IsDestroyed()) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) found.push_back(t);
+            if (auto* t = ComponentAs<T>(c.get()); t && !c->IsDestroyed()) found.push_back(t);
         return found;
     }
     // Depth first, this object first; inactive objects are skipped unless asked for.

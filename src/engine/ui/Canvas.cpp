@@ -45,7 +45,7 @@ bool Inside(const IntRect& r, Vec2 p) {
 template <class T>
 T* Enabled(GameObject& o) {
     for (auto& c : o.Components())
-        if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsActiveAndEnabled()) return t;
+        if (auto* t = ComponentAs<T>(c.get()); t && c->IsActiveAndEnabled()) return t;
     return nullptr;
 }
 
@@ -53,11 +53,11 @@ void LayoutTree(GameObject& o) {
     if (!o.ActiveInHierarchy()) return;
     auto components = o.Components();
     for (auto& c : components)
-        if (auto* l = dynamic_cast<ILayoutController*>(c.get()); l && c->IsActiveAndEnabled()) l->ApplyLayout();
+        if (auto* l = ComponentAs<ILayoutController>(c.get()); l && c->IsActiveAndEnabled()) l->ApplyLayout();
     if (auto* rt = o.GetComponent<RectTransform>()) rt->Sync();
     for (Transform* child : o.transform().Children()) LayoutTree(child->gameObject());
     for (auto& c : components)
-        if (auto* l = dynamic_cast<ILateLayout*>(c.get()); l && c->IsActiveAndEnabled()) l->AfterLayout();
+        if (auto* l = ComponentAs<ILateLayout>(c.get()); l && c->IsActiveAndEnabled()) l->AfterLayout();
 }
 
 void DrawTree(GameObject& o, Painter& painter, IntRect clip, float alpha) {
@@ -70,7 +70,7 @@ void DrawTree(GameObject& o, Painter& painter, IntRect clip, float alpha) {
         Affine2D m = LocalToWorld(o.transform());
         Rect r = rt->GetRect();
         for (auto& c : o.Components()) {
-            auto* g = dynamic_cast<UIGraphic*>(c.get());
+            auto* g = ComponentAs<UIGraphic>(c.get());
             if (!g || !c->IsActiveAndEnabled()) continue;
             painter.SetClip(clip);
             UIDrawContext ctx{painter, m, r, Color{1, 1, 1, alpha}};
@@ -88,7 +88,7 @@ void RaycastTree(GameObject& o, Vec2 p, IntRect clip, UIGraphic*& hit) {
     if (auto* group = Enabled<CanvasGroup>(o); group && !group->blocksRaycasts) return;
     if (Inside(clip, p)) {
         for (auto& c : o.Components()) {
-            auto* g = dynamic_cast<UIGraphic*>(c.get());
+            auto* g = ComponentAs<UIGraphic>(c.get());
             if (g && g->raycastTarget && c->IsActiveAndEnabled() && rt->ContainsScreenPoint(p)) hit = g;
         }
     }

@@ -48,7 +48,7 @@ public:
 };
 
 // Clips the drawing (and the pointer tests) of its object's subtree to its rectangle.
-class RectMask2D : public ComponentOf<RectMask2D> {};
+class RectMask2D final : public ComponentOf<RectMask2D> {};
 
 // Multiplies the alpha of its subtree; blocksRaycasts false lets pointers through.
 struct CanvasGroupSettings {
@@ -56,7 +56,7 @@ struct CanvasGroupSettings {
     bool blocksRaycasts = true;
     bool interactable = true;
 };
-class CanvasGroup : public ComponentOf<CanvasGroup, CanvasGroupSettings> {};
+class CanvasGroup final : public ComponentOf<CanvasGroup, CanvasGroupSettings> {};
 
 class Canvas : public ComponentOf<Canvas, CanvasSettings>, public OverlayDrawer {
 public:

@@ -27,14 +27,14 @@ template <class T>
 std::shared_ptr<Component> FindHandler(GameObject* o) {
     for (; o; o = o->transform().Parent() ? &o->transform().Parent()->gameObject() : nullptr)
         for (auto& c : o->Components())
-            if (dynamic_cast<T*>(c.get()) && c->IsActiveAndEnabled()) return c;
+            if (ComponentAs<T>(c.get()) && c->IsActiveAndEnabled()) return c;
     return nullptr;
 }
 
 std::shared_ptr<Component> FindPressHandler(GameObject* o) {
     for (; o; o = o->transform().Parent() ? &o->transform().Parent()->gameObject() : nullptr)
         for (auto& c : o->Components())
-            if ((dynamic_cast<IPointerClickHandler*>(c.get()) || dynamic_cast<IPointerDownHandler*>(c.get())) && c->IsActiveAndEnabled())
+            if ((ComponentAs<IPointerClickHandler>(c.get()) || ComponentAs<IPointerDownHandler>(c.get())) && c->IsActiveAndEnabled())
                 return c;
     return nullptr;
 }
@@ -43,7 +43,7 @@ template <class T>
 T* Live(const std::weak_ptr<Component>& weak) {
     auto c = weak.lock();
     if (!c || c->IsDestroyed() || !c->IsActiveAndEnabled()) return nullptr;
-    return dynamic_cast<T*>(c.get());
+    return ComponentAs<T>(c.get());
 }
 }  // namespace
 

@@ -25,7 +25,7 @@ namespace engine {
 class Camera;
 class Transform;
 
-class RectTransform : public Component, public AnimatedAnchorTarget {
+class RectTransform final : public Component, public AnimatedAnchorTarget {
 public:
     enum class Axis { Horizontal, Vertical };
 
