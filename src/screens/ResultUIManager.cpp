@@ -164,9 +164,14 @@ void ResultUIManager::BtnTwitterSharePressed() {
         }
     }
 
+    // The title's lines, each without the blanks around it.
     std::string title;
     if (stageTitle) {
-        title = stageTitle->Text();
+        for (const std::string& line : engine::Split(stageTitle->Text(), '\n')) {
+            const std::string trimmed(engine::Trim(line));
+            if (trimmed.empty()) continue;
+            title += (title.empty() ? "" : "\n") + trimmed;
+        }
     } else {
         Missing("stageTitle");
     }

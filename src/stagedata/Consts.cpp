@@ -51,10 +51,9 @@ std::string Consts::ShareContentWithStoreLink(std::string_view storeUrl) {
     std::string text;
     text += "寒い夜はミルネラと鍋、作らない？\n";
     text += "前代未聞の飯テロパズル！\n";
-    text += " {0} \n";
-    text += " ";
+    text += "{0}\n";
     text += storeUrl;
-    text += " \n";
+    text += "\n";
     text += "#RODEVEVUZ #ミルネラ鍋 #飯テロ #デブ活";
     return text;
 }

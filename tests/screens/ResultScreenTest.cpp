@@ -250,6 +250,13 @@ TEST_F(ResultScreenTest, ShareWritesEachPictureOnceAndSendsTheTitle) {
     const std::string name = first.imagePath.stem().string();
     EXPECT_EQ(written->Width(), 6 + std::stoi(name.substr(name.rfind('_') + 1)));
 
+    // A title of two lines, as the result screen shows it, gives two tidy lines.
+    title->SetText(" チーズを切って \n 鍋に落とそう");
+    manager->BtnTwitterSharePressed();
+    EXPECT_EQ(sheet.shared.back().text, engine::Format(Consts::TWITTER_SHARE_CONTENT(), "チーズを切って\n鍋に落とそう"));
+    for (const std::string& line : engine::Split(sheet.shared.back().text, '\n'))
+        EXPECT_TRUE(!line.empty() && line.front() != ' ' && line.back() != ' ') << "\"" << line << "\"";
+
     // A file already there is shared as it is, never written again.
     std::ofstream(first.imagePath, std::ios::binary | std::ios::trunc) << "kept";
     for (int i = 0; i < 40 && sheet.shared.back().imagePath != first.imagePath; ++i) manager->BtnTwitterSharePressed();

@@ -68,14 +68,14 @@ TEST(ConstsTest, ReviewStagesAreTenThirtyAndFifty) {
     for (int stage : {0, 1, 20, 40, 51}) EXPECT_FALSE(Consts::IsReviewStage(stage)) << stage;
 }
 
-TEST(ConstsTest, ShareTextHasFiveLinesAndFillsTheTitleBetweenBlanks) {
+TEST(ConstsTest, ShareTextHasFiveLinesAndFillsTheTitleWithoutBlanks) {
     std::string text = Format(Consts::ShareContentWithStoreLink("https://store.link/x"), "X");
     auto lines = engine::Split(text, '\n');
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0], "寒い夜はミルネラと鍋、作らない？");
     EXPECT_EQ(lines[1], "前代未聞の飯テロパズル！");
-    EXPECT_EQ(lines[2], " X ");
-    EXPECT_EQ(lines[3], " https://store.link/x ");
+    EXPECT_EQ(lines[2], "X");
+    EXPECT_EQ(lines[3], "https://store.link/x");
     EXPECT_EQ(lines[4], "#RODEVEVUZ #ミルネラ鍋 #飯テロ #デブ活");
 }
 
@@ -109,7 +109,7 @@ TEST_F(ConstsStoreTest, LinksAreFixedAfterFirstUse) {
     EXPECT_FALSE(first.empty());
     Settings::SetString(Consts::KEY_REVIEW_URL, "https://changed.later");
     EXPECT_EQ(Consts::REVIEW_URL(), first);
-    EXPECT_NE(Consts::TWITTER_SHARE_CONTENT().find(" " + Consts::STORE_URL() + " \n"), std::string::npos);
+    EXPECT_NE(Consts::TWITTER_SHARE_CONTENT().find("\n" + Consts::STORE_URL() + "\n"), std::string::npos);
 }
 
 }  // namespace

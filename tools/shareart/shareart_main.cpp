@@ -56,7 +56,7 @@ engine::Image DrawPicture(const Variant& v) {
     const float cheeseX = v.potOnLeft ? potX + 210 : potX - 210;
     DrawCheese(p, {cheeseX, 510}, v.cheeseTilt, {potX + (v.potOnLeft ? 60.0f : -60.0f), 345});
     const float textX = v.potOnLeft ? 840.0f : 360.0f;
-    DrawTitle(p, "cheesepot", 132, {textX, 330}, WHITE, INK, 9);
+    DrawTitle(p, "ミルネラ鍋", 120, {textX, 330}, WHITE, INK, 9);  // the name the players know
     DrawTitle(p, v.caption, 40, {textX, 215}, INK, WHITE, 5);
     return picture;
 }
