@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,23 @@ TEST_F(PackageTest, TheInstalledGameRunsFromItsOwnFilesAndItsDesktopDataValidate
     Outcome metainfo = Run(CHEESEPOT_APPSTREAMCLI, {"validate", "--no-net", "--strict",
                                                     (usr / "share/metainfo" / (id + ".metainfo.xml")).string()});
     EXPECT_EQ(metainfo.code, 0) << metainfo.out << metainfo.err;
+
+    // The manual page names every option that --help lists.
+    Outcome help = Run((usr / "bin/cheesepot").string(), {"--help"});
+    ASSERT_EQ(help.code, 0);
+    const std::string manual = test_support::ReadWholeFile(usr / "share/man/man6/cheesepot.6");
+    std::istringstream lines(help.out);
+    int options = 0;
+    for (std::string line; std::getline(lines, line);) {
+        const size_t start = line.find("--");
+        if (line.rfind("  -", 0) != 0 || start == std::string::npos) continue;
+        const std::string option = line.substr(start, line.find_first_of(" ,=", start) - start);
+        ++options;
+        std::string escaped;  // as troff writes it: \-\-name
+        for (char c : option) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+        EXPECT_NE(manual.find(escaped), std::string::npos) << option << " is missing from dist/cheesepot.6";
+    }
+    EXPECT_GE(options, 13) << help.out;
 
     // Without its asset folder the installed game says where it looked, in one line.
     fs::rename(usr / "share/cheesepot", usr / "share/cheesepot-moved");
