@@ -32,6 +32,7 @@
 #include "scenes/StageEditor.h"
 #include "stagedata/Consts.h"
 #include "stagedata/LevelManager.h"
+#include "stagedata/StageReplay.h"
 
 namespace {
 constexpr const char* FOOTER =
@@ -40,6 +41,8 @@ constexpr const char* FOOTER =
     "  | T expect scene NAME | T expect stage G | T expect stars G N | T expect cleared N\n"
     "T: seconds since the start, never less than the line before; X, Y: pixels of the 1080 x 1920 reference\n"
     "frame, origin top left; DURATION: seconds (0.15); HOLD: seconds at the end before the release (0);\n"
+    "a stage's replay (replay_stage_G.txt in the data folder) is such a script: given without --stage, it\n"
+    "opens its stage and plays the recorded play again;\n"
     "NAME: Escape, Space, Return, Left, Right, Up, Down, Backspace or Tab; TEXT: UTF-8 typed text; # starts\n"
     "a comment. A bad line: exit 2; an unmet expect: exit 3, naming its line and what was found.\n"
     "In the window: F11 or Alt+Enter full screen, F3 frame statistics.\n"
@@ -151,6 +154,18 @@ int main(int argc, char** argv) {
         cheesepot::LevelManager::SetJsonPath(levels);
         if (exists) engine::Resources::Override(cheesepot::LevelManager::LevelResourcePath, levels);
     }
+    // A replay file as the script opens its stage and plays the replay.
+    std::optional<cheesepot::StageReplay> replay;
+    if (!editor && stage == 0 && !options.input.empty()) {
+        if (!options.dataFolder.empty()) engine::Paths::SetPersistentDataPath(options.dataFolder);
+        auto text = engine::ReadTextFile(options.input);
+        if (text && text->starts_with("# cheesepot replay")) {
+            auto given = cheesepot::LoadStageReplayFile(options.input);
+            if (!given) return commandLine.Fail(given.ErrorText());
+            replay = std::move(*given);
+            stage = replay->stage;
+        }
+    }
     if (!editor) {
         auto why = stage > 0 ? cheesepot::LevelManager::WhyNoStage(stage) : cheesepot::LevelManager::WhyNoLevelFile();
         if (why) return commandLine.Fail(*why);
@@ -197,7 +212,14 @@ int main(int argc, char** argv) {
             cheesepot::SceneManagerWithParameters::Load(cheesepot::STAGE_EDITOR_SCENE);
             return;
         }
-        if (stage > 0) {
+        if (replay) {
+            auto level = cheesepot::LevelManager::LevelAndStageOfGlobalStage(stage);
+            auto parameters = cheesepot::SceneManagerWithParameters::StageParameters(
+                level.x, level.y, replay->retry, cheesepot::Consts::PLAY_MODE_REPLAY);
+            (*parameters)[std::string(cheesepot::Consts::KEY_REPLAY_FILE)] =
+                std::filesystem::absolute(options.input).string();
+            cheesepot::SceneManagerWithParameters::Load(cheesepot::GAMEPLAY_SCENE, parameters);
+        } else if (stage > 0) {
             cheesepot::SceneManagerWithParameters::Load(cheesepot::GAMEPLAY_SCENE, StageParameters(stage));
         } else {
             engine.LoadScene(cheesepot::SPLASH_SCENE);

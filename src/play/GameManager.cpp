@@ -1,6 +1,7 @@
 #include "play/GameManager.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -15,6 +16,7 @@
 #include "services/SceneManagerWithParameters.h"
 #include "services/SoundManager.h"
 #include "objects/IngredientController.h"
+#include "play/PlayRecorder.h"
 #include "screens/GamePlayUIManager.h"
 #include "stagedata/Consts.h"
 #include "stagedata/LevelFile.h"
@@ -128,6 +130,14 @@ void GameManager::SetUpGamePlay() {
     if (gamePlayUIManager)
         gamePlayUIManager->SetUpOpenningText(engine::Settings::GetString(Consts::KEY_EDITOR_SELECTED_STAGE_OPENNING_TEXT, ""));
 
+    if (parameters) {
+        auto mode = parameters->find(std::string(Consts::KEY_PLAY_MODE));
+        if (mode != parameters->end() && mode->second == Consts::PLAY_MODE_REPLAY) playMode = PlayMode::Replay;
+        if (mode != parameters->end() && mode->second == Consts::PLAY_MODE_HINT) playMode = PlayMode::Hint;
+    }
+    if (!recorder) recorder = engine::Engine::Current().FindObjectOfType<PlayRecorder>();
+    if (playMode == PlayMode::Replay && !(recorder && recorder->Replaying())) playMode = PlayMode::Own;
+
     bool isRetry = false;
     if (parameters) {
         auto it = parameters->find(std::string(Consts::KEY_USER_DID_RETRY));
@@ -181,18 +191,45 @@ void GameManager::ShowDesiredHandTutorial() {
 
 void GameManager::Update(float) {
     if (m_UserSliceCount <= 0 || gameResult != GameResult::PLAYING) return;
-    if (engine::Input::TouchCount() > 0) {
+    if (FingerDown()) {
         m_AFKTime = 0;
         if (gamePlayUIManager) gamePlayUIManager->HideInactiveCountdown();
     }
     gameResult = CheckGameResult();
     if (gameResult == GameResult::PLAYING) return;
+    ReachResult();
+}
+
+bool GameManager::FingerDown() const {
+    if (playMode == PlayMode::Replay && recorder) return recorder->RecordedTouch();
+    return engine::Input::TouchCount() > 0;
+}
+
+void GameManager::ReachResult() {
     if (gamePlayUIManager) gamePlayUIManager->HideInactiveCountdown();
+    const char* name = gameResult == GameResult::CLEARED ? "CLEARED" : "OVERED";
+    if (recorder) recorder->Finish(name, currentScore, GetStarAchieved(currentScore), StageStateHash());
+    if (playMode == PlayMode::Replay) {
+        // A replay goes back to the result screen of the play it shows, at the normal pace.
+        engine::Engine::Current().SetPlaybackSpeed(1);
+        const int stars = recorder ? recorder->Play().stars : GetStarAchieved(currentScore);
+        StartCoroutine(PerformGameClearedResult(stars));
+        return;
+    }
     if (gameResult == GameResult::OVERED) {
+        LevelManager::CountFailedTry(GlobalStageIndex());
         if (gamePlayUIManager) gamePlayUIManager->ShowGameOver();
     } else {
         StartCoroutine(GameCleared());
     }
+}
+
+std::string GameManager::StageStateHash() {
+    const uint64_t hash = engine::Engine::Current().ActiveScene().TransformHash(
+        [](engine::GameObject& object) { return object.GetComponent<engine::Rigidbody2D>() != nullptr; });
+    char text[20];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
 }
 
 int GameManager::Remaining() const {

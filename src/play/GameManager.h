@@ -24,6 +24,7 @@ namespace cheesepot {
 
 class GamePlayUIManager;
 class IngredientController;
+class PlayRecorder;
 class ResultUIManager;
 
 enum class EditorMode { GamePlay = 0, Editor = 1 };
@@ -96,6 +97,16 @@ public:
     // None when a piece does not parse or the text gives no milestone.
     static std::optional<std::vector<int>> ParseMilestones(const std::string& scoreString);
 
+    // How the stage is played (the scene parameter Consts::KEY_PLAY_MODE).
+    enum class PlayMode { Own, Replay, Hint };
+    PlayMode playMode = PlayMode::Own;
+    // Records the play, or plays the recorded one; found in the scene when not set.
+    PlayRecorder* recorder = nullptr;
+    // A hash of where every body of the stage is: the same play gives the same hash.
+    static std::string StageStateHash();
+    // Whether this clear beat the stage's best score (known from GameCleared on).
+    bool newBestScore = false;
+
     // ----- state (read by the HUD, the end flow and tests) -----
     std::vector<int> scoreMilestones;
     int m_LastSecondRemaning = 0;
@@ -134,6 +145,8 @@ private:
     int Remaining() const;
     std::string ScreenshotFileName() const;
     void LoadGamePlay(int level, int stage, bool retry);
+    bool FingerDown() const;
+    void ReachResult();
     void ReloadAuthoringScene();
 
     std::optional<engine::ListenerId> m_nextStageListener;

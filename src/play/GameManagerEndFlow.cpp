@@ -10,6 +10,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/ScreenCapture.h"
 #include "play/GameManager.h"
+#include "play/PlayRecorder.h"
 #include "screens/ClosingAnimationController.h"
 #include "screens/GamePlayUIManager.h"
 #include "screens/ResultUIManager.h"
@@ -37,6 +38,9 @@ engine::Routine GameManager::GameCleared() {
     const int stars = GetStarAchieved(currentScore);
     LevelManager::MarkStageAsSolved(m_SelectedLevel, m_SelectedStage, stars);
     const int global = GlobalStageIndex();
+    newBestScore = LevelManager::StoreBestScore(global, currentScore);
+    LevelManager::ResetFailedTries(global);
+    if (playMode == PlayMode::Hint) LevelManager::MarkClearedWithHint(global);
     Log::Info(engine::Format("Stage {0} cleared with {1}kcal and {2} stars", global, currentScore, stars));
 
     const bool reviewed = engine::Settings::GetInt(Consts::KEY_ALREADY_REVIEW, 0) != 0;
@@ -90,6 +94,10 @@ engine::Routine GameManager::PerformGameClearedResult(int starAchieved) {
     }
     resultUIManager->m_LevelIndex = m_SelectedLevel;
     resultUIManager->m_StageIndex = m_SelectedStage;
+    const bool replay = playMode == PlayMode::Replay && recorder;
+    resultUIManager->m_Score = replay ? recorder->Play().score : currentScore;
+    resultUIManager->m_BestScore = LevelManager::BestScore(GlobalStageIndex()).value_or(resultUIManager->m_Score);
+    resultUIManager->m_NewBestScore = !replay && newBestScore;
     resultUIManager->SetUpStageTitle();
     resultUIManager->BeginClosingAnimation(starAchieved);
 }

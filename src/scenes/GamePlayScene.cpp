@@ -1,6 +1,11 @@
 #include "scenes/GamePlayScene.h"
 
 #include "engine/core/GameObject.h"
+#include "stagedata/Consts.h"
+#include "services/SceneManagerWithParameters.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIText.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
@@ -17,6 +22,7 @@
 #include "engine/core/ComponentRef.h"
 #include "objects/MeltPreview.h"
 #include "play/GameManager.h"
+#include "play/PlayRecorder.h"
 #include "scenes/GamePlayHud.h"
 #include "scenes/ResultScreen.h"
 #include "scenes/StageStartHold.h"
@@ -115,6 +121,28 @@ void BindStageControls(const GamePlayHud& hud, GameManager* game) {
     });
 }
 
+// A replay shows its own controls where the player's are: a "リプレイ" badge over the home and
+// help buttons and a speed toggle (1× / 2×) in place of the pause button; none of them changes
+// the play.
+void BuildReplayControls(engine::Scene& scene, const GamePlayHud& hud) {
+    for (engine::Button* button : {hud.homeButton, hud.helpButton, hud.pauseButton})
+        if (button) button->gameObject()->SetActive(false);
+    engine::Transform* root = &hud.canvas->transform();
+    using namespace ui::anchor;
+    engine::RectTransform* badge = ui::Element(scene, "ReplayBadge", root, TOP_LEFT, {190, -110}, {300, 110});
+    ui::Decor(*badge, engine::Sprite::RoundedBox({300, 110}, 55), art::POT, 6, engine::Color{1, 1, 1, 1});
+    ui::Label(scene, &badge->transform(), "Text", "リプレイ", 54, engine::Color{1, 1, 1, 1});
+    engine::Button* speed =
+        ui::IconButton(scene, "BtnReplaySpeed", root, TOP_RIGHT, {-110, -110}, 136, ui::PANEL, ui::PANEL_STROKE);
+    engine::UIText* label = ui::Label(scene, &speed->transform(), "Text", "1×", 56, ui::TEXT);
+    ui::OnClick(speed, [label] {
+        engine::Engine& engine = engine::Engine::Current();
+        const bool fast = engine.PlaybackSpeed() < 2;
+        engine.SetPlaybackSpeed(fast ? 2 : 1);
+        label->SetText(fast ? "2×" : "1×");
+    });
+}
+
 // The result screen's ways out that belong to the stage controller and the HUD.
 void BindResultControls(const ResultScreen& result, const GamePlayHud& hud, GameManager* game) {
     engine::ComponentRef<GameManager> gm(game);
@@ -143,6 +171,9 @@ GamePlaySceneParts BuildGamePlayParts(engine::Scene& scene) {
     auto liquid = MakeCheeseLiquidMaterial();
     engine::Camera* camera = BuildCamera(scene, liquid);
     engine::SwipeController* swipe = BuildSwipeWithBlade(scene, GamePlaySceneNames::SWIPE);
+    // On the swipe's object, right after it: a replayed cut is made where a player's cut is.
+    auto* recorder = swipe->gameObject()->AddComponent<PlayRecorder>();
+    recorder->swipe = swipe;
     auto* preview = scene.CreateGameObject(GamePlaySceneNames::MELT_PREVIEW)->AddComponent<MeltPreview>();
     preview->swipe = swipe;
     preview->layer = art::DECOR_LAYER;
@@ -174,6 +205,8 @@ GamePlaySceneParts BuildGamePlayParts(engine::Scene& scene) {
     game->ingredientManager = ingredients;
     game->gamePlayUIManager = hud.manager;
     game->resultUIManager = result.manager;
+    game->recorder = recorder;
+    recorder->hud = hud.manager;
     BindStageControls(hud, game);
 
     // Made after the stage controller, whose set-up it follows.
@@ -182,6 +215,10 @@ GamePlaySceneParts BuildGamePlayParts(engine::Scene& scene) {
     hold->game = game;
     hold->stageTutorialPopup = hud.manager->specificStageTutorialPopup->Handle();
     BindResultControls(result, hud, game);
+    if (SceneManagerWithParameters::GetParam(std::string(Consts::KEY_PLAY_MODE)) == Consts::PLAY_MODE_REPLAY)
+        BuildReplayControls(scene, hud);
+    else
+        engine::Engine::Current().SetPlaybackSpeed(1);
     parts.camera = camera;
     parts.captureCamera = levelManager->captureCamera;
     parts.game = game;

@@ -196,7 +196,7 @@ engine::GameObject* BuildVideoHolder(engine::Scene& scene, Transform* root, engi
 
 // The upper cover: cheese with holes, the "clear" ribbon, the stage title and the stars.
 RectTransform* BuildUpperCover(engine::Scene& scene, Transform* root, engine::UIText*& title,
-                               engine::GameObject*& stars) {
+                               engine::GameObject*& stars, engine::UIText*& score, engine::UIText*& best) {
     RectTransform* cover = ui::Element(scene, "UpperScreenCover", root, TOP, {0, UPPER_HEIGHT}, {COVER_WIDTH, UPPER_HEIGHT});
     cover->SetPivot({0.5f, 1});
     Decor(*cover, Sprite::Polygon({{-COVER_WIDTH / 2, UPPER_HEIGHT}, {COVER_WIDTH / 2, UPPER_HEIGHT},
@@ -236,6 +236,12 @@ RectTransform* BuildUpperCover(engine::Scene& scene, Transform* root, engine::UI
         animator->clips.push_back(fillClip);
         animator->SetEnabled(false);  // the star fill enables it
     }
+    // The score under the stars, and the stage's best under it.
+    RectTransform* pill = ui::Element(scene, "Score", c, TOP, shown(0, 492), {420, 86});
+    Decor(*pill, Sprite::RoundedBox({420, 86}, 43), WHITE, 5, art::CHEESE_STROKE);
+    score = ui::Label(scene, &pill->transform(), "Text", "0kcal", 54, ui::TEXT);
+    RectTransform* bestBox = ui::Element(scene, "BestScore", c, TOP, shown(0, 562), {420, 44});
+    best = ui::Label(scene, &bestBox->transform(), "Text", "", 32, ui::TEXT);
     return cover;
 }
 
@@ -274,11 +280,13 @@ RectTransform* BuildUnderCover(engine::Scene& scene, Transform* root, ResultScre
         ui::Label(scene, &label->transform(), "Text", caption, 30, ui::TEXT);
         return button;
     };
-    screen.homeButton = round("BtnHome", -220, "ホーム");
+    screen.homeButton = round("BtnHome", -300, "ホーム");
     ui::AddIcon(scene, &screen.homeButton->transform(), "Icon", ui::HouseSprite(), {52, 48});
-    screen.retryButton = round("BtnRetry", 0, "もう一度");
+    screen.retryButton = round("BtnRetry", -100, "もう一度");
     PolygonIcon(scene, &screen.retryButton->transform(), "Icon", RetryArrow(), 25);
-    screen.shareButton = round("BtnTwitterShare", 220, "シェア");
+    screen.replayButton = round("BtnReplay", 100, "リプレイ");
+    PolygonIcon(scene, &screen.replayButton->transform(), "Icon", {{-0.7f, 0.85f}, {0.9f, 0}, {-0.7f, -0.85f}}, 25);
+    screen.shareButton = round("BtnTwitterShare", 300, "シェア");
     Transform* share = &screen.shareButton->transform();
     PolygonIcon(scene, share, "Arrow",
                 {{0, 1}, {0.52f, 0.42f}, {0.18f, 0.42f}, {0.18f, -0.3f}, {-0.18f, -0.3f}, {-0.18f, 0.42f}, {-0.52f, 0.42f}},
@@ -368,7 +376,9 @@ ResultScreen BuildResultScreen(engine::Scene& scene) {
 
     engine::UIText* title = nullptr;
     engine::GameObject* stars = nullptr;
-    RectTransform* upper = BuildUpperCover(scene, r, title, stars);
+    engine::UIText* score = nullptr;
+    engine::UIText* best = nullptr;
+    RectTransform* upper = BuildUpperCover(scene, r, title, stars, score, best);
     engine::GameObject* buttons = nullptr;
     RectTransform* under = BuildUnderCover(scene, r, screen, buttons);
 
@@ -404,6 +414,9 @@ ResultScreen BuildResultScreen(engine::Scene& scene) {
     manager->closingAnimationController = closing;
     manager->nextStageAnimationController = nextStage;
     manager->stageTitle = title;
+    manager->scoreText = score;
+    manager->bestScoreText = best;
+    manager->replayButton = screen.replayButton->gameObject();
     manager->resultVideoClips = {ResultVideoClip(ResultScreenNames::VIDEO_POT),
                                  ResultVideoClip(ResultScreenNames::VIDEO_CHEESE)};
     screen.manager = manager;
@@ -416,6 +429,7 @@ ResultScreen BuildResultScreen(engine::Scene& scene) {
 
     ui::OnClickWith(screen.nextButton, manager, &ResultUIManager::BtnNextStagePressed);
     ui::OnClickWith(screen.shareButton, manager, &ResultUIManager::BtnTwitterSharePressed);
+    ui::OnClickWith(screen.replayButton, manager, &ResultUIManager::BtnReplayPressed);
     return screen;
 }
 

@@ -44,6 +44,7 @@ struct ResultScreen {
     engine::Canvas* canvas = nullptr;
     engine::Button* nextButton = nullptr;
     engine::Button* shareButton = nullptr;
+    engine::Button* replayButton = nullptr;  // shown when the stage has a replay
     // Their actions belong to the stage controller and the HUD: bound by the scene.
     engine::Button* retryButton = nullptr;
     engine::Button* homeButton = nullptr;

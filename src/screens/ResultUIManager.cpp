@@ -1,5 +1,6 @@
 #include "screens/ResultUIManager.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "engine/core/GameObject.h"
@@ -21,6 +22,7 @@
 #include "services/SoundManager.h"
 #include "stagedata/Consts.h"
 #include "stagedata/LevelManager.h"
+#include "stagedata/StageReplay.h"
 
 namespace cheesepot {
 namespace {
@@ -80,13 +82,47 @@ void ResultUIManager::SetUpStageTitle() {
     stageTitle->SetText(stage->openningText);
 }
 
+int ResultUIManager::CountedScore(float t) const {
+    if (scoreCountSeconds <= 0 || t >= scoreCountSeconds) return m_Score;
+    return static_cast<int>(static_cast<float>(m_Score) * std::max(0.0f, t) / scoreCountSeconds);
+}
+
+void ResultUIManager::Update(float dt) {
+    if (!m_Counting || !closingAnimationController) return;
+    if (closingAnimationController->phase < ClosingAnimationController::AnimationState::STAR_FILL) return;
+    m_CountTime += dt;
+    if (scoreText) scoreText->SetText(engine::Format(SCORE_FORMAT, CountedScore(m_CountTime)));
+    if (m_CountTime >= scoreCountSeconds) m_Counting = false;
+}
+
 void ResultUIManager::BeginClosingAnimation(int starsAchieved) {
+    if (scoreText) scoreText->SetText(engine::Format(SCORE_FORMAT, CountedScore(0)));
+    if (bestScoreText)
+        bestScoreText->SetText(m_NewBestScore ? std::string(NEW_BEST_SCORE_TEXT)
+                                              : engine::Format(BEST_SCORE_FORMAT, m_BestScore));
+    m_Counting = true;
+    m_CountTime = 0;
+    if (replayButton) {
+        const int global = LevelManager::ConvertLevelAndStageIndexToGlobalStageIndex(m_LevelIndex, m_StageIndex);
+        auto replay = LoadStageReplay(global);
+        if (!replay) engine::Log::Warning("The replay of stage " + std::to_string(global) + " cannot be played: " + replay.ErrorText());
+        const bool playable = replay && *replay;
+        if (playable) m_ReplayRetry = (*replay)->retry;
+        replayButton->SetActive(playable);
+    }
     if (!closingAnimationController) return Missing("closingAnimationController");
     closingAnimationController->starsAchieved = starsAchieved;
     closingAnimationController->BeginAnimation();
 }
 
 void ResultUIManager::ClosingAnimationComplete() { Ads().ShowResultAd(); }
+
+void ResultUIManager::BtnReplayPressed() {
+    if (m_LeavingForNextStage) return;
+    m_LeavingForNextStage = true;
+    LeaveResultScreen();
+    SceneManagerWithParameters::LoadStage(m_LevelIndex, m_StageIndex, m_ReplayRetry, Consts::PLAY_MODE_REPLAY);
+}
 
 // ----- next stage
 

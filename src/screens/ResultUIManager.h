@@ -40,6 +40,12 @@ struct ResultUIManagerSettings {
     std::vector<std::shared_ptr<const engine::VideoClip>> resultVideoClips;
     // The ads the screen switches; null: the game's (through AdManager).
     ResultAds* ads = nullptr;
+    // Under the stars: the score, counted up from 0 while the stars fill, and the stage's best.
+    engine::UIText* scoreText = nullptr;
+    engine::UIText* bestScoreText = nullptr;
+    float scoreCountSeconds = 0.9f;
+    // Shown when the stage has a replay that reads.
+    engine::GameObject* replayButton = nullptr;
 };
 
 class ResultUIManager : public engine::BehaviourOf<ResultUIManager, ResultUIManagerSettings> {
@@ -53,6 +59,16 @@ public:
     // The cleared stage: level index from 0, stage number within the level from 1.
     int m_LevelIndex = 0;
     int m_StageIndex = 0;
+    // Its score, the stage's best score and whether this clear set it; set with the stage.
+    int m_Score = 0;
+    int m_BestScore = 0;
+    bool m_NewBestScore = false;
+
+    static constexpr const char* SCORE_FORMAT = "{0}kcal";
+    static constexpr const char* BEST_SCORE_FORMAT = "ベスト {0}kcal";
+    static constexpr const char* NEW_BEST_SCORE_TEXT = "ベスト更新！";
+    // The score shown t seconds into the count.
+    int CountedScore(float t) const;
 
     // stageTitle shows the opening text of the stage record of (m_LevelIndex, m_StageIndex).
     void SetUpStageTitle();
@@ -63,6 +79,8 @@ public:
     // Shares the stage title with one of the four share pictures, written once into the
     // persistent data folder.
     void BtnTwitterSharePressed();
+    // Plays the stage's last replay, which comes back to this screen at its end.
+    void BtnReplayPressed();
     // The banner back in place of the rectangle and the result jingle stopped: for every way
     // off the result screen (next stage, retry, home).
     void LeaveResultScreen();
@@ -77,6 +95,7 @@ public:
 
 protected:
     void Start() override;
+    void Update(float dt) override;
     void OnDisable() override;
     void OnDestroy() override;
 
@@ -88,6 +107,9 @@ private:
     engine::ListenerId m_NextStageListener = 0;
     engine::ListenerId m_InterstitialListener = 0;
     bool m_LeavingForNextStage = false;
+    bool m_Counting = false;
+    float m_CountTime = 0;
+    bool m_ReplayRetry = false;
 };
 
 }  // namespace cheesepot

@@ -43,16 +43,19 @@ std::shared_ptr<engine::AsyncLoad> SceneManagerWithParameters::LoadSceneAsync(co
     return engine::Engine::Current().LoadSceneAsync(sceneName);
 }
 
-std::shared_ptr<SceneParameters> SceneManagerWithParameters::StageParameters(int level, int stage, bool retry) {
-    return std::make_shared<SceneParameters>(SceneParameters{
+std::shared_ptr<SceneParameters> SceneManagerWithParameters::StageParameters(int level, int stage, bool retry,
+                                                                             std::string_view playMode) {
+    auto parameters = std::make_shared<SceneParameters>(SceneParameters{
         {std::string(Consts::KEY_SELECTED_LEVEL), std::to_string(level)},
         {std::string(Consts::KEY_SELECTED_STAGE), std::to_string(stage)},
         {std::string(Consts::KEY_USER_DID_RETRY), retry ? "1" : "0"},
     });
+    if (!playMode.empty()) (*parameters)[std::string(Consts::KEY_PLAY_MODE)] = std::string(playMode);
+    return parameters;
 }
 
-void SceneManagerWithParameters::LoadStage(int level, int stage, bool retry) {
-    Load(GAMEPLAY_SCENE, StageParameters(level, stage, retry));
+void SceneManagerWithParameters::LoadStage(int level, int stage, bool retry, std::string_view playMode) {
+    Load(GAMEPLAY_SCENE, StageParameters(level, stage, retry, playMode));
 }
 
 std::shared_ptr<SceneParameters> SceneManagerWithParameters::GetSceneParameters() { return Parameters(); }

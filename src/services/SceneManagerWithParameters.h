@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Engine.h"
 
@@ -35,8 +36,10 @@ public:
                                                              const std::string& paramValue);
 
     // The parameters that open stage (level index, stage number) of the gameplay scene.
-    static std::shared_ptr<SceneParameters> StageParameters(int level, int stage, bool retry);
-    static void LoadStage(int level, int stage, bool retry);
+    // A play mode (Consts::KEY_PLAY_MODE) other than the empty one is passed on with them.
+    static std::shared_ptr<SceneParameters> StageParameters(int level, int stage, bool retry,
+                                                            std::string_view playMode = {});
+    static void LoadStage(int level, int stage, bool retry, std::string_view playMode = {});
 
     // None before anything set them.
     static std::shared_ptr<SceneParameters> GetSceneParameters();

@@ -11,6 +11,14 @@ bool Consts::HoldsInt(std::string_view key) {
     for (std::string_view intKey : {KEY_SELECTED_LEVEL, KEY_EDITOR_SELECTED_STAGE, KEY_LARGEST_CLEARED_STAGE,
                                     KEY_ALREADY_REVIEW})
         if (key == intKey) return true;
+    for (std::string_view format :
+         {KEY_STAGE_BEST_SCORE_FORMAT, KEY_STAGE_CLEARED_WITH_HINT_FORMAT, KEY_STAGE_FAILED_TRIES_FORMAT}) {
+        const size_t hole = format.find("{0}");
+        const std::string_view head = format.substr(0, hole), tail = format.substr(hole + 3);
+        if (key.size() > head.size() + tail.size() && key.starts_with(head) && key.ends_with(tail) &&
+            engine::ParseInt(key.substr(head.size(), key.size() - head.size() - tail.size())))
+            return true;
+    }
     // "stage_{0}_level_{1}_cleared"
     constexpr std::string_view PREFIX = "stage_", MIDDLE = "_level_", SUFFIX = "_cleared";
     if (!key.starts_with(PREFIX) || !key.ends_with(SUFFIX)) return false;

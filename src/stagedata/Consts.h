@@ -59,9 +59,23 @@ struct Consts {
     static constexpr std::string_view KEY_ALREADY_REVIEW = "already_review";
     static constexpr int DEFAULT_ALREADY_REVIEW = 0;
 
+    // Per global stage ({0}: the global stage index in decimal), ints: the best score of its
+    // clears (absent: none yet), 1 once it was cleared while a hint showed the way, and how many
+    // times it was lost since it was last cleared.
+    static constexpr std::string_view KEY_STAGE_BEST_SCORE_FORMAT = "stage_{0}_best_score";
+    static constexpr std::string_view KEY_STAGE_CLEARED_WITH_HINT_FORMAT = "stage_{0}_cleared_with_hint";
+    static constexpr std::string_view KEY_STAGE_FAILED_TRIES_FORMAT = "stage_{0}_failed_tries";
+
     // Scene-parameter keys (besides KEY_SELECTED_LEVEL). An absent KEY_USER_DID_RETRY means "0".
     static constexpr std::string_view KEY_SELECTED_STAGE = "selected_stage";
     static constexpr std::string_view KEY_USER_DID_RETRY = "user_did_retry";
+    // How the stage is played: absent for the player's own play, PLAY_MODE_REPLAY to watch the
+    // stage's last replay, PLAY_MODE_HINT with a ghost drawing the recorded solution.
+    static constexpr std::string_view KEY_PLAY_MODE = "play_mode";
+    static constexpr std::string_view PLAY_MODE_REPLAY = "replay";
+    static constexpr std::string_view PLAY_MODE_HINT = "hint";
+    // A replay file to play instead of the stage's last replay (cheesepot --input FILE).
+    static constexpr std::string_view KEY_REPLAY_FILE = "replay_file";
 
     // {0}: global stage index in decimal. The file lives in the persistent data folder.
     static constexpr std::string_view GLOBAL_STAGE_CLEARED_SCREENSHOT_NAME_FORMAT = "stage_{0}_screenshot.png";

@@ -196,6 +196,40 @@ void LevelManager::StoreLargestGlobalClearedStage(int globalStageIndex) {
         Settings::SetInt(Consts::KEY_LARGEST_CLEARED_STAGE, globalStageIndex);
 }
 
+std::optional<int> LevelManager::BestScore(int globalStageIndex) {
+    const std::string key = Format(Consts::KEY_STAGE_BEST_SCORE_FORMAT, globalStageIndex);
+    if (!Settings::HasKey(key)) return std::nullopt;
+    return std::max(0, Settings::GetInt(key, 0));
+}
+
+bool LevelManager::StoreBestScore(int globalStageIndex, int score) {
+    auto best = BestScore(globalStageIndex);
+    if (best && *best >= score) return false;
+    Settings::SetInt(Format(Consts::KEY_STAGE_BEST_SCORE_FORMAT, globalStageIndex), score);
+    return true;
+}
+
+bool LevelManager::ClearedWithHint(int globalStageIndex) {
+    return Settings::GetInt(Format(Consts::KEY_STAGE_CLEARED_WITH_HINT_FORMAT, globalStageIndex), 0) != 0;
+}
+
+void LevelManager::MarkClearedWithHint(int globalStageIndex) {
+    Settings::SetInt(Format(Consts::KEY_STAGE_CLEARED_WITH_HINT_FORMAT, globalStageIndex), 1);
+}
+
+int LevelManager::FailedTries(int globalStageIndex) {
+    return std::max(0, Settings::GetInt(Format(Consts::KEY_STAGE_FAILED_TRIES_FORMAT, globalStageIndex), 0));
+}
+
+void LevelManager::CountFailedTry(int globalStageIndex) {
+    Settings::SetInt(Format(Consts::KEY_STAGE_FAILED_TRIES_FORMAT, globalStageIndex), FailedTries(globalStageIndex) + 1);
+}
+
+void LevelManager::ResetFailedTries(int globalStageIndex) {
+    const std::string key = Format(Consts::KEY_STAGE_FAILED_TRIES_FORMAT, globalStageIndex);
+    if (Settings::HasKey(key)) Settings::DeleteKey(key);
+}
+
 int LevelManager::GetLargestClearedStage() {
     // A negative count (a hand-edited store) means none.
     return std::max(0, Settings::GetInt(Consts::KEY_LARGEST_CLEARED_STAGE, Consts::DEFAULT_LARGEST_CLEARED_STAGE));

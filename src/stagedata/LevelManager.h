@@ -191,6 +191,17 @@ public:
     static void MarkStageAsSolved(int level, int stage, int stars);
     static void StoreLargestGlobalClearedStage(int globalStageIndex);
     static int GetLargestClearedStage();
+    // The best score of a global stage's clears; none before its first clear.
+    static std::optional<int> BestScore(int globalStageIndex);
+    // Keeps the score when it beats the stored best (or there is none); true when it did.
+    static bool StoreBestScore(int globalStageIndex, int score);
+    // Whether the stage was cleared while a hint showed the way (kept once set).
+    static bool ClearedWithHint(int globalStageIndex);
+    static void MarkClearedWithHint(int globalStageIndex);
+    // Losses of the stage since it was last cleared.
+    static int FailedTries(int globalStageIndex);
+    static void CountFailedTry(int globalStageIndex);
+    static void ResetFailedTries(int globalStageIndex);
     // x = level index, y = stage number of the stage to play after (level, stage). Pass them on as
     // scene parameters with ParameterText.
     static engine::Vec2 NextStage(int level, int stage);

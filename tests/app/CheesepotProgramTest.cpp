@@ -93,6 +93,38 @@ TEST_F(CheesepotProgramTest, AScriptCutsTheCheeseOnStageOneTakesShotsAndQuits) {
     EXPECT_FALSE(fs::exists(m_scratch / "default")) << "and not the environment's";
 }
 
+TEST_F(CheesepotProgramTest, AClearKeepsItsReplayWhichTheProgramPlaysBackAsAScript) {
+    auto solution = StageOneSolution();
+    ASSERT_EQ(solution.size(), 5u);
+    std::ostringstream script;
+    script << "3.5 tap 540 1180\n"
+           << "4 swipe " << ReferenceX(solution[0]) << " " << ReferenceY(solution[1]) << " "
+           << ReferenceX(solution[2]) << " " << ReferenceY(solution[3]) << "\n"
+           << "9 quit\n";
+    const fs::path profile = m_scratch / "profile";
+    auto play = RunGame({"--headless", "--stage", "1", "--input", Script("play.txt", script.str()).string(), "--data",
+                         profile.string()},
+                        m_scratch.Path(), m_scratch / "default");
+    ASSERT_EQ(play.code, 0) << play.err;
+    const fs::path replay = profile / "replay_stage_1.txt";
+    ASSERT_TRUE(fs::exists(replay));
+    EXPECT_EQ(test_support::ReadWholeFile(replay).rfind("# cheesepot replay\n", 0), 0u);
+
+    auto again = RunGame({"--headless", "--input", replay.string(), "--data", profile.string()}, m_scratch.Path(),
+                         m_scratch / "default");
+    ASSERT_EQ(again.code, 0) << again.err;
+    EXPECT_NE(again.err.find("The replay of stage 1 ended CLEARED with 20kcal and 3 stars"), std::string::npos)
+        << again.err;
+    EXPECT_NE(again.err.find("as the play did"), std::string::npos) << again.err;
+    EXPECT_EQ(nlohmann::json::parse(again.out).at("stage"), 1);
+
+    // A replay file that does not read is refused before anything runs.
+    auto bad = RunGame({"--headless", "--input", Script("bad.txt", "# cheesepot replay\n# stage x\n").string(),
+                        "--data", profile.string()},
+                       m_scratch.Path(), m_scratch / "default");
+    EXPECT_EQ(bad.code, 2);
+}
+
 // The title's start button in the reference frame: the camera centres 10 world units on the
 // screen's height, and the button lies 1.25 units above the middle.
 constexpr double START_BUTTON_Y = 960 - 1.25 * 192;

@@ -56,10 +56,12 @@ TEST(ConstsTest, FilledNamesUsePlainDecimals) {
 
 TEST(ConstsTest, ProgressAndOtherIntKeysHoldInts) {
     for (std::string_view key : {"stage_1_level_0_cleared", "stage_10_level_4_cleared", "largest_cleared_stage",
-                                 "selected_level", "editor_selected_stage", "already_review"})
+                                 "selected_level", "editor_selected_stage", "already_review", "stage_12_best_score",
+                                 "stage_3_cleared_with_hint", "stage_50_failed_tries"})
         EXPECT_TRUE(Consts::HoldsInt(key)) << key;
     for (std::string_view key : {"gameplay_bg_color", "editor_selected_stage_score_string", "stage_x_level_0_cleared",
-                                 "stage_1_level_0", "stage__cleared", "twitter_url"})
+                                 "stage_1_level_0", "stage__cleared", "twitter_url", "stage__best_score",
+                                 "stage_x_failed_tries"})
         EXPECT_FALSE(Consts::HoldsInt(key)) << key;
 }
 

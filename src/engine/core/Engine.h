@@ -78,6 +78,10 @@ public:
     // Runs frames of dt until the game time has advanced by seconds (or the predicate holds).
     void RunFor(double seconds, float dt = 1.0f / 60.0f, const std::function<bool()>& stop = {});
     bool InFrame() const { return m_inFrame; }
+    // How fast a paced runner shows the frames (2: twice as many a second). The frames themselves
+    // and their time step do not change, so the play is the same at any speed.
+    void SetPlaybackSpeed(double speed) { m_playbackSpeed = speed > 0 ? speed : 1; }
+    double PlaybackSpeed() const { return m_playbackSpeed; }
 
     // Time and clocks
     TimeState& Time() { return m_time; }
@@ -134,6 +138,7 @@ public:
     size_t BehaviourCount() const { return m_updateList.size(); }
 
 private:
+    double m_playbackSpeed = 1;
     // Visits active objects of the active and persistent scenes until fn returns false.
     void ForEachLiveObject(const std::function<bool(GameObject&)>& fn) const;
     void RunStarts();

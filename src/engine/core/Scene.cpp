@@ -135,6 +135,10 @@ void Scene::ForEachObject(const std::function<void(GameObject&)>& fn, bool inclu
 }
 
 uint64_t Scene::TransformHash() const {
+    return TransformHash([](GameObject&) { return true; });
+}
+
+uint64_t Scene::TransformHash(const std::function<bool(GameObject&)>& include) const {
     uint64_t hash = 1469598103934665603ull;  // FNV-1a over the float bits
     auto mix = [&](float v) {
         uint32_t bits;
@@ -145,6 +149,7 @@ uint64_t Scene::TransformHash() const {
         }
     };
     ForEachObject([&](GameObject& o) {
+        if (!include(o)) return;
         Vec3 p = o.transform().Position();
         Vec3 s = o.transform().LossyScale();
         mix(p.x);

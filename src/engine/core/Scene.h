@@ -57,8 +57,10 @@ public:
     }
     const std::vector<SceneSystem*>& Systems() const { return m_systemOrder; }
 
-    // Hash of every object's world position, angle and scale bits, in hierarchy order.
+    // Hash of every object's world position, angle and scale bits, in hierarchy order; or of
+    // the objects the filter takes.
     uint64_t TransformHash() const;
+    uint64_t TransformHash(const std::function<bool(GameObject&)>& include) const;
 
 private:
     friend class Engine;

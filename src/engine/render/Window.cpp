@@ -214,32 +214,32 @@ RunResult RunWindow(const RunOptions& options, const std::function<void(Engine&)
     Graphics::SetBackend(std::move(opened).Value());
     RunResult result;
     {
-        // A script runs on the fixed step of a virtual clock; otherwise frames follow real time.
-        const bool scripted = player.has_value();
+        // Every frame is one fixed step of a virtual clock, paced to real time: a play is the same
+        // frames whatever the machine (its replay shows the same), and a slow frame slows the game
+        // rather than skipping time.
         auto realClock = std::make_shared<SystemClock>();
         EngineOptions engineOptions;
-        if (!scripted) engineOptions.clock = realClock;
-        std::optional<double> last;  // the start of the last frame; the first one starts the count
         double frameStart = 0;
         FrameLoop loop{options, player, options.frames ? *options.frames : UNLIMITED, false,
                        [&]() -> float {
-                           const double now = realClock->Now();
-                           const float dt = scripted ? FIXED_DT : static_cast<float>(now - last.value_or(now));
-                           last = frameStart = now;
-                           return dt;
+                           frameStart = realClock->Now();
+                           return FIXED_DT;
                        }};
         loop.beforeFrame = [&](Engine& engine) {
             window->PollEvents(engine);
             return !engine.QuitRequested();
         };
-        // Without vertical sync, keep to about 60 frames a second.
+        // Without vertical sync, keep to about 60 frames a second (times the playback speed).
+        Engine* running = nullptr;
         loop.afterFrame = [&] {
             const double spent = realClock->Now() - frameStart;
-            if (spent < FIXED_DT) std::this_thread::sleep_for(std::chrono::duration<double>(FIXED_DT - spent));
+            const double frame = FIXED_DT / (running ? running->PlaybackSpeed() : 1.0);
+            if (spent < frame) std::this_thread::sleep_for(std::chrono::duration<double>(frame - spent));
         };
         FrameStatsOverlay overlay(loop.stats);
         window->SetStatsToggle([&] { overlay.Toggle(); });
         Engine engine(engineOptions);
+        running = &engine;
         result = loop.Run(engine, setup);
         window->SetStatsToggle(nullptr);
     }

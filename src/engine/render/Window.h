@@ -18,9 +18,9 @@
 //   line naming the script's line, before anything runs), 3 when an `expect` of the script
 //   is unmet (one line naming its line and what was found; the run ends there).
 //
-// With --input the frames are of the fixed 1/60 s step on a virtual clock, in the window too
-// (paced to about 60 a second; a slow frame slows the game rather than skipping script time),
-// so a script plays the same frames in both. Its `expect` events are checked after the frame
+// Frames are of the fixed 1/60 s step on a virtual clock, headless and in the window (there
+// paced to about 60 a second, times the engine's playback speed; a slow frame slows the game
+// rather than skipping time), so a script or a recorded play gives the same frames in both. Its `expect` events are checked after the frame
 // is drawn: "scene NAME" (the active scene) always, other kinds as the program adds them to
 // RunOptions::expectations. Its `shot` events write the frame as PNG after it
 // is drawn, `quit` makes that frame the last. Headless without --frames, a script run ends after
