@@ -13,6 +13,8 @@ struct HandTutorialNames {
     static constexpr const char* GUIDE = "Guide";
     static constexpr const char* SWIPE_CLIP = "Swipe";
     static constexpr const char* RIM = "Rim";
+    static constexpr const char* CREASE = "Crease";
+    static constexpr const char* NAIL = "Nail";
 };
 
 // Half the length of the shown swipe, world units at scale 1.
