@@ -38,8 +38,8 @@ public:
 // Whole-file helpers shared by the platform code. Errors name the file and the system's reason.
 // Only a regular file of at most maxBytes is read: a FIFO, a device or a folder is refused at
 // once (nothing waits for a writer), and so is a larger file, also one that grows while read.
-constexpr size_t MAX_TEXT_FILE_BYTES = size_t{16} << 20;     // settings, level files, scripts, pages
-constexpr size_t MAX_BINARY_FILE_BYTES = size_t{256} << 20;  // pictures, sounds, videos
+constexpr size_t MAX_TEXT_FILE_BYTES = size_t{16} << 20;     // settings, level files, scripts
+constexpr size_t MAX_BINARY_FILE_BYTES = size_t{256} << 20;  // pages, pictures, sounds, videos
 Result<std::string> ReadTextFile(const std::filesystem::path& file, size_t maxBytes = MAX_TEXT_FILE_BYTES);
 Result<std::vector<uint8_t>> ReadBinaryFile(const std::filesystem::path& file,
                                             size_t maxBytes = MAX_BINARY_FILE_BYTES);
