@@ -173,9 +173,13 @@ Status UpdateFileLocked(const fs::path& file,
     int fd = -1;
     // Another writer may replace the file while this one waits for the lock: the lock then holds
     // a file that is gone, and the new one is locked instead.
+    bool missing = false;
     for (int attempt = 0; attempt < 1000; ++attempt) {
         fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        if (fd < 0 && errno == ENOENT) break;  // a new file: nothing to lock yet
+        if (fd < 0 && errno == ENOENT) {
+            missing = true;  // a new file: nothing to lock yet
+            break;
+        }
         if (fd < 0) return fail(ErrnoText(errno));
         struct stat held {}, now {};
         if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
@@ -194,6 +198,8 @@ Status UpdateFileLocked(const fs::path& file,
         ::close(fd);
         fd = -1;
     }
+    // Never taken for a missing file: that would write over what the other writers keep adding.
+    if (fd < 0 && !missing) return fail("it was replaced again and again while waiting for its lock");
     std::optional<std::string> current;
     if (fd >= 0) {
         auto text = ReadTextFile(target);
