@@ -81,7 +81,8 @@ engine::Routine GameManager::CaptureScreenshot(std::string fileName) {
     // Headless runs that skip drawing draw this one frame for the picture.
     if (!engine::Graphics::DrawingEnabled()) engine::Graphics::DrawFrame();
     const auto file = engine::Paths::PersistentDataPath() / fileName;
-    if (auto written = engine::ScreenCapture::WriteFramePng(file); !written)
+    // Only the selection screen reads it back: written fast rather than small.
+    if (auto written = engine::ScreenCapture::WriteFramePng(file, engine::Image::PngWrite::FAST); !written)
         Log::Warning("The cleared-stage screenshot was not saved: " + written.ErrorText());
 }
 

@@ -106,7 +106,7 @@ Result<Image> Image::ReadPng(const std::filesystem::path& file, int maxSide) {
     return image;
 }
 
-Result<std::vector<uint8_t>> Image::EncodePng() const {
+Result<std::vector<uint8_t>> Image::EncodePng(PngWrite how) const {
     if (Empty()) return Error{"cannot encode an empty image as PNG"};
     png_image png;
     std::memset(&png, 0, sizeof png);
@@ -114,6 +114,7 @@ Result<std::vector<uint8_t>> Image::EncodePng() const {
     png.width = static_cast<png_uint_32>(m_width);
     png.height = static_cast<png_uint_32>(m_height);
     png.format = PNG_FORMAT_RGBA;
+    if (how == PngWrite::FAST) png.flags |= PNG_IMAGE_FLAG_FAST;
     // One pass into a buffer of the worst-case size instead of compressing twice.
     std::vector<uint8_t> out(PNG_IMAGE_PNG_SIZE_MAX(png));
     png_alloc_size_t size = out.size();
@@ -124,8 +125,8 @@ Result<std::vector<uint8_t>> Image::EncodePng() const {
     return out;
 }
 
-Status Image::WritePng(const std::filesystem::path& file) const {
-    auto bytes = EncodePng();
+Status Image::WritePng(const std::filesystem::path& file, PngWrite how) const {
+    auto bytes = EncodePng(how);
     if (!bytes) return Error{Format("Cannot write PNG {0}: {1}", file.string(), bytes.ErrorText())};
     const auto& data = bytes.Value();
     return WriteFileAtomically(file, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));

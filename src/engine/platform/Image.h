@@ -62,8 +62,10 @@ public:
     static Result<Image> DecodePng(const std::vector<uint8_t>& bytes, int maxSide = MAX_SIDE);
     // Names the image after the file name without its extension.
     static Result<Image> ReadPng(const std::filesystem::path& file, int maxSide = MAX_SIDE);
-    Result<std::vector<uint8_t>> EncodePng() const;
-    Status WritePng(const std::filesystem::path& file) const;  // atomic
+    // Fast: several times quicker to write, larger; for pictures only the game reads back.
+    enum class PngWrite { SMALL, FAST };
+    Result<std::vector<uint8_t>> EncodePng(PngWrite how = PngWrite::SMALL) const;
+    Status WritePng(const std::filesystem::path& file, PngWrite how = PngWrite::SMALL) const;  // atomic
 
 private:
     int m_width = 0, m_height = 0;

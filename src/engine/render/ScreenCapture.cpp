@@ -21,7 +21,9 @@ Image ScreenCapture::ReadPixels(int x, int y, int width, int height) {
     return Graphics::Backend().FrameImage().Crop(x, y, width, height);
 }
 
-Status ScreenCapture::WriteFramePng(const std::filesystem::path& file) { return Graphics::Backend().FrameImage().WritePng(file); }
+Status ScreenCapture::WriteFramePng(const std::filesystem::path& file, Image::PngWrite how) {
+    return Graphics::Backend().FrameImage().WritePng(file, how);
+}
 
 void ScreenCapture::CaptureScreenshot(const std::filesystem::path& file) {
     Engine* engine = Engine::CurrentOrNull();

@@ -17,7 +17,7 @@ public:
     // Errors are logged.
     static void CaptureScreenshot(const std::filesystem::path& file);
     // Writes the last drawn frame now.
-    static Status WriteFramePng(const std::filesystem::path& file);
+    static Status WriteFramePng(const std::filesystem::path& file, Image::PngWrite how = Image::PngWrite::SMALL);
     // Writes the files asked for during the frame (called after drawing).
     static void FulfilPending();
 };

@@ -95,11 +95,13 @@ TEST(ImageTest, RoundTripKeepsEveryPixelAndNamesTheFile) {
         EXPECT_EQ(decoded->Height(), height);
         EXPECT_EQ(decoded->Pixels(), image.Pixels());
 
-        ASSERT_TRUE(image.WritePng(scratch / "stage_12_screenshot.png").Ok());
-        auto read = Image::ReadPng(scratch / "stage_12_screenshot.png");
-        ASSERT_TRUE(read.Ok()) << read.ErrorText();
-        EXPECT_EQ(read->Pixels(), image.Pixels());
-        EXPECT_EQ(read->Name(), "stage_12_screenshot");
+        for (auto how : {Image::PngWrite::SMALL, Image::PngWrite::FAST}) {
+            ASSERT_TRUE(image.WritePng(scratch / "stage_12_screenshot.png", how).Ok());
+            auto read = Image::ReadPng(scratch / "stage_12_screenshot.png");
+            ASSERT_TRUE(read.Ok()) << read.ErrorText();
+            EXPECT_EQ(read->Pixels(), image.Pixels());
+            EXPECT_EQ(read->Name(), "stage_12_screenshot");
+        }
     }
     EXPECT_EQ(scratch.Names(), std::vector<std::string>{"stage_12_screenshot.png"});
 }
