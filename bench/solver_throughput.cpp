@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
     if (!data.Ok()) return 1;
     engine::Paths::SetPersistentDataPath(data.Path());
     engine::Settings::UseFile(data / "settings.json");
+    engine::SetWritesWaitForDisk(false);  // the scratch folder goes at the end
     auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < SINGLE_CORE_PLAYS; ++i) {
         cheesepot::StageRunOptions run;

@@ -13,6 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/Resources.h"
 #include "engine/platform/Settings.h"
 #include "scenes/StageRunner.h"
 #include "stagedata/StageSolutions.h"
@@ -49,6 +50,7 @@ int main() {
     engine::Paths::SetAssetPath(root / "assets");
     engine::Paths::SetPersistentDataPath(data.Path());
     engine::Settings::UseFile(data / "settings.json");
+    engine::SetWritesWaitForDisk(false);  // the scratch folder goes at the end
 
     std::vector<std::vector<double>> ratios(solutions.size());
     std::vector<double> totals;

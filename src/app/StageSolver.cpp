@@ -20,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/Resources.h"
 #include "engine/platform/Settings.h"
 
 namespace cheesepot {
@@ -94,6 +95,7 @@ std::string JobLine(const Job& job) {
     if (!mkdtemp(scratch.data())) _exit(3);
     engine::Paths::SetPersistentDataPath(scratch);
     engine::Settings::UseFile(std::filesystem::path(scratch) / engine::Settings::FILE_NAME);
+    engine::SetWritesWaitForDisk(false);  // the worker's folder goes with it
     std::string buffer;
     char chunk[4096];
     for (;;) {

@@ -76,6 +76,7 @@ int main(int argc, char** argv) {
         scratch = (temp / "cheesepot-sim-XXXXXX").string();
         if (!mkdtemp(scratch.data())) return NoScratch(temp.string(), std::strerror(errno));
         dataFolder = scratch;
+        engine::SetWritesWaitForDisk(false);  // the folder goes at the end
     }
     engine::Paths::SetPersistentDataPath(dataFolder);
     engine::Settings::UseFile(engine::Paths::PersistentDataPath() / engine::Settings::FILE_NAME);

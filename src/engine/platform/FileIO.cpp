@@ -108,6 +108,13 @@ Result<std::vector<uint8_t>> ReadBinaryFile(const fs::path& file, size_t maxByte
     return ReadWhole<std::vector<uint8_t>>(file, maxBytes);
 }
 
+namespace {
+std::atomic<bool> g_waitForDisk{true};
+}  // namespace
+
+void SetWritesWaitForDisk(bool wait) { g_waitForDisk.store(wait); }
+bool WritesWaitForDisk() { return g_waitForDisk.load(); }
+
 Status WriteFileAtomically(const fs::path& file, std::string_view bytes) {
     auto fail = [&](std::string_view step, int err) {
         return Error{Format("Cannot write {0} ({1}): {2}", file.string(), step, ErrnoText(err))};
@@ -138,11 +145,13 @@ Status WriteFileAtomically(const fs::path& file, std::string_view bytes) {
     struct stat old {};
     if (::stat(file.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
     if (!WriteAll(fd, bytes)) return abandon("writing");
-    if (::fsync(fd) != 0) return abandon("flushing to disk");
+    const bool waitForDisk = WritesWaitForDisk();
+    if (waitForDisk && ::fsync(fd) != 0) return abandon("flushing to disk");
     int closed = ::close(fd);
     fd = -1;
     if (closed != 0) return abandon("closing");
     if (::rename(temp.c_str(), file.c_str()) != 0) return abandon("replacing the old file");
+    if (!waitForDisk) return Success();
 
     // The rename itself must reach the disk too.
     int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -46,6 +46,11 @@ Result<std::vector<uint8_t>> ReadBinaryFile(const std::filesystem::path& file,
 // Atomic write: temporary file next to the target, flush, fsync, rename, fsync of the folder.
 // On failure the old file is left as it was and no temporary file stays behind.
 Status WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes);
+// Whether atomic writes wait for the disk (the two fsyncs); on by default. A program whose data
+// folder is thrown away at its end (the simulator's private folder, the solver's workers) turns
+// it off: its writes stay atomic, they only no longer wait for the disk.
+void SetWritesWaitForDisk(bool wait);
+bool WritesWaitForDisk();
 // Removes the temporary files that writes of this file left behind when their process was killed
 // (those of processes still running are theirs); the number removed. Call it only where no
 // write of this process is under way.

@@ -1,5 +1,6 @@
 // The platform's process-wide state: path overrides, the data folder and the settings store in
-// it (file and contents), resource overrides and the link opener's record and launch switch.
+// it (file and contents), resource overrides, whether writes wait for the disk, and the link
+// opener's record and launch switch.
 #include <filesystem>
 #include <system_error>
 
@@ -23,6 +24,7 @@ void EmptyFolder(const std::filesystem::path& folder) {
     EmptyFolder(test_support::ScratchDataFolder());
     engine::Settings::UseFile({});
     engine::Resources::ClearOverrides();
+    engine::SetWritesWaitForDisk(true);
     engine::LinkOpener::WaitForOpeners();
     engine::LinkOpener::ResetRecord();
     engine::LinkOpener::SetLaunchEnabled(true);
