@@ -130,17 +130,21 @@ TEST(UpdateFileLockedTest, FollowsLinksAndRefusesSpecialFiles) {
     EXPECT_EQ(ReadTextFile(scratch / "new.json").ValueOr(""), "+");
 }
 
+// Also when the writes do not wait for the disk (a scratch folder's).
 TEST(WriteFileAtomicallyTest, CreatesAndReplacesLeavingNothingElse) {
-    ScratchFolder scratch;
-    const fs::path file = scratch / "data.json";
-    ASSERT_TRUE(WriteFileAtomically(file, "first").Ok());
-    EXPECT_EQ(ReadTextFile(file).Value(), "first");
-    ::chmod(file.c_str(), 0640);
-    ASSERT_TRUE(WriteFileAtomically(file, std::string(100000, 'x')).Ok());
-    EXPECT_EQ(ReadTextFile(file).Value(), std::string(100000, 'x'));
-    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_EQ(scratch.Names(), std::vector<std::string>{"data.json"});
+    for (bool wait : {true, false}) {
+        SetWritesWaitForDisk(wait);
+        ScratchFolder scratch;
+        const fs::path file = scratch / "data.json";
+        ASSERT_TRUE(WriteFileAtomically(file, "first").Ok());
+        EXPECT_EQ(ReadTextFile(file).Value(), "first");
+        ::chmod(file.c_str(), 0640);
+        ASSERT_TRUE(WriteFileAtomically(file, std::string(100000, 'x')).Ok());
+        EXPECT_EQ(ReadTextFile(file).Value(), std::string(100000, 'x'));
+        EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        EXPECT_EQ(scratch.Names(), std::vector<std::string>{"data.json"});
+    }
 }
 
 TEST(WriteFileAtomicallyTest, FailureNamesFileAndLeavesOldStateAlone) {
