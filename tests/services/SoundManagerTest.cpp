@@ -291,5 +291,8 @@ TEST_F(SoundManagerTest, TheGameSetupLoadsEveryClip) {
                              m->ingredientFellInPotSound, m->gameOver, m->gameCleared, m->countdownTick})
         EXPECT_NE(slot->clip, nullptr);
     EXPECT_FALSE(engine::Log::Contains(engine::LogLevel::Error, "Sounds/"));
+    // The two music loops last a minute or more, so their bars do not come round every few seconds.
+    for (const auto& music : {m->topSceneBackground, m->background})
+        EXPECT_GE(music->clip->Length(), 60.0) << music->clip->Name();
     EXPECT_EQ(CreateSoundManager(engine.ActiveScene()), nullptr) << "one manager for the run";
 }

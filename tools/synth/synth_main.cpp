@@ -255,25 +255,26 @@ std::vector<std::string> Tokens(const std::string& line) {
 }
 
 // One part of a song: a note name per step, "-" holds the note before, "." rests.
+// It starts `from` seconds into the song.
 void AddPart(Samples& song, const std::string& steps, double stepSeconds, const Tone& tone, float gain,
-             double articulation = 0.88) {
+             double articulation = 0.88, double from = 0) {
     const auto tokens = Tokens(steps);
     for (size_t i = 0; i < tokens.size(); ++i) {
         if (tokens[i] == "-" || tokens[i] == ".") continue;
         size_t held = 1;
         while (i + held < tokens.size() && tokens[i + held] == "-") ++held;
         const Samples voice = RenderTone(NoteFrequency(tokens[i]), held * stepSeconds * articulation, tone);
-        Mix(song, voice, ToSamples(i * stepSeconds), gain, true);
+        Mix(song, voice, ToSamples(from + i * stepSeconds), gain, true);
     }
 }
 
 // Drums: "k" kick, "s" snare, "h" hat, "." nothing; one letter per step.
 void AddDrums(Samples& song, const std::string& pattern, double stepSeconds, float kick, float snare, float hat,
-              uint32_t seed) {
+              uint32_t seed, double from = 0) {
     Noise noise(seed);
     const Samples k = Kick();
     for (size_t i = 0; i < pattern.size(); ++i) {
-        const int at = ToSamples(i * stepSeconds);
+        const int at = ToSamples(from + i * stepSeconds);
         switch (pattern[i]) {
             case 'k': Mix(song, k, at, kick, true); break;
             case 's': Mix(song, Snare(noise), at, snare, true); break;
@@ -320,45 +321,88 @@ Tone Arp() {
     return t;
 }
 
-Samples TitleMusic() {
-    // 120 bpm, four bars of C, Am, F, G; eighth-note steps.
-    const double step = 60.0 / 120 / 2;
-    Samples song(ToSamples(32 * step));
-    AddPart(song,
-            "E5 - G5 - C6 - G5 E5   A5 - G5 E5 C5 - E5 -   F5 - A5 - C6 - A5 F5   G5 - F5 D5 B4 - D5 -",
-            step, Lead(), 0.30f);
-    AddPart(song,
-            "C3 . C4 . G3 . C4 .   A2 . A3 . E3 . A3 .   F2 . F3 . C3 . F3 .   G2 . G3 . D3 . G3 .",
-            step, Bass(), 0.32f, 0.8);
-    AddPart(song,
-            Arpeggio({{"C4", "E4", "G4", "C5"}, {"A3", "C4", "E4", "A4"}, {"F3", "A3", "C4", "F4"}, {"G3", "B3", "D4", "G4"}}),
-            step / 2, Arp(), 0.07f, 0.7);
-    std::string drums;
-    for (int bar = 0; bar < 4; ++bar) drums += "khshkhsh";
-    AddDrums(song, drums, step, 0.22f, 0.08f, 0.05f, 11);
+// One section of a song: its lead and bass (eighth-note steps, as AddPart reads them), its chords
+// (one a bar, played as a sixteenth-note arpeggio), its drums (one letter an eighth) and the
+// gains that set its mood.
+struct Section {
+    std::string lead, bass;
+    std::vector<std::vector<std::string>> chords;
+    std::string drumBar;  // repeated over the section's bars; the last bar takes `fill`
+    std::string fill;
+    float leadGain = 0.30f, bassGain = 0.30f, arpGain = 0.06f, drumGain = 1;
+};
+
+// The sections one after another from the start; the song loops, so each voice's tail runs into
+// the start and the last section leads back to the first without a seam.
+Samples Song(const std::vector<Section>& sections, double step, float kick, float snare, float hat, uint32_t seed) {
+    size_t bars = 0;
+    for (const Section& section : sections) bars += section.chords.size();
+    Samples song(ToSamples(double(bars) * 8 * step));
+    double at = 0;
+    uint32_t n = 0;
+    for (const Section& section : sections) {
+        if (!section.lead.empty()) AddPart(song, section.lead, step, Lead(), section.leadGain, 0.88, at);
+        if (!section.bass.empty()) AddPart(song, section.bass, step, Bass(), section.bassGain, 0.7, at);
+        if (section.arpGain > 0) AddPart(song, Arpeggio(section.chords), step / 2, Arp(), section.arpGain, 0.7, at);
+        std::string drums;
+        for (size_t bar = 0; bar < section.chords.size(); ++bar)
+            drums += bar + 1 == section.chords.size() && !section.fill.empty() ? section.fill : section.drumBar;
+        if (section.drumGain > 0)
+            AddDrums(song, drums, step, kick * section.drumGain, snare * section.drumGain, hat * section.drumGain, seed + n++, at);
+        at += double(section.chords.size()) * 8 * step;
+    }
     return song;
 }
 
+using Chords = std::vector<std::vector<std::string>>;
+const std::vector<std::string> C{"C4", "E4", "G4", "C5"}, Am{"A3", "C4", "E4", "A4"}, F{"F3", "A3", "C4", "F4"},
+    G{"G3", "B3", "D4", "G4"}, Em{"E3", "G3", "B3", "E4"}, Dm{"D3", "F3", "A3", "D4"};
+
+Samples TitleMusic() {
+    // 120 bpm, 32 bars (64 s): a theme, its answer an octave up, a calmer middle on other chords,
+    // a breakdown of arpeggios over the bass, and the theme again.
+    const double step = 60.0 / 120 / 2;
+    const std::string bassA = "C3 . C4 . G3 . C4 .   A2 . A3 . E3 . A3 .   F2 . F3 . C3 . F3 .   G2 . G3 . D3 . G3 .";
+    const std::string theme = "E5 - G5 - C6 - G5 E5   A5 - G5 E5 C5 - E5 -   F5 - A5 - C6 - A5 F5   G5 - F5 D5 B4 - D5 -";
+    Section a{theme + "  " + "E5 - G5 - C6 - D6 E6   C6 - A5 - E5 - A5 -   F5 - A5 C6 F6 - E6 D6   D6 - B5 G5 D5 - G5 -",
+              bassA + "  " + bassA, {C, Am, F, G, C, Am, F, G}, "khshkhsh", "khshkhss"};
+    Section b{"A4 - C5 - F5 - E5 -   D5 - B4 - G4 - D5 -   E5 - G5 - B5 - G5 -   A5 - - - E5 - C5 -  "
+              "A4 - C5 - F5 - A5 -   G5 - F5 - D5 - B4 -   C5 - E5 - G5 - E5 -   C5 - - - - - . .",
+              "F2 . F3 . C3 . F3 .   G2 . G3 . D3 . G3 .   E2 . E3 . B2 . E3 .   A2 . A3 . E3 . A3 .  "
+              "F2 . F3 . C3 . F3 .   G2 . G3 . D3 . G3 .   C3 . C4 . G3 . C4 .   C3 . G2 . C3 . . .",
+              {F, G, Em, Am, F, G, C, C}, "k.h.k.hh", "k.h.khss", 0.26f, 0.3f, 0.05f, 0.8f};
+    Section breakdown{"", "A2 - - - A2 - - -   F2 - - - F2 - - -   C3 - - - C3 - - -   G2 - - - G2 - - -  "
+                          "A2 - - - A2 - - -   F2 - - - F2 - - -   G2 - - - G2 - - -   G2 - - - D3 - B2 -",
+                      {Am, F, C, G, Am, F, G, G}, "..h...h.", "..h.hhHH", 0, 0.28f, 0.11f, 0.6f};
+    Section last{theme + "  " + "E5 - G5 - C6 - G5 E5   A5 - C6 - E6 - C6 A5   F5 - A5 - C6 - A5 F5   G5 - A5 B5 D6 - B5 -",
+                 bassA + "  " + bassA, {C, Am, F, G, C, Am, F, G}, "khshkhsh", "khshkhsH"};
+    return Song({a, b, breakdown, last}, step, 0.22f, 0.08f, 0.05f, 11);
+}
+
 Samples GameplayMusic() {
-    // 150 bpm, eight bars of C G Am F C G F G; eighth-note steps.
+    // 150 bpm, 40 bars (64 s): the theme, a minor answer, the theme over busier drums, a bridge of
+    // long notes, and the theme to close the loop.
     const double step = 60.0 / 150 / 2;
-    Samples song(ToSamples(64 * step));
-    AddPart(song,
-            "C5 E5 G5 - E5 - C5 D5   D5 - B4 - G4 - B4 D5   E5 - A5 - G5 E5 C5 -   F5 - E5 - D5 C5 A4 -  "
-            "C5 E5 G5 - C6 - B5 A5   G5 - D5 - B4 D5 G5 -   A5 - G5 F5 E5 - D5 C5   D5 - - - G4 A4 B4 -",
-            step, Lead(), 0.30f);
-    AddPart(song,
-            "C3 C4 C3 C4 C3 C4 G3 C4   G2 G3 G2 G3 G2 G3 D3 G3   A2 A3 A2 A3 A2 A3 E3 A3   F2 F3 F2 F3 F2 F3 C3 F3  "
-            "C3 C4 C3 C4 C3 C4 G3 C4   G2 G3 G2 G3 G2 G3 D3 G3   F2 F3 F2 F3 F2 F3 C3 F3   G2 G3 G2 G3 D3 G3 B2 G3",
-            step, Bass(), 0.30f, 0.6);
-    AddPart(song,
-            Arpeggio({{"C4", "E4", "G4", "C5"}, {"G3", "B3", "D4", "G4"}, {"A3", "C4", "E4", "A4"}, {"F3", "A3", "C4", "F4"},
-                      {"C4", "E4", "G4", "C5"}, {"G3", "B3", "D4", "G4"}, {"F3", "A3", "C4", "F4"}, {"G3", "B3", "D4", "G4"}}),
-            step / 2, Arp(), 0.06f, 0.7);
-    std::string drums;
-    for (int bar = 0; bar < 8; ++bar) drums += bar == 7 ? "khshkhss" : "khshkhsH";
-    AddDrums(song, drums, step, 0.24f, 0.13f, 0.05f, 23);
-    return song;
+    const std::string theme =
+        "C5 E5 G5 - E5 - C5 D5   D5 - B4 - G4 - B4 D5   E5 - A5 - G5 E5 C5 -   F5 - E5 - D5 C5 A4 -  "
+        "C5 E5 G5 - C6 - B5 A5   G5 - D5 - B4 D5 G5 -   A5 - G5 F5 E5 - D5 C5   D5 - - - G4 A4 B4 -";
+    const std::string themeBass =
+        "C3 C4 C3 C4 C3 C4 G3 C4   G2 G3 G2 G3 G2 G3 D3 G3   A2 A3 A2 A3 A2 A3 E3 A3   F2 F3 F2 F3 F2 F3 C3 F3  "
+        "C3 C4 C3 C4 C3 C4 G3 C4   G2 G3 G2 G3 G2 G3 D3 G3   F2 F3 F2 F3 F2 F3 C3 F3   G2 G3 G2 G3 D3 G3 B2 G3";
+    const Chords themeChords{C, G, Am, F, C, G, F, G};
+    Section a{theme, themeBass, themeChords, "khshkhsH", "khshkhss"};
+    Section minor{"A4 C5 E5 - A5 - G5 E5   G5 - E5 - B4 - E5 G5   F5 - A5 - C6 - A5 F5   E5 - G5 - C6 - - -  "
+                  "D5 F5 A5 - D6 - C6 A5   B5 - G5 - D5 - G5 B5   G5 - E5 - B4 - E5 -   A5 - - - E5 D5 C5 B4",
+                  "A2 A3 A2 A3 E3 A3 E3 A3   E2 E3 E2 E3 B2 E3 B2 E3   F2 F3 F2 F3 C3 F3 C3 F3   C3 C4 C3 C4 G3 C4 G3 C4  "
+                  "D3 D4 D3 D4 A3 D4 A3 D4   G2 G3 G2 G3 D3 G3 D3 G3   E2 E3 E2 E3 B2 E3 B2 E3   A2 A3 A2 A3 E3 A3 G3 B3",
+                  {Am, Em, F, C, Dm, G, Em, Am}, "khshkhsh", "khskhsss", 0.28f, 0.3f, 0.06f, 1};
+    Section busy{theme, themeBass, themeChords, "khsHkhsH", "kkssksss", 0.30f, 0.30f, 0.08f, 1};
+    Section bridge{"A5 - - - G5 - F5 -   G5 - - - D5 - - -   E5 - - - G5 - B5 -   A5 - - - - - - -  "
+                   "A5 - - - C6 - A5 -   B5 - - - G5 - D5 -   E5 - G5 - C6 - - -   D6 - - - B5 - G5 -",
+                   "F2 - F3 - C3 - F3 -   G2 - G3 - D3 - G3 -   E2 - E3 - B2 - E3 -   A2 - A3 - E3 - A3 -  "
+                   "F2 - F3 - C3 - F3 -   G2 - G3 - D3 - G3 -   C3 - C4 - G3 - C4 -   G2 - G3 - D3 - B2 -",
+                   {F, G, Em, Am, F, G, C, G}, "k...s...", "k.s.s.ss", 0.26f, 0.28f, 0.09f, 0.7f};
+    return Song({a, minor, busy, bridge, a}, step, 0.24f, 0.13f, 0.05f, 23);
 }
 
 // ---- effects
@@ -593,8 +637,8 @@ struct Clip {
     Encoding encoding = Encoding::Wav;
 };
 
-// Vorbis quality of the music: about 110 kbit/s for mono.
-constexpr float MUSIC_QUALITY = 0.4f;
+// Vorbis quality of the music: about 70 kbit/s for mono, so a minute of it stays small.
+constexpr float MUSIC_QUALITY = 0.1f;
 
 // Writes the clip's file; its path, or the error.
 engine::Result<std::filesystem::path> WriteClip(const std::filesystem::path& folder, const Clip& clip, const Samples& s) {
