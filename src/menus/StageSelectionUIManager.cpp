@@ -164,6 +164,9 @@ void StageSelectionUIManager::FillCells() {
         d->levelIndex = m_SelectedLevel;
         d->m_StageIndex = i;
         d->StarAchieved(LevelManager::StarAchieved(i, m_SelectedLevel));
+        if (engine::Transform* bulb = Descendant(cell->transform(), StageItemUIControllerSettings::HINT_BULB))
+            bulb->gameObject().SetActive(LevelManager::ClearedWithHint(
+                LevelManager::ConvertLevelAndStageIndexToGlobalStageIndex(m_SelectedLevel, i)));
         d->SetStageNumberText();
         d->lockStatus(LevelManager::IsStageUnlocked(m_SelectedLevel, i) ? StageItemUIController::LockStatus::Unlocked
                                                                         : StageItemUIController::LockStatus::Locked);

@@ -36,6 +36,7 @@ struct StageItemUIControllerSettings {
     static constexpr const char* SCREENSHOT_IMAGE = "Screenshot";
     static constexpr const char* STARS = "Stars";  // its children are the star slots, in order
     static constexpr const char* STAGE_NUMBER = "StageNumber";
+    static constexpr const char* HINT_BULB = "HintBulb";  // shown once the stage was cleared with a hint
 
     int levelIndex = 0;
     int m_StageIndex = 1;

@@ -15,6 +15,7 @@
 #include "services/AdManager.h"
 #include "services/SceneManagerWithParameters.h"
 #include "services/SoundManager.h"
+#include "objects/HintGhost.h"
 #include "objects/IngredientController.h"
 #include "play/PlayRecorder.h"
 #include "screens/GamePlayUIManager.h"
@@ -87,6 +88,7 @@ void GameManager::Start() {
         SetUpGamePlay();
     }
 
+    if (editorMode != EditorMode::Editor) LoadHint();
     UpdateIngredients();
     m_HandTutorials.clear();
     for (auto* hand : engine::Engine::Current().FindGameObjectsWithTag(Consts::HAND_TUTORIAL_TAG))

@@ -15,6 +15,7 @@
 #include "objects/StageScoring.h"
 #include "screens/StagePlayState.h"
 #include "stagedata/StageCatalogues.h"
+#include "stagedata/StageSolutions.h"
 
 namespace engine {
 class Camera;
@@ -25,6 +26,7 @@ namespace cheesepot {
 class GamePlayUIManager;
 class IngredientController;
 class PlayRecorder;
+class HintGhost;
 class ResultUIManager;
 
 enum class EditorMode { GamePlay = 0, Editor = 1 };
@@ -104,6 +106,20 @@ public:
     PlayRecorder* recorder = nullptr;
     // A hash of where every body of the stage is: the same play gives the same hash.
     static std::string StageStateHash();
+    // ----- hints -----
+    // The ghost that draws the stage's recorded solution in a hint play.
+    HintGhost* hintGhost = nullptr;
+    static constexpr int FREE_HINT_AFTER_FAILED_TRIES = 3;
+    // Whether the stage has a recorded solution that reads (without one, one warning line).
+    bool HintAvailable() const { return m_hintSwipes.has_value(); }
+    // Asks for a hint: shown after a rewarded ad as the skip is; when no ad can be shown, given
+    // at once from the third lost try of the stage on. Given: the stage starts again with the ghost.
+    enum class HintOffer { AfterAd, Given, NeedsAd, None };
+    HintOffer RequestHint();
+    // Lost tries still to go before a hint comes without an ad.
+    int HintTriesLeft() const;
+    void StartHint();
+
     // Whether this clear beat the stage's best score (known from GameCleared on).
     bool newBestScore = false;
 
@@ -150,6 +166,9 @@ private:
     void ReloadAuthoringScene();
 
     std::optional<engine::ListenerId> m_nextStageListener;
+    std::optional<engine::ListenerId> m_hintListener;
+    std::optional<std::vector<ScriptedSwipe>> m_hintSwipes;
+    void LoadHint();
 };
 
 }  // namespace cheesepot

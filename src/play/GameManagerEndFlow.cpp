@@ -10,6 +10,8 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/ScreenCapture.h"
 #include "play/GameManager.h"
+#include <algorithm>
+#include "objects/HintGhost.h"
 #include "play/PlayRecorder.h"
 #include "screens/ClosingAnimationController.h"
 #include "screens/GamePlayUIManager.h"
@@ -117,6 +119,47 @@ void GameManager::Retry() {
     SceneManagerWithParameters::LoadStage(m_SelectedLevel, m_SelectedStage, true);
 }
 
+void GameManager::LoadHint() {
+    const int global = GlobalStageIndex();
+    auto solutions = LoadRecordedSolutions();
+    if (!solutions) {
+        Log::Warning("Stage " + std::to_string(global) + " has no hint: " + solutions.ErrorText());
+    } else if (auto found = solutions->find(global); found == solutions->end() || found->second.swipes.empty()) {
+        Log::Warning("Stage " + std::to_string(global) + " has no hint: no recorded solution");
+    } else {
+        m_hintSwipes = found->second.swipes;
+    }
+    if (gamePlayUIManager) gamePlayUIManager->SetHintAvailable(HintAvailable() && playMode != PlayMode::Replay);
+    if (playMode == PlayMode::Hint && hintGhost && m_hintSwipes) {
+        Log::Info("Stage " + std::to_string(global) + " is played with a hint");
+        hintGhost->Play(*m_hintSwipes);
+    }
+}
+
+int GameManager::HintTriesLeft() const {
+    return std::max(0, FREE_HINT_AFTER_FAILED_TRIES - LevelManager::FailedTries(GlobalStageIndex()));
+}
+
+GameManager::HintOffer GameManager::RequestHint() {
+    if (!HintAvailable()) return HintOffer::None;
+    if (auto* ads = AdManager::Instance; ads && ads->ShowRewardAd()) {
+        if (!m_hintListener) m_hintListener = AdManager::RewardAdClosed.Add(*this, [this] { StartHint(); });
+        return HintOffer::AfterAd;
+    }
+    if (HintTriesLeft() > 0) return HintOffer::NeedsAd;
+    StartHint();
+    return HintOffer::Given;
+}
+
+void GameManager::StartHint() {
+    if (m_hintListener) {
+        AdManager::RewardAdClosed.Remove(*m_hintListener);
+        m_hintListener.reset();
+    }
+    ResumePhysics();
+    SceneManagerWithParameters::LoadStage(m_SelectedLevel, m_SelectedStage, true, Consts::PLAY_MODE_HINT);
+}
+
 void GameManager::RequestViewRewaredAd() {
     auto* ads = AdManager::Instance;
     if (!ads || !ads->ShowRewardAd()) return;
@@ -152,6 +195,7 @@ void GameManager::OnDisable() {
     ClosingAnimationController::AnimationCompleteDelegate.RemoveAll(*this);
     AdManager::RewardAdClosed.RemoveAll(*this);
     m_nextStageListener.reset();
+    m_hintListener.reset();
 }
 
 }  // namespace cheesepot

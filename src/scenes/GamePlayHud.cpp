@@ -220,12 +220,26 @@ void BuildTutorialPopups(engine::Scene& scene, Transform* root, GamePlayHud& hud
     DismissOnClick(hud.tutorialOkButton, manager, tutorial.root);
 }
 
+// A bulb button at the top right of a popup's panel, captioned, and the line under the popup's
+// title that says why a hint needs an ad.
+engine::Button* BuildHintButton(engine::Scene& scene, ui::Popup& popup, GamePlayUIManager* manager, float messageY) {
+    Transform* panel = &popup.panel->transform();
+    engine::Button* button = ui::IconButton(scene, "BtnHint", panel, TOP_RIGHT, {-90, -95}, 124, ui::CHEESE, ui::PANEL_STROKE);
+    ui::BulbIcon(scene, &button->transform(), 64);
+    RectTransform* caption = ui::Element(scene, "Caption", &button->transform(), BOTTOM, {0, -22}, {160, 40});
+    ui::Label(scene, &caption->transform(), "Text", "ヒント", 30, ui::TEXT);
+    manager->hintButtons.push_back(button->gameObject());
+    manager->hintMessages.push_back(ui::PopupBody(scene, popup, "", 90, messageY, 30));
+    return button;
+}
+
 void BuildPausePopup(engine::Scene& scene, Transform* root, GamePlayHud& hud) {
     ui::Popup paused = ui::MakePopup(scene, "PausedPopup", root, {760, 820}, "ポーズ");
     hud.manager->pausedPopup = paused.root;
     hud.resumeButton = ui::PopupButton(scene, paused, "BtnResume", "つづける", 470, ui::ButtonKind::Primary);
     hud.pauseRetryButton = ui::PopupButton(scene, paused, "BtnRetry", "やりなおす", 290, ui::ButtonKind::Secondary);
     hud.pauseHomeButton = ui::PopupButton(scene, paused, "BtnHome", "ホーム", 110, ui::ButtonKind::Secondary);
+    hud.pauseHintButton = BuildHintButton(scene, paused, hud.manager, 600);
     hud.manager->pauseButton = hud.pauseButton;
     hud.manager->resumeButton = hud.resumeButton;
 }
@@ -239,6 +253,7 @@ void BuildGameOverPopup(engine::Scene& scene, Transform* root, GamePlayHud& hud)
     hud.gameOverSkipButton = ui::PopupButton(scene, gameOver, "BtnSkip", "スキップ", 290, ui::ButtonKind::Secondary);
     hud.gameOverHomeButton = ui::PopupButton(scene, gameOver, "BtnHome", "ホーム", 110, ui::ButtonKind::Secondary);
     ui::OnClickWith(hud.gameOverSkipButton, hud.manager, &GamePlayUIManager::BtnSkipPressed);
+    hud.gameOverHintButton = BuildHintButton(scene, gameOver, hud.manager, 610);
 }
 
 struct Answer {

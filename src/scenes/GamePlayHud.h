@@ -46,6 +46,9 @@ struct GamePlayHud {
     engine::Button* gameOverRetryButton = nullptr;
     engine::Button* gameOverSkipButton = nullptr;
     engine::Button* gameOverHomeButton = nullptr;
+    // The hint (a bulb) in the pause and the game-over popup; bound by the scene.
+    engine::Button* pauseHintButton = nullptr;
+    engine::Button* gameOverHintButton = nullptr;
     // Rewarded-skip popup.
     engine::Button* watchAdButton = nullptr;
     engine::Button* closeRewardedButton = nullptr;

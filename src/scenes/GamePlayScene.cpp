@@ -108,6 +108,11 @@ void BindStageControls(const GamePlayHud& hud, GameManager* game) {
         ui::OnClick(ok, [gm] {
             if (gm) gm->ResumePhysics();
         });
+    // A hint comes after a rewarded ad, or without one from the third lost try on.
+    for (engine::Button* hint : {hud.pauseHintButton, hud.gameOverHintButton})
+        ui::OnClick(hint, [gm, ui] {
+            if (gm && gm->RequestHint() == GameManager::HintOffer::NeedsAd && ui) ui->ShowHintNeedsAd(gm->HintTriesLeft());
+        });
     ui::OnClick(hud.gameOverRetryButton, [gm] {
         if (gm) gm->Retry();
     });
@@ -206,6 +211,7 @@ GamePlaySceneParts BuildGamePlayParts(engine::Scene& scene) {
     game->gamePlayUIManager = hud.manager;
     game->resultUIManager = result.manager;
     game->recorder = recorder;
+    game->hintGhost = BuildHintGhost(scene);
     recorder->hud = hud.manager;
     BindStageControls(hud, game);
 

@@ -260,6 +260,15 @@ std::shared_ptr<engine::GameObject> StageCellTemplate() {
         RectTransform* slot = part(*stars->gameObject(), engine::Format("Star{0}", i + 1), CENTER, {x, y}, {70, 70});
         Decor(*slot, SelectStageSprites::Get(EMPTY_STAR), WHITE);
     }
+    // A small bulb on the picture's corner: the stage was cleared with a hint.
+    RectTransform* bulb = part(*picture->gameObject(), Names::HINT_BULB, {1, 1}, {-14, -14}, {64, 64});
+    Decor(*bulb, Sprite::Circle(64), ui::CHEESE, 4, CELL_STROKE);
+    const auto shapes = ui::BulbShapes();
+    RectTransform* glass = part(*bulb->gameObject(), "Glass", CENTER, {0, 5}, {28, 31});
+    Decor(*glass, Sprite::Polygon(shapes[0]), WHITE);
+    RectTransform* base = part(*bulb->gameObject(), "Base", CENTER, {0, -16}, {13, 9});
+    Decor(*base, Sprite::Polygon(shapes[1]), art::INK);
+    bulb->gameObject()->SetActive(false);
     cell->AddComponent<StageItemUIController>();
     return cell;
 }

@@ -146,4 +146,26 @@ engine::Button* PopupButton(engine::Scene& scene, Popup& popup, const std::strin
     return TextButton(scene, name, &popup.panel->transform(), anchor::BOTTOM, {0, y}, size, text, kind);
 }
 
+std::vector<std::vector<Vec2>> BulbShapes() {
+    std::vector<Vec2> glass;
+    // A round glass narrowing to a neck: an arc from the neck's right round the top to its left.
+    constexpr float R = 0.34f, CY = 0.14f;
+    for (int i = 0; i <= 16; ++i) {
+        const float a = (-50 + static_cast<float>(i) * 280.0f / 16) * engine::PI / 180;
+        glass.push_back({R * std::cos(a), CY + R * std::sin(a)});
+    }
+    glass.push_back({-0.14f, -0.26f});
+    glass.push_back({0.14f, -0.26f});
+    const std::vector<Vec2> base = {{-0.15f, -0.3f}, {0.15f, -0.3f}, {0.12f, -0.5f}, {-0.12f, -0.5f}};
+    return {glass, base};
+}
+
+void BulbIcon(engine::Scene& scene, engine::Transform* parent, float height) {
+    const auto shapes = BulbShapes();
+    AddIcon(scene, parent, "Glass", engine::Sprite::Polygon(shapes[0]), {0.68f * height, 0.74f * height},
+            {0, 0.13f * height}, Color{1, 1, 1, 1});
+    AddIcon(scene, parent, "Base", engine::Sprite::Polygon(shapes[1]), {0.3f * height, 0.2f * height},
+            {0, -0.4f * height}, TEXT);
+}
+
 }  // namespace cheesepot::ui

@@ -73,6 +73,12 @@ engine::Button* TextButton(engine::Scene& scene, const std::string& name, engine
 engine::Button* IconButton(engine::Scene& scene, const std::string& name, engine::Transform* parent, Vec2 anchor,
                            Vec2 pos, float diameter, Color fill, Color stroke);
 
+// A light bulb icon of the given height centred in parent (the hint's mark).
+void BulbIcon(engine::Scene& scene, engine::Transform* parent, float height);
+// The same two shapes as sprites: the glass (a circle with a neck) and the screw base, in units
+// of the height with the centre at the origin.
+std::vector<std::vector<Vec2>> BulbShapes();
+
 // A disc of the given diameter that takes no touches, anchored like Element (holes in
 // cheese, dots on cloth, bubbles).
 engine::UIImage* Disc(engine::Scene& scene, const std::string& name, engine::Transform* parent, Vec2 anchor, Vec2 at,

@@ -160,6 +160,18 @@ void GamePlayUIManager::EnableOpenningUI() { SetShown(openningUI, "openningUI", 
 void GamePlayUIManager::DisableOpenningUI() { SetShown(openningUI, "openningUI", false); }
 void GamePlayUIManager::ShowFirstStageTutorialPopUp() { EnableTutorialPopup(); }
 void GamePlayUIManager::EnableTutorialPopup() { SetShown(specificStageTutorialPopup, "specificStageTutorialPopup", true); }
+void GamePlayUIManager::SetHintAvailable(bool available) {
+    for (auto* button : hintButtons)
+        if (button) button->SetActive(available);
+    for (auto* message : hintMessages)
+        if (message) message->SetText("");
+}
+
+void GamePlayUIManager::ShowHintNeedsAd(int triesLeft) {
+    for (auto* message : hintMessages)
+        if (message) message->SetText(engine::Format(HINT_NEEDS_AD_FORMAT, triesLeft));
+}
+
 void GamePlayUIManager::DisableTutorialPopup() { SetShown(specificStageTutorialPopup, "specificStageTutorialPopup", false); }
 
 // ----- during play

@@ -86,6 +86,13 @@ public:
     void DisableOpenningUI();
     void ShowFirstStageTutorialPopUp();
     void EnableTutorialPopup();
+    // The hint buttons of the pause and game-over popups, and the line under each that says why
+    // a hint needs an ad.
+    std::vector<engine::GameObject*> hintButtons;
+    std::vector<engine::UIText*> hintMessages;
+    void SetHintAvailable(bool available);
+    static constexpr const char* HINT_NEEDS_AD_FORMAT = "広告を読み込めません\nあと{0}回でヒントが出ます";
+    void ShowHintNeedsAd(int triesLeft);
     void DisableTutorialPopup();
 
     // ----- during play -----

@@ -411,6 +411,31 @@ TEST_F(EndOfStageTest, ARewardedAdFromTheGameOverSkipsToTheNextStageWithoutStars
     }
 }
 
+#define GAME_OVER_HINT "tap 880 576"
+
+TEST_F(EndOfStageTest, AHintComesAfterTheRewardedAdOrWithoutOneFromTheThirdLostTry) {
+    struct Case {
+        const char* ads;    // forced failure of every ad
+        int failedBefore;   // lost tries stored before the run
+        int rewarded;
+        bool hinted;
+    };
+    // Lost at about 17.3 s; the game-over popup's bulb at 18; the ad's close at 25.5.
+    const std::vector<std::string> lines = {"3.5 " CLOSE_HINT, "4 " MISS_STAGE_ONE, "18 " GAME_OVER_HINT,
+                                            "25.5 key Escape", "27 quit"};
+    for (const Case& c : {Case{"none", 0, 1, true}, Case{"nofill", 0, 0, false}, Case{"nofill", 2, 0, true}}) {
+        SCOPED_TRACE(std::string(c.ads) + ", " + std::to_string(c.failedBefore) + " lost before");
+        const fs::path data = m_scratch / (std::string(c.ads) + std::to_string(c.failedBefore));
+        fs::create_directories(data);
+        if (c.failedBefore)
+            std::ofstream(data / "settings.json") << "{\"stage_1_failed_tries\": " << c.failedBefore << "}";
+        auto played = Play(lines, data, {std::string("CHEESEPOT_ADS_FAIL=") + c.ads});
+        EXPECT_EQ(played.report.at("ads_shown").at("rewarded"), c.rewarded);
+        EXPECT_EQ(played.report.at("stage"), 1);
+        EXPECT_EQ(Count(played.run.err, "Stage 1 is played with a hint"), c.hinted ? 1u : 0u) << played.run.err;
+    }
+}
+
 TEST_F(EndOfStageTest, AdsThatFailToLoadLetTheResultNextStageAndRetriesGoOn) {
     struct Case {
         const char* ads;

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "GamePlayFixture.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Paths.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LiquidEffect.h"
 #include "engine/render/Screen.h"
@@ -32,6 +34,7 @@
 #include "screens/GamePlayUIManager.h"
 #include "screens/OpenningAnimationController.h"
 #include "screens/ScoreBoardController.h"
+#include "stagedata/StageSolutions.h"
 
 namespace cheesepot::test {
 namespace {
@@ -439,6 +442,25 @@ TEST_F(GamePlayTest, ARetryPlaysAtOnce) {
     ASSERT_NE(opening, nullptr);
     EXPECT_FALSE(opening->gameObject()->ActiveSelf());
     EXPECT_NE(opening->phase, OpenningAnimationController::AnimationState::COMPLETE);
+}
+
+TEST_F(GamePlayTest, TheHintButtonsShowWhenTheStageHasASolutionAndHideWithOneWarningWhenItsAssetIsDamaged) {
+    Load(1);
+    auto* hud = engine.FindObjectOfType<GamePlayUIManager>();
+    ASSERT_EQ(hud->hintButtons.size(), 2u);
+    for (auto* button : hud->hintButtons) EXPECT_TRUE(button->ActiveSelf());
+
+    const auto assets = engine::Paths::AssetPath();
+    const auto broken = env.Scratch() / "assets";
+    std::filesystem::create_directories(broken / RECORDED_SOLUTION_FOLDER);
+    std::ofstream(broken / RECORDED_SOLUTION_FOLDER / "stages01-10.json") << R"([{"stage": 1, "swipes": [)";
+    engine::Paths::SetAssetPath(broken);
+    engine::Log::Clear();
+    Load(1);
+    hud = engine.FindObjectOfType<GamePlayUIManager>();
+    for (auto* button : hud->hintButtons) EXPECT_FALSE(button->ActiveSelf());
+    EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning, "has no hint"), 1u);
+    engine::Paths::SetAssetPath(assets);
 }
 
 TEST_F(GamePlayTest, CutShowsAsABladeThatFades) {

@@ -76,6 +76,25 @@ TEST_F(SelectionSceneTest, ClearedStagesShowTheirStarsAndScreenshotsAndOpenTheNe
     EXPECT_EQ(SceneManagerWithParameters::GetParam(std::string(Consts::KEY_USER_DID_RETRY)), "0");
 }
 
+TEST_F(SelectionSceneTest, AStageClearedWithAHintShowsABulb) {
+    ClearStage(0, 1, 3, STAGE_COLOURS[0]);
+    ClearStage(0, 2, 2, STAGE_COLOURS[1]);
+    LevelManager::MarkClearedWithHint(2);
+    Open();
+    ShowLevels();
+    ClickLevel(0);
+    Frames(1.1f);
+    const auto cells = Cells();
+    ASSERT_GE(cells.size(), 3u);
+    for (int stage = 1; stage <= 3; ++stage) {
+        engine::Transform* bulb = cells[static_cast<size_t>(stage - 1)]->transform().Find(
+            std::string("Picture/") + StageItemUIControllerSettings::HINT_BULB);
+        ASSERT_NE(bulb, nullptr) << stage;
+        EXPECT_EQ(bulb->gameObject().ActiveSelf(), stage == 2) << stage;
+    }
+    EXPECT_EQ(LevelManager::StarAchieved(2, 0), 2) << "the stars stay as earned";
+}
+
 TEST_F(SelectionSceneTest, LockedLevelShowsItsPopupAndStaysOnTheLevelScreen) {
     Open();
     ShowLevels();

@@ -7,6 +7,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/animation/Animator.h"
+#include "engine/core/Scene.h"
+#include "engine/render/TrailRenderer.h"
+#include "objects/HintGhost.h"
 #include "scenes/templates/Art.h"
 #include "stagedata/Consts.h"
 
@@ -74,6 +77,33 @@ std::shared_ptr<const engine::AnimationClip> SwipeClip(const HandTutorialStyle& 
     return clip;
 }
 }  // namespace
+
+HintGhost* BuildHintGhost(engine::Scene& scene) {
+    engine::GameObject* object = scene.CreateGameObject("HintGhost");
+    object->SetLayer(art::DECOR_LAYER);
+    engine::GameObject* hand = scene.CreateGameObject("Hand", &object->transform());
+    hand->SetLayer(art::DECOR_LAYER);
+    auto* trail = hand->AddComponent<engine::TrailRenderer>();
+    trail->time = 0.9f;
+    trail->startWidth = 0.22f;
+    trail->endWidth = 0.02f;
+    trail->startColor = art::WHITE.WithAlpha(0.9f);
+    trail->endColor = art::WHITE.WithAlpha(0);
+    trail->emitting = false;
+    trail->sortingOrder = 57;
+    auto* ghost = object->AddComponent<HintGhost>();
+    ghost->hand = hand;
+    ghost->trail = trail;
+    engine::GameObject* rim = scene.CreateGameObject("Rim", &hand->transform());
+    rim->transform().SetLocalPosition({0, HAND_DROP - 0.02f, 0});
+    rim->transform().SetLocalScale({1.16f, 1.12f, 1});
+    ghost->handShapes.push_back(art::AddShape(*rim, Sprite::Polygon(HandOutline()), art::INK.WithAlpha(0), 58, 0));
+    engine::GameObject* shape = scene.CreateGameObject("Shape", &hand->transform());
+    shape->transform().SetLocalPosition({0, HAND_DROP, 0});
+    ghost->handShapes.push_back(art::AddShape(*shape, Sprite::Polygon(HandOutline()), art::WHITE.WithAlpha(0), 59, 0));
+    for (auto* renderer : ghost->handShapes) renderer->SetEnabled(false);
+    return ghost;
+}
 
 Template MakeHandTutorialTemplate(const HandTutorialStyle& style) {
     auto tutorial = engine::GameObject::CreateTemplate(HandTutorialNames::HAND_TUTORIAL);

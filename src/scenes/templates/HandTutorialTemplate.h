@@ -5,6 +5,10 @@
 #include "engine/core/Math.h"
 #include "stagedata/StageCatalogues.h"
 
+namespace engine {
+class Scene;
+}
+
 namespace cheesepot {
 
 struct HandTutorialNames {
@@ -27,5 +31,9 @@ struct HandTutorialStyle {
 };
 
 Template MakeHandTutorialTemplate(const HandTutorialStyle& style = {});
+
+class HintGhost;
+// The hint's ghost hand with its trail, in the scene, hidden until it plays.
+HintGhost* BuildHintGhost(engine::Scene& scene);
 
 }  // namespace cheesepot
