@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <iostream>
 #include <limits>
 #include <memory>
@@ -99,6 +100,13 @@ Result<std::optional<InputScriptPlayer>> LoadScript(const RunOptions& options) {
 // The part of a run shared by the window and headless: set-up, the script, the frames and the
 // pictures. frameSeconds gives each frame's step; beforeFrame runs first in each frame (false
 // ends the run) and afterFrame last.
+// CPU time the process has used, all its threads, in milliseconds.
+double ProcessCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 struct FrameLoop {
     const RunOptions& options;
     std::optional<InputScriptPlayer>& player;
@@ -114,6 +122,7 @@ struct FrameLoop {
         result.ran = true;
         if (setup) setup(engine);
         const std::vector<ScriptExpectation> expectations = Expectations(options, &engine);
+        const double cpuStart = ProcessCpuMs();
         while (result.frames < budget && !engine.QuitRequested()) {
             if (!beforeFrame(engine)) break;
             const float dt = frameSeconds();
@@ -143,7 +152,13 @@ struct FrameLoop {
         }
         if (result.code != 3) result.code = std::max(result.code, WritePicture(options.screenshot));
         result.scene = engine.ActiveScene().Name();
-        if (options.stats) std::cerr << ProgramName() << ": " << FrameStats::Describe(stats.Total()) << "\n";
+        if (options.stats) {
+            // The CPU time of every thread (drawing, presenting) per frame, set-up left out.
+            const double cpuPerFrame = result.frames > 0 ? (ProcessCpuMs() - cpuStart) / static_cast<double>(result.frames) : 0;
+            char cpu[64];
+            std::snprintf(cpu, sizeof cpu, ", CPU %.2f ms per frame", cpuPerFrame);
+            std::cerr << ProgramName() << ": " << FrameStats::Describe(stats.Total()) << cpu << "\n";
+        }
         return result;
     }
 };
@@ -181,7 +196,7 @@ void AddRunOptions(CommandLine& commandLine, RunOptions& options) {
         ->type_name("SCRIPT");
     commandLine.AddText("--data", options.dataFolder, "the data folder (progress and settings)", true)->type_name("DIR");
     commandLine.AddFlag("--stats", options.stats,
-                        "prints at exit the frames, the mean fps and the p50/p99 of the work per frame");
+                        "prints at exit the frames, the mean fps, the p50/p99 of the work per frame and the CPU time per frame");
 }
 
 RunResult RunHeadless(const RunOptions& options, const std::function<void(Engine&)>& setup) {
