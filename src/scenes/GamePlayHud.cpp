@@ -220,8 +220,8 @@ void BuildTutorialPopups(engine::Scene& scene, Transform* root, GamePlayHud& hud
     DismissOnClick(hud.tutorialOkButton, manager, tutorial.root);
 }
 
-// A bulb button at the top right of a popup's panel, captioned, and the line under the popup's
-// title that says why a hint needs an ad.
+// A bulb button at the top right of a popup's panel, captioned, and the line (messageY above the
+// panel's middle) that says why a hint needs an ad.
 engine::Button* BuildHintButton(engine::Scene& scene, ui::Popup& popup, GamePlayUIManager* manager, float messageY) {
     Transform* panel = &popup.panel->transform();
     engine::Button* button = ui::IconButton(scene, "BtnHint", panel, TOP_RIGHT, {-90, -95}, 124, ui::CHEESE, ui::PANEL_STROKE);
@@ -239,7 +239,7 @@ void BuildPausePopup(engine::Scene& scene, Transform* root, GamePlayHud& hud) {
     hud.resumeButton = ui::PopupButton(scene, paused, "BtnResume", "つづける", 470, ui::ButtonKind::Primary);
     hud.pauseRetryButton = ui::PopupButton(scene, paused, "BtnRetry", "やりなおす", 290, ui::ButtonKind::Secondary);
     hud.pauseHomeButton = ui::PopupButton(scene, paused, "BtnHome", "ホーム", 110, ui::ButtonKind::Secondary);
-    hud.pauseHintButton = BuildHintButton(scene, paused, hud.manager, 600);
+    hud.pauseHintButton = BuildHintButton(scene, paused, hud.manager, 215);
     hud.manager->pauseButton = hud.pauseButton;
     hud.manager->resumeButton = hud.resumeButton;
 }
@@ -253,7 +253,7 @@ void BuildGameOverPopup(engine::Scene& scene, Transform* root, GamePlayHud& hud)
     hud.gameOverSkipButton = ui::PopupButton(scene, gameOver, "BtnSkip", "スキップ", 290, ui::ButtonKind::Secondary);
     hud.gameOverHomeButton = ui::PopupButton(scene, gameOver, "BtnHome", "ホーム", 110, ui::ButtonKind::Secondary);
     ui::OnClickWith(hud.gameOverSkipButton, hud.manager, &GamePlayUIManager::BtnSkipPressed);
-    hud.gameOverHintButton = BuildHintButton(scene, gameOver, hud.manager, 610);
+    hud.gameOverHintButton = BuildHintButton(scene, gameOver, hud.manager, 97);
 }
 
 struct Answer {

@@ -240,7 +240,8 @@ RectTransform* BuildUpperCover(engine::Scene& scene, Transform* root, engine::UI
     RectTransform* pill = ui::Element(scene, "Score", c, TOP, shown(0, 492), {420, 86});
     Decor(*pill, Sprite::RoundedBox({420, 86}, 43), WHITE, 5, art::CHEESE_STROKE);
     score = ui::Label(scene, &pill->transform(), "Text", "0kcal", 54, ui::TEXT);
-    RectTransform* bestBox = ui::Element(scene, "BestScore", c, TOP, shown(0, 562), {420, 44});
+    RectTransform* bestBox = ui::Element(scene, "BestScore", c, TOP, shown(0, 566), {300, 50});
+    Decor(*bestBox, Sprite::RoundedBox({300, 50}, 25), WHITE.WithAlpha(0.85f));
     best = ui::Label(scene, &bestBox->transform(), "Text", "", 32, ui::TEXT);
     return cover;
 }
