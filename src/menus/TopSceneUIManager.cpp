@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/input/Input.h"
+#include "engine/device/Clipboard.h"
 #include "engine/platform/LinkOpener.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/Sprite.h"
@@ -60,8 +61,18 @@ void TopSceneUIManager::SyncBtnSoundStatus(bool soundOn) {
 }
 
 void TopSceneUIManager::BtnTwitterPressed() {
-    if (auto opened = engine::LinkOpener::Open(Consts::TWITTER_URL()); !opened)
-        engine::Log::Warning(engine::Format("TopSceneUIManager: the social page did not open: {0}", opened.ErrorText()));
+    const std::string& url = Consts::TWITTER_URL();
+    auto opened = engine::LinkOpener::Open(url);
+    if (opened) return;
+    engine::Log::Warning(engine::Format("TopSceneUIManager: the social page did not open: {0}", opened.ErrorText()));
+    if (auto copied = engine::Clipboard::Copy(url); !copied)
+        engine::Log::Warning(engine::Format("TopSceneUIManager: the link was not copied: {0}", copied.ErrorText()));
+    if (!linkNotice) return;
+    linkNotice->SetActive(true);
+    CancelInvoke();
+    Invoke([notice = linkNotice->Handle()] {
+        if (auto shown = notice.lock(); shown && !shown->IsDestroyed()) shown->SetActive(false);
+    }, LINK_NOTICE_SECONDS);
 }
 
 WebViewPanel* TopSceneUIManager::InfoWebView() const { return webView ? webView->GetComponent<WebViewPanel>() : nullptr; }

@@ -24,6 +24,8 @@ struct TopSceneUIManagerSettings {
     engine::GameObject* panelConfirmQuit = nullptr;
     engine::GameObject* ownAdsPopup = nullptr;
     engine::GameObject* tapToStartBtn = nullptr;
+    // Shown for a moment when the social link cannot be opened (the link is copied instead).
+    engine::GameObject* linkNotice = nullptr;
     // The title's interface: the back key asks to quit only while it is on display (always when
     // unset); on another screen of the scene that screen's own back key answers.
     engine::RectTransform* titleScreen = nullptr;
@@ -36,7 +38,9 @@ public:
 
     void BtnSoundTogglePressed();
     void SyncBtnSoundStatus(bool soundOn);
+    // Opens the social link; where no link opener works, copies it and says so.
     void BtnTwitterPressed();
+    static constexpr float LINK_NOTICE_SECONDS = 2.5f;
     void BtnInfoPressed();
     void BtnCloseInfoPressed();
     void ShowConfirmQuitPanel();

@@ -352,6 +352,13 @@ TopScene BuildTopScene(engine::Scene& scene) {
     top.ui->panelConfirmQuit = quit;
     top.ui->ownAdsPopup = ownAds;
     top.ui->tapToStartBtn = top.startPrompt->gameObject();
+    // Over the bottom row, where the player just tapped.
+    RectTransform* notice = ui::Element(scene, "LinkNotice", &title.root->transform(), BOTTOM,
+                                        {0, sa::SCREEN_HEIGHT - sa::CONTENT_BOTTOM + 260}, {980, 110});
+    ui::AddImage(*notice, Sprite::RoundedBox({980, 110}, 55), art::INK.WithAlpha(0.88f))->raycastTarget = false;
+    ui::Label(scene, &notice->transform(), "Text", "ブラウザを開けないので、リンクをコピーしました", 36, art::WHITE);
+    notice->gameObject()->SetActive(false);
+    top.ui->linkNotice = notice->gameObject();
     top.ui->titleScreen = title.root->GetComponent<engine::RectTransform>();
     BindTitleButtons(top, ownAds);
 

@@ -10,6 +10,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/core/AppIdentity.h"
+#include "engine/device/Clipboard.h"
 #include "engine/platform/LinkOpener.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/Button.h"
@@ -23,6 +25,7 @@
 #include "services/SoundManagerSetup.h"
 #include "stagedata/Consts.h"
 #include "support/Keys.h"
+#include "support/Scratch.h"
 
 using namespace cheesepot;
 
@@ -152,6 +155,20 @@ TEST_F(TopSceneUIManagerTest, PopupsOpenAndCloseAndTheSocialButtonOpensTheSocial
     engine::LinkOpener::ResetRecord();
     manager->BtnTwitterPressed();
     EXPECT_EQ(engine::LinkOpener::LastOpened(), Consts::TWITTER_URL());
+}
+
+TEST_F(TopSceneUIManagerTest, WhereNoLinkOpenerWorksTheSocialLinkIsCopiedAndANoticeShows) {
+    Build();
+    manager->linkNotice = engine::UI::CreateElement(eng.ActiveScene(), "LinkNotice", nullptr);
+    manager->linkNotice->SetActive(false);
+    engine::test::ScopedEnv opener(engine::App::EnvironmentName(engine::LinkOpener::ENV_OPENER), "/nonexistent/opener");
+    engine::LinkOpener::SetLaunchEnabled(true);
+    manager->BtnTwitterPressed();
+    engine::LinkOpener::SetLaunchEnabled(false);
+    EXPECT_EQ(engine::Clipboard::LastCopied(), Consts::TWITTER_URL());
+    EXPECT_TRUE(manager->linkNotice->ActiveSelf());
+    eng.RunFor(TopSceneUIManager::LINK_NOTICE_SECONDS + 0.1, FRAME);
+    EXPECT_FALSE(manager->linkNotice->ActiveSelf()) << "for a moment";
 }
 
 TEST(OwnAdDataTest, RecordsWithoutTitleOrLinkAreLeftOutAndACellOpensItsPage) {

@@ -1,5 +1,7 @@
 #include "engine/device/DesktopShareSheet.h"
 
+#include "engine/device/Clipboard.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -28,8 +30,6 @@ namespace fs = std::filesystem;
 
 namespace engine {
 namespace {
-std::mutex g_copiedMutex;
-std::string g_copied;
 
 constexpr float SHEET_HEIGHT = 470;
 constexpr float PICTURE_HEIGHT = 170;
@@ -136,12 +136,8 @@ void DesktopShareSheet::Build() {
 
 void DesktopShareSheet::CopyText() {
     if (!m_open) return;
-    {
-        std::lock_guard lock(g_copiedMutex);
-        g_copied = m_content.text;
-    }
-    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetClipboardText(m_content.text.c_str()) != 0) {
-        Log::Warning(Format("Cannot copy the share text: {0}", SDL_GetError()));
+    if (auto copied = Clipboard::Copy(m_content.text); !copied) {
+        Log::Warning(Format("Cannot copy the share text: {0}", copied.ErrorText()));
         Finish(ShareOutcome::Failed);
         return;
     }
@@ -191,10 +187,7 @@ void DesktopShareSheet::Finish(ShareOutcome outcome) {
     if (auto done = std::exchange(m_done, {})) MainThreadQueue::Post([done = std::move(done), outcome] { done(outcome); });
 }
 
-std::string DesktopShareSheet::LastCopiedText() {
-    std::lock_guard lock(g_copiedMutex);
-    return g_copied;
-}
+std::string DesktopShareSheet::LastCopiedText() { return Clipboard::LastCopied(); }
 
 std::optional<fs::path> DesktopShareSheet::PicturesDirFrom(std::string_view userDirs, const fs::path& home) {
     for (const std::string& raw : Split(userDirs, '\n')) {
