@@ -120,7 +120,7 @@ void IngredientController::SliceCheeseEventEnd(engine::SliceRecord& slice) {
             if (piece->ActiveInHierarchy() && q->Enabled()) q->SetUp();
         }
     }
-    if (auto* gameManager = m_GameManager.Get()) gameManager->UpdateIngredients();
+    if (auto* gameManager = CurrentStageScoring(m_GameManager)) gameManager->UpdateIngredients();
 }
 
 void IngredientController::ReportTouch(const engine::GameObject* other) {
@@ -153,7 +153,7 @@ void IngredientController::OnCollisionStay2D(const engine::Collision2D& collisio
     engine::GameObject* other = collision.gameObject;
     if (!IsIngredient(other) || !m_ScoreCounted) return;
     auto watched = dictCheckingObjects.WatchedFor(*other, engine::Time::RealtimeSinceStartup());
-    StageScoring* gameManager = m_GameManager.Get();
+    StageScoring* gameManager = CurrentStageScoring(m_GameManager);
     if (!watched || *watched < TimeToCount(gameManager)) return;
     ScoreWatchedIngredient(dictCheckingObjects, *other, collision.rigidbody, transform().Position(), gameManager);
 }

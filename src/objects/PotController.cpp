@@ -43,7 +43,7 @@ void PotController::OnTriggerStay2D(engine::Collider2D& other) {
     auto watched = dictCheckingObjects.WatchedFor(*object, engine::Time::RealtimeSinceStartup());
     if (!watched) return;
     if (object->CompareTag(Consts::INGREDIENT_TAG)) {
-        StageScoring* manager = gameManager.Get();
+        StageScoring* manager = CurrentStageScoring(gameManager);
         if (*watched < TimeToCount(manager)) return;
         if (ScoreWatchedIngredient(dictCheckingObjects, *object, other.AttachedRigidbody(), transform().Position(),
                                    manager)) {

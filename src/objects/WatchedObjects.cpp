@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -26,6 +27,13 @@ std::optional<double> WatchedObjects::WatchedFor(engine::GameObject& object, dou
     auto it = m_entries.find(object.Handle());
     if (it == m_entries.end() || it->first.expired()) return std::nullopt;
     return realTime - it->second;
+}
+
+StageScoring* CurrentStageScoring(engine::ComponentRef<StageScoring>& cached) {
+    if (StageScoring* scoring = cached.Get()) return scoring;
+    StageScoring* found = engine::Engine::Current().FindObjectOfType<StageScoring>();
+    if (found) cached.Set(found);
+    return found;
 }
 
 int TimeToCount(const StageScoring* scoring) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/core/ComponentRef.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -32,6 +33,10 @@ public:
 private:
     std::map<std::weak_ptr<engine::GameObject>, double, std::owner_less<>> m_entries;
 };
+
+// The stage controller that cached holds, else the one the scene has now (kept in cached): a
+// controller enabled after the stage's objects started, as in the editor's play, is still found.
+StageScoring* CurrentStageScoring(engine::ComponentRef<StageScoring>& cached);
 
 // TIME_TO_COUNT of the stage controller, or its default without one.
 int TimeToCount(const StageScoring* scoring);

@@ -79,7 +79,12 @@ void GameManager::Start() {
     m_LastSecondRemaning = 0;
     if (auto* ads = AdManager::Instance) {
         ads->HideRectangleAd();
-        ads->ShowBanner();
+        // A layout tried in the editor plays without ads.
+        if (editorMode == EditorMode::Editor) {
+            ads->HideBanner();
+        } else {
+            ads->ShowBanner();
+        }
     }
 
     if (editorMode == EditorMode::Editor) {
@@ -101,8 +106,13 @@ void GameManager::Start() {
 }
 
 void GameManager::SetUpEditor() {
-    int stage = engine::Settings::GetInt(Consts::KEY_EDITOR_SELECTED_STAGE, 0);
+    const int stage = engine::Settings::GetInt(Consts::KEY_EDITOR_SELECTED_STAGE, 0);
+    m_EditorStage = stage;
     if (gamePlayUIManager) gamePlayUIManager->UpdateStageNumber(stage);
+    if (editorScoreString) {
+        UseMilestones(*editorScoreString);
+        return;
+    }
     auto text = engine::ReadTextFile(LevelManager::JsonPath());
     if (!text) {
         Log::Error("Editor mode: the authoring copy cannot be read: " + text.ErrorText());
@@ -210,7 +220,8 @@ bool GameManager::FingerDown() const {
 void GameManager::ReachResult() {
     if (gamePlayUIManager) gamePlayUIManager->HideInactiveCountdown();
     const char* name = gameResult == GameResult::CLEARED ? "CLEARED" : "OVERED";
-    if (recorder) recorder->Finish(name, currentScore, GetStarAchieved(currentScore), StageStateHash());
+    const bool editing = editorMode == EditorMode::Editor;
+    if (recorder && !editing) recorder->Finish(name, currentScore, GetStarAchieved(currentScore), StageStateHash());
     if (playMode == PlayMode::Replay) {
         // A replay goes back to the result screen of the play it shows, at the normal pace.
         engine::Engine::Current().SetPlaybackSpeed(1);
@@ -219,7 +230,7 @@ void GameManager::ReachResult() {
         return;
     }
     if (gameResult == GameResult::OVERED) {
-        LevelManager::CountFailedTry(GlobalStageIndex());
+        if (!editing) LevelManager::CountFailedTry(GlobalStageIndex());
         if (gamePlayUIManager) gamePlayUIManager->ShowGameOver();
     } else {
         StartCoroutine(GameCleared());

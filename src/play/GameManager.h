@@ -45,6 +45,9 @@ struct GameManagerSettings {
     int COUNT_DOWN_TO_GAME_OVER = 5;
     int AFK_TIME_BEFORE_COUNTDOWN = 3;
     int TIME_TO_COUNT = StageScoring::DEFAULT_TIME_TO_COUNT;
+    // Editor mode: the score text as typed in the editor, saved or not; without one the
+    // authoring copy's record gives the milestones.
+    std::optional<std::string> editorScoreString;
 };
 
 class GameManager : public engine::BehaviourOf<GameManager, GameManagerSettings>,
@@ -134,6 +137,7 @@ public:
     int m_UserSliceCount = 0;
     int m_SelectedLevel = 0;
     int m_SelectedStage = 0;
+    int m_EditorStage = 0;  // editor mode: the global number the edited stage has or will have
     bool cheeseMoving = false;
     bool ingredientMoving = false;
 
@@ -163,7 +167,8 @@ private:
     void LoadGamePlay(int level, int stage, bool retry);
     bool FingerDown() const;
     void ReachResult();
-    void ReloadAuthoringScene();
+    // The editor again: its layout view, or playing the layout at once.
+    void ReloadAuthoringScene(bool playAgain = false);
 
     std::optional<engine::ListenerId> m_nextStageListener;
     std::optional<engine::ListenerId> m_hintListener;

@@ -36,8 +36,14 @@ std::string GameManager::ScreenshotFileName() const {
 
 engine::Routine GameManager::GameCleared() {
     if (gamePlayUIManager) gamePlayUIManager->HideInactiveCountdown();
-    if (auto* app = AppController::Instance) app->CountClear();
     const int stars = GetStarAchieved(currentScore);
+    if (editorMode == EditorMode::Editor) {
+        // A layout tried in the editor is no stage of the player's: nothing is stored or counted.
+        Log::Info(engine::Format("Stage {0} cleared with {1}kcal and {2} stars", m_EditorStage, currentScore, stars));
+        co_await PerformGameClearedResult(stars);
+        co_return;
+    }
+    if (auto* app = AppController::Instance) app->CountClear();
     LevelManager::MarkStageAsSolved(m_SelectedLevel, m_SelectedStage, stars);
     const int global = GlobalStageIndex();
     newBestScore = LevelManager::StoreBestScore(global, currentScore);
@@ -95,6 +101,7 @@ engine::Routine GameManager::PerformGameClearedResult(int starAchieved) {
         Log::Warning("GameManager: resultUIManager is not set; no result screen");
         co_return;
     }
+    resultUIManager->m_Tryout = editorMode == EditorMode::Editor;
     resultUIManager->m_LevelIndex = m_SelectedLevel;
     resultUIManager->m_StageIndex = m_SelectedStage;
     const bool replay = playMode == PlayMode::Replay && recorder;
@@ -105,12 +112,14 @@ engine::Routine GameManager::PerformGameClearedResult(int starAchieved) {
     resultUIManager->BeginClosingAnimation(starAchieved);
 }
 
-void GameManager::ReloadAuthoringScene() {
-    SceneManagerWithParameters::Load(engine::Engine::Current().ActiveScene().Name());
+void GameManager::ReloadAuthoringScene(bool playAgain) {
+    const std::string scene = engine::Engine::Current().ActiveScene().Name();
+    if (!playAgain) return SceneManagerWithParameters::Load(scene);
+    SceneManagerWithParameters::Load(scene, std::string(Consts::KEY_EDITOR_PLAY), "1");
 }
 
 void GameManager::Retry() {
-    if (editorMode == EditorMode::Editor) return ReloadAuthoringScene();
+    if (editorMode == EditorMode::Editor) return ReloadAuthoringScene(true);
     if (auto* app = AppController::Instance) {
         app->CountRetry();
         if (app->ShouldShowInterstitialAfterRetry())

@@ -277,7 +277,8 @@ RectTransform* BuildUnderCover(engine::Scene& scene, Transform* root, ResultScre
                                        ui::ButtonKind::Primary);
     auto round = [&](const char* name, float x, const char* caption) {
         engine::Button* button = ui::IconButton(scene, name, r, CENTER, {x, -62}, 100, ui::PANEL, ui::PANEL_STROKE);
-        RectTransform* label = ui::Element(scene, "Caption", r, CENTER, {x, -128}, {240, 36});
+        // The caption hangs under its button and hides with it.
+        RectTransform* label = ui::Element(scene, "Caption", &button->transform(), CENTER, {0, -66}, {240, 36});
         ui::Label(scene, &label->transform(), "Text", caption, 30, ui::TEXT);
         return button;
     };
@@ -418,6 +419,8 @@ ResultScreen BuildResultScreen(engine::Scene& scene) {
     manager->scoreText = score;
     manager->bestScoreText = best;
     manager->replayButton = screen.replayButton->gameObject();
+    manager->stageOnlyControls = {screen.nextButton->gameObject(), screen.homeButton->gameObject(),
+                                  screen.shareButton->gameObject(), screen.replayButton->gameObject()};
     manager->resultVideoClips = {ResultVideoClip(ResultScreenNames::VIDEO_POT),
                                  ResultVideoClip(ResultScreenNames::VIDEO_CHEESE)};
     screen.manager = manager;

@@ -141,6 +141,12 @@ void StageEditor::Start() {
     if (hudCanvas) hudCanvas->SetActive(false);
     if (backButton) backButton->SetActive(false);
     Layout();
+    // Play again from the result screen: the request is used up here, so Back shows the layout.
+    const std::string playAtOnce(Consts::KEY_EDITOR_PLAY);
+    if (SceneManagerWithParameters::GetParam(playAtOnce) == "1") {
+        SceneManagerWithParameters::SetParam(playAtOnce, "");
+        Play();
+    }
 }
 
 void StageEditor::Layout() {
@@ -491,6 +497,7 @@ void StageEditor::Play() {
         parts.hud->DisableTutorialPopup();
     }
     parts.game->editorMode = EditorMode::Editor;
+    parts.game->editorScoreString = ScoreText(StageEditorSession::Current().document.Record());
     parts.game->SetEnabled(true);
 }
 

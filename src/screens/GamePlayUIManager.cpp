@@ -125,8 +125,10 @@ engine::GameObject* GamePlayUIManager::SpawnPopup(const std::shared_ptr<engine::
 
 void GamePlayUIManager::UpdateStageNumber(int _stageIndex) {
     SetText(txtStageNumber, "txtStageNumber", std::to_string(_stageIndex));
+    const int total = LevelManager::GetTotalStageCount();
     SetText(txtStageIndex, "txtStageIndex",
-            engine::Format(STAGE_INDEX_FORMAT, _stageIndex, LevelManager::GetTotalStageCount()));
+            _stageIndex > total ? engine::Format(NEW_STAGE_INDEX_FORMAT, _stageIndex)
+                                : engine::Format(STAGE_INDEX_FORMAT, _stageIndex, total));
 }
 
 void GamePlayUIManager::SetUpOpenningText(const std::string& openningText) {

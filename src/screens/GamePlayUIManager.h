@@ -71,6 +71,8 @@ public:
     // Fired on an animator under the countdown, if it has one, at every new number.
     static constexpr const char* COUNTDOWN_TICK_TRIGGER = "CountdownTick";
     static constexpr const char* STAGE_INDEX_FORMAT = "STAGE {0}/{1}";
+    // A stage beyond the game's last one (a new stage in the editor) shows its number alone.
+    static constexpr const char* NEW_STAGE_INDEX_FORMAT = "STAGE {0}";
 
     // ----- set-up, by the stage controller -----
     // The global stage index, alone and as "STAGE {0}/{1}" over the level file's stage count.

@@ -72,6 +72,7 @@ void ResultUIManager::OnDestroy() { StopListening(); }
 // ----- set by the stage end flow
 
 void ResultUIManager::SetUpStageTitle() {
+    if (m_Tryout) return;
     if (!stageTitle) return Missing("stageTitle");
     auto stage = LevelManager::GetStageData(m_LevelIndex, m_StageIndex);
     if (!stage) {
@@ -102,7 +103,11 @@ void ResultUIManager::BeginClosingAnimation(int starsAchieved) {
                                               : engine::Format(BEST_SCORE_FORMAT, m_BestScore));
     m_Counting = true;
     m_CountTime = 0;
-    if (replayButton) {
+    if (m_Tryout) {
+        for (engine::GameObject* control : stageOnlyControls)
+            if (control) control->SetActive(false);
+        if (bestScoreText) bestScoreText->gameObject()->SetActive(false);
+    } else if (replayButton) {
         const int global = LevelManager::ConvertLevelAndStageIndexToGlobalStageIndex(m_LevelIndex, m_StageIndex);
         auto replay = LoadStageReplay(global);
         if (!replay) engine::Log::Warning("The replay of stage " + std::to_string(global) + " cannot be played: " + replay.ErrorText());
@@ -115,7 +120,9 @@ void ResultUIManager::BeginClosingAnimation(int starsAchieved) {
     closingAnimationController->BeginAnimation();
 }
 
-void ResultUIManager::ClosingAnimationComplete() { Ads().ShowResultAd(); }
+void ResultUIManager::ClosingAnimationComplete() {
+    if (!m_Tryout) Ads().ShowResultAd();
+}
 
 void ResultUIManager::BtnReplayPressed() {
     if (m_LeavingForNextStage) return;
@@ -127,7 +134,7 @@ void ResultUIManager::BtnReplayPressed() {
 // ----- next stage
 
 void ResultUIManager::LeaveResultScreen() {
-    Ads().ShowPlayAd();
+    if (!m_Tryout) Ads().ShowPlayAd();
     if (auto* sound = SoundManager::Instance) sound->StopSound(true);
 }
 

@@ -46,6 +46,9 @@ struct ResultUIManagerSettings {
     float scoreCountSeconds = 0.9f;
     // Shown when the stage has a replay that reads.
     engine::GameObject* replayButton = nullptr;
+    // The ways on that only a stage of the game has (next stage, home, share, replay): hidden
+    // when a layout from the editor is tried.
+    std::vector<engine::GameObject*> stageOnlyControls;
 };
 
 class ResultUIManager : public engine::BehaviourOf<ResultUIManager, ResultUIManagerSettings> {
@@ -63,6 +66,9 @@ public:
     int m_Score = 0;
     int m_BestScore = 0;
     bool m_NewBestScore = false;
+    // A layout tried in the editor: no stage record, no ads, no best score, only the stage-free
+    // ways on (play again, and the editor's back).
+    bool m_Tryout = false;
 
     static constexpr const char* SCORE_FORMAT = "{0}kcal";
     static constexpr const char* BEST_SCORE_FORMAT = "ベスト {0}kcal";

@@ -75,6 +75,8 @@ struct Consts {
     static constexpr std::string_view PLAY_MODE_REPLAY = "replay";
     static constexpr std::string_view PLAY_MODE_HINT = "hint";
     // A replay file to play instead of the stage's last replay (cheesepot --input FILE).
+    // The stage editor opened with this parameter set to "1" plays its layout at once.
+    static constexpr std::string_view KEY_EDITOR_PLAY = "editor_play";
     static constexpr std::string_view KEY_REPLAY_FILE = "replay_file";
 
     // {0}: global stage index in decimal. The file lives in the persistent data folder.

@@ -8,8 +8,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Settings.h"
 #include "play/GameManager.h"
 #include "scenes/StageEditor.h"
+#include "screens/ResultUIManager.h"
 #include "stagedata/LevelFile.h"
 
 namespace cheesepot::test {
@@ -239,14 +241,54 @@ TEST_F(StageEditorTest, PlayRunsTheLaidOutStageInEditorModeWithTheAuthoringCopys
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(engine::Time::TimeScale(), 0);
 
-    // A retry from the game-over or result screen goes back to the layout too.
+    // A retry from the game-over or result screen plays the layout again; Back then shows it.
     editor->Play();
     engine.Frame(FRAME);
     editor->parts.game->Retry();
     engine.Frame(FRAME);
     engine.Frame(FRAME);
     EXPECT_EQ(engine.ActiveScene().Name(), STAGE_EDITOR_SCENE);
-    EXPECT_NE(engine.FindObjectOfType<StageEditor>(), nullptr);
+    editor = engine.FindObjectOfType<StageEditor>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->parts.game->IsActiveAndEnabled()) << "the retry plays at once";
+    EXPECT_EQ(engine::Time::TimeScale(), 1);
+    editor->Back();
+    engine.Frame(FRAME);
+    engine.Frame(FRAME);
+    ASSERT_EQ(engine.ActiveScene().Name(), STAGE_EDITOR_SCENE);
+    EXPECT_EQ(engine::Time::TimeScale(), 0) << "Back after a retry shows the layout";
+    EXPECT_FALSE(engine.FindObjectOfType<StageEditor>()->parts.game->IsActiveAndEnabled());
+}
+
+TEST_F(StageEditorTest, PlayScoresTheLayoutWithItsTypedMilestonesAndStoresNothingAsTheGamesStage) {
+    WriteAuthoring(TEST_LEVELS);
+    StageEditor* editor = Open(1);
+    ASSERT_NE(editor, nullptr);
+    // Typed, not saved: the play takes the editor's texts.
+    const LevelData& record = Document();
+    StageEditorSession::Current().document.SetTexts("5,8,12", record.openningText, record.tutorialText.value_or(""));
+    editor->Play();
+    engine.Frame(FRAME);
+    GameManager* game = editor->parts.game;
+    EXPECT_EQ(game->scoreMilestones, (std::vector<int>{5, 8, 12}));
+
+    Swipe(STAGE1_DROP_FROM, STAGE1_DROP_TO);
+    RunUntilResult(30);
+    ASSERT_EQ(game->gameResult, GameResult::CLEARED);
+    EXPECT_GT(game->currentScore, 0) << "the pot scores what falls in, as in the game";
+    for (int i = 0; i < 600; ++i) engine.Frame(FRAME);  // the result screen comes up
+    ASSERT_EQ(engine.ActiveScene().Name(), STAGE_EDITOR_SCENE);
+    auto* result = engine.FindObjectOfType<ResultUIManager>();
+    ASSERT_NE(result, nullptr);
+    EXPECT_TRUE(result->m_Tryout);
+    for (engine::GameObject* control : result->stageOnlyControls) {
+        ASSERT_NE(control, nullptr);
+        EXPECT_FALSE(control->ActiveSelf()) << control->Name() << " is offered only after a stage of the game";
+    }
+    for (int stage : {0, 1})
+        EXPECT_FALSE(LevelManager::BestScore(stage)) << "a tried layout keeps no score for stage " << stage;
+    EXPECT_FALSE(engine::Settings::HasKey("stage_0_level_0_cleared"));
+    EXPECT_FALSE(engine::Settings::HasKey("stage_1_level_0_cleared"));
 }
 
 }  // namespace
