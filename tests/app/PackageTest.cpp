@@ -154,7 +154,8 @@ TEST_F(PackageTest, CmakeInstallLaysOutAnyPrefixUnderDestdir) {
     ASSERT_EQ(install.code, 0) << install.out << install.err;
     const fs::path prefix = destdir / "opt/games/cheesepot";
     EXPECT_TRUE(fs::is_regular_file(prefix / "share/cheesepot/Levels/LevelsData.json"));
-    EXPECT_FALSE(fs::exists(prefix / "share/cheesepot/Solutions")) << "the recorded solutions stay with the tools";
+    EXPECT_TRUE(fs::is_regular_file(prefix / "share/cheesepot/Solutions/stages01-10.json"))
+        << "the hints read the recorded solutions";
     fs::create_directories(m_scratch / "elsewhere");
     Outcome version = Run((prefix / "bin/cheesepot").string(), {"--version"}, m_scratch / "elsewhere");
     EXPECT_EQ(version.code, 0);
