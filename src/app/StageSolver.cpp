@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/ScreenShape.h"
 #include "engine/core/Text.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Resources.h"
@@ -43,9 +44,9 @@ void AddSearchOptions(engine::CommandLine& commandLine, double& budgetSeconds, i
 }
 
 namespace {
-// The play area: the stage camera's view (half height 5, 9:16), where a finger can swipe.
-constexpr float HALF_WIDTH = 2.8f;
-constexpr float HALF_HEIGHT = 5.0f;
+// The play area: the stage camera's view, where a finger can swipe.
+constexpr float HALF_WIDTH = engine::VIEW_HALF_WIDTH;
+constexpr float HALF_HEIGHT = engine::VIEW_HALF_HEIGHT;
 // A cheese block of scale (1, 1) spans about this much around its position.
 constexpr engine::Vec2 CHEESE_HALF_SIZE{0.8f, 0.4f};
 constexpr int ELITES = 6;

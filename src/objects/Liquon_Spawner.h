@@ -9,6 +9,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
+#include "engine/render/LiquidEffect.h"
 #include "stagedata/StageCatalogues.h"
 
 namespace engine {
@@ -37,8 +38,8 @@ struct Liquon_SpawnerSettings {
     float DelayBetweenParticles = 0.05f;
     // Carries the liquid's colours as "_Color" and "_StrokeColor".
     std::shared_ptr<engine::Material> WaterMaterial;
-    engine::Color FillColor{0, 112 / 255.0f, 1, 1};
-    engine::Color StrokeColor{4 / 255.0f, 156 / 255.0f, 1, 1};
+    engine::Color FillColor = engine::MetaballCameraEffect::DefaultFill();
+    engine::Color StrokeColor = engine::MetaballCameraEffect::DefaultStroke();
     engine::Vec2 initSpeed{1, -1.8f};
     bool FixedTrailRendererWidth = false;
     float TrailRendererWidth = 0.05f;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/ScreenShape.h"
 #include "engine/core/Text.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -60,8 +61,9 @@ void GameManager::UseMilestones(const std::string& scoreString) {
         scoreMilestones.insert(scoreMilestones.end(), parsed->begin(), parsed->end());
         return;
     }
-    Log::Error("Score text \"" + scoreString + "\" gives no milestones; using \"" + DEFAULT_SCORE_STRING + "\"");
-    auto fallback = ParseMilestones(DEFAULT_SCORE_STRING);
+    const std::string defaultScoreString(Consts::DEFAULT_EDITOR_SELECTED_STAGE_SCORE_STRING);
+    Log::Error("Score text \"" + scoreString + "\" gives no milestones; using \"" + defaultScoreString + "\"");
+    auto fallback = ParseMilestones(defaultScoreString);
     scoreMilestones.insert(scoreMilestones.end(), fallback->begin(), fallback->end());
 }
 
@@ -138,7 +140,8 @@ void GameManager::SetUpGamePlay() {
     }
     if (gamePlayUIManager) gamePlayUIManager->UpdateStageNumber(GlobalStageIndex());
 
-    UseMilestones(engine::Settings::GetString(Consts::KEY_EDITOR_SELECTED_STAGE_SCORE_STRING, DEFAULT_SCORE_STRING));
+    UseMilestones(engine::Settings::GetString(Consts::KEY_EDITOR_SELECTED_STAGE_SCORE_STRING,
+                                              Consts::DEFAULT_EDITOR_SELECTED_STAGE_SCORE_STRING));
     if (gamePlayUIManager)
         gamePlayUIManager->SetUpOpenningText(engine::Settings::GetString(Consts::KEY_EDITOR_SELECTED_STAGE_OPENNING_TEXT, ""));
 
@@ -333,7 +336,7 @@ void GameManager::CountDownToGameEnd(int remaining) {
 
 bool GameManager::DisableOffScreenObject(engine::GameObject& object) const {
     engine::Camera* camera = mainCamera ? mainCamera : engine::Camera::Main();
-    float size = camera ? camera->orthographicSize : 5.0f;
+    float size = camera ? camera->orthographicSize : engine::VIEW_HALF_HEIGHT;
     if (object.transform().Position().y < OFF_SCREEN_FACTOR * size) {
         object.SetActive(false);
         return true;

@@ -56,7 +56,6 @@ class GameManager : public engine::BehaviourOf<GameManager, GameManagerSettings>
                     public StagePlayState {
 public:
     bool IsStagePlaying() const override { return gameResult == GameResult::PLAYING; }
-    static constexpr const char* DEFAULT_SCORE_STRING = "10,20,50";
     static constexpr int DEFAULT_LEVEL = 4;
     static constexpr int DEFAULT_STAGE = 2;
 

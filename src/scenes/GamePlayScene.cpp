@@ -7,6 +7,7 @@
 #include "engine/ui/UIText.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/core/ScreenShape.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LiquidEffect.h"
@@ -43,7 +44,6 @@
 namespace cheesepot {
 
 namespace {
-constexpr float CAMERA_SIZE = 5;
 constexpr float CAMERA_Z = -10;
 // The idle end, in seconds of a stage at rest: long enough to aim the next cut of a plan calmly
 // (a touch starts the count again), then a countdown that shows and ticks each second.
@@ -55,7 +55,7 @@ engine::Camera* BuildCamera(engine::Scene& scene, const std::shared_ptr<engine::
     object->SetTag(engine::Camera::MAIN_CAMERA_TAG);
     object->transform().SetPosition({0, 0, CAMERA_Z});
     auto* camera = object->AddComponent<engine::Camera>();
-    camera->orthographicSize = CAMERA_SIZE;
+    camera->orthographicSize = engine::VIEW_HALF_HEIGHT;
     camera->backgroundColor = art::CREAM;
     object->AddComponent<engine::MetaballCameraEffect>()->cutOutMaterial = liquid;
     return camera;

@@ -7,6 +7,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/ScreenShape.h"
 #include "engine/platform/Image.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -33,7 +34,6 @@ namespace {
 using namespace ui::anchor;
 
 // ----- geometry of the cut (canvas units, reference height 1920) -----
-constexpr float REFERENCE_HEIGHT = 1920;
 constexpr float COVER_WIDTH = 1300;    // the covers and the cut line: wider than the screen
 // Once the closing is done the rectangle ad covers the screen's lower 250 of 640 phone units:
 // the gap and the buttons sit above it.
@@ -48,11 +48,11 @@ constexpr float UPPER_SHOWN_Y = 0.3f * UPPER_HEIGHT + CUT_HEIGHT / 2;
 // The closed seam's middle, below the screen's top.
 constexpr float SEAM_FROM_TOP = 0.7f * UPPER_HEIGHT - RISE / 2 - ClosingAnimationController::COVER_OVERLAP / 2;
 // The lower cover's top above the screen's bottom once parted.
-constexpr float UNDER_SHOWN_Y = REFERENCE_HEIGHT - 0.7f * UPPER_HEIGHT + RISE +
+constexpr float UNDER_SHOWN_Y = engine::REFERENCE_HEIGHT - 0.7f * UPPER_HEIGHT + RISE +
                                 ClosingAnimationController::COVER_OVERLAP - CUT_HEIGHT / 2;
 // The video frame reaches from the lowest point of the gap to its highest (the covers hide the
 // rest): below and above the lower cover's top.
-constexpr float VIDEO_WIDTH = 1080;
+constexpr float VIDEO_WIDTH = engine::REFERENCE_WIDTH;
 constexpr float VIDEO_BELOW = (COVER_WIDTH + VIDEO_WIDTH) / 2 * SLOPE + 12;
 constexpr float VIDEO_ABOVE =
     CUT_HEIGHT - ClosingAnimationController::COVER_OVERLAP - (COVER_WIDTH - VIDEO_WIDTH) / 2 * SLOPE + 12;

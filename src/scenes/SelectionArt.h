@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/core/ScreenShape.h"
 #include "engine/platform/Image.h"
 
 namespace cheesepot::selection_art {
@@ -13,9 +14,9 @@ namespace cheesepot::selection_art {
 using engine::Color;
 using engine::Vec2;
 
-inline constexpr float SCREEN_WIDTH = 1080;
+inline constexpr float SCREEN_WIDTH = engine::REFERENCE_WIDTH;
 inline constexpr float PANEL_BORDER_WIDTH = 18;
-inline constexpr float SCREEN_HEIGHT = 1920;
+inline constexpr float SCREEN_HEIGHT = engine::REFERENCE_HEIGHT;
 // The header plate that carries the screen's title, and the back button beside it.
 inline constexpr Vec2 HEADER_CENTRE{540, 165};
 inline constexpr Vec2 HEADER_SIZE{600, 136};

@@ -38,7 +38,6 @@ using engine::Format;
 using engine::Vec2;
 
 namespace {
-constexpr const char* NEW_STAGE_SCORE_STRING = "10,20,50";
 
 constexpr PieceKind ALL_KINDS[] = {PieceKind::Cheese, PieceKind::Pot, PieceKind::Hand, PieceKind::Obstacle,
                                    PieceKind::Ingredient};
@@ -46,7 +45,7 @@ constexpr PieceKind ALL_KINDS[] = {PieceKind::Cheese, PieceKind::Pot, PieceKind:
 LevelData NewStage(int globalStage) {
     LevelData stage;
     stage.levelNumber = globalStage;
-    stage.scoreString = NEW_STAGE_SCORE_STRING;
+    stage.scoreString = Consts::DEFAULT_EDITOR_SELECTED_STAGE_SCORE_STRING;
     stage.tutorialText = "";
     return stage;
 }

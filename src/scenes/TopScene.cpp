@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/ScreenShape.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -48,7 +49,6 @@ using engine::Vec2;
 namespace {
 using namespace ui::anchor;
 namespace sa = selection_art;
-constexpr float CAMERA_SIZE = 5;
 constexpr float CAMERA_Z = -10;
 constexpr Color SKY = Color::FromBytes(0xFF, 0xE2, 0x8A);
 constexpr Color RAY = Color::FromBytes(0xFF, 0xEE, 0xB8);
@@ -101,7 +101,7 @@ engine::Camera* BuildCamera(engine::Scene& scene) {
     object->SetTag(engine::Camera::MAIN_CAMERA_TAG);
     object->transform().SetPosition({0, 0, CAMERA_Z});
     auto* camera = object->AddComponent<engine::Camera>();
-    camera->orthographicSize = CAMERA_SIZE;
+    camera->orthographicSize = engine::VIEW_HALF_HEIGHT;
     camera->backgroundColor = SKY;
     return camera;
 }

@@ -26,7 +26,7 @@ std::vector<cheesepot::art::NamedPicture> Pictures() {
         {"img_s_star_off", [] { return sa::EmptyStar(128); }},
     };
     for (int level = 0; level < cheesepot::LevelManager::NumberOfLevels(); ++level) {
-        pictures.push_back({engine::Format("img_stage_frame_{0}", level + 1), [level] { return sa::StageFrame(level, 1080); }});
+        pictures.push_back({engine::Format("img_stage_frame_{0}", level + 1), [level] { return sa::StageFrame(level, static_cast<int>(sa::SCREEN_WIDTH)); }});
         pictures.push_back({engine::Format("img_level_{0}", level + 1), [level] { return sa::LevelPicture(level, 360); }});
     }
     return pictures;

@@ -29,6 +29,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Result.h"
+#include "engine/core/ScreenShape.h"
 #include "engine/input/Input.h"
 
 namespace engine {
@@ -87,7 +88,7 @@ const char* KeyName(Key key);
 // canvas's factor and centred on the screen as the canvas is (at the 9:16 shape it covers the
 // screen exactly).
 struct ReferenceFrame {
-    Vec2 resolution{1080, 1920};
+    Vec2 resolution = REFERENCE_RESOLUTION;
     float matchWidthOrHeight = 0;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/core/Affine2D.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/ScreenShape.h"
 
 namespace engine {
 
@@ -14,7 +15,7 @@ class RenderTexture;
 enum class CameraClearFlags { SolidColor, Nothing };
 
 struct CameraSettings {
-    float orthographicSize = 5;
+    float orthographicSize = VIEW_HALF_HEIGHT;
     Color backgroundColor{0.12f, 0.12f, 0.14f, 1};
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
     // Bit i set: objects on layer i are drawn.

@@ -85,8 +85,8 @@ class MetaballCameraEffect : public ComponentOf<MetaballCameraEffect, MetaballCa
 public:
     static constexpr float DEFAULT_CUTOFF = 0.5f;
     static constexpr float DEFAULT_STROKE_CUTOFF = 0.3f;
-    static Color DefaultFill() { return Color{0, 112 / 255.0f, 1, 1}; }
-    static Color DefaultStroke() { return Color{4 / 255.0f, 156 / 255.0f, 1, 1}; }
+    static constexpr Color DefaultFill() { return Color{0, 112 / 255.0f, 1, 1}; }
+    static constexpr Color DefaultStroke() { return Color{4 / 255.0f, 156 / 255.0f, 1, 1}; }
 
     // The material, made with the default colours when there is none.
     Material& CutOutMaterial();

@@ -36,6 +36,7 @@
 
 #include "engine/core/AppIdentity.h"
 #include "engine/core/Result.h"
+#include "engine/core/ScreenShape.h"
 #include "engine/input/InputScript.h"
 
 namespace engine {
@@ -51,7 +52,7 @@ struct RunOptions {
     int height = 960;
     bool sized = false;  // --width or --height was given
     // The shape the window's picture keeps (letterboxed in a window of any other shape).
-    int shapeWidth = 1080, shapeHeight = 1920;
+    int shapeWidth = static_cast<int>(REFERENCE_WIDTH), shapeHeight = static_cast<int>(REFERENCE_HEIGHT);
     bool stats = false;
     std::string title = App::Identity().name;
     std::string icon;        // picture file of the window's icon (none: the system's)

@@ -13,6 +13,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/SceneSystem.h"
+#include "engine/core/ScreenShape.h"
 #include "engine/render/Graphics.h"
 
 namespace engine {
@@ -28,7 +29,7 @@ enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 struct CanvasSettings {
     int sortingOrder = 0;
     CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
-    Vec2 referenceResolution{1080, 1920};
+    Vec2 referenceResolution = REFERENCE_RESOLUTION;
     float matchWidthOrHeight = 0;
     float constantScaleFactor = 1;
 };
