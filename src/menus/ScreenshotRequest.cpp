@@ -51,6 +51,11 @@ ScreenshotRequest::~ScreenshotRequest() {
     if (!Ready()) Abandoned().push_back(std::move(m_result));
 }
 
+void ScreenshotRequest::WaitForDroppedReads() {
+    for (auto& read : Abandoned()) read.wait();
+    Abandoned().clear();
+}
+
 bool ScreenshotRequest::Ready() const {
     return !m_result.valid() || m_result.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }

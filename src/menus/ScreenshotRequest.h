@@ -31,6 +31,9 @@ public:
     // (each pixel the mean of its block); the name is kept.
     static engine::Image Reduced(const engine::Image& square, int maxSide);
 
+    // Waits for the reads of dropped requests that are still running.
+    static void WaitForDroppedReads();
+
 private:
     explicit ScreenshotRequest(std::future<std::shared_ptr<const engine::Image>> result);
     std::future<std::shared_ptr<const engine::Image>> m_result;

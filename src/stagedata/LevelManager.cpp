@@ -37,14 +37,20 @@ engine::Status LevelManager::WritePersistentLevelCopy() {
 }
 
 namespace {
+std::string& LastLookupWarning() {
+    static std::string text;
+    return text;
+}
+
 // Says why lookups left the copy once per reason and run, not at every lookup.
 void WarnOnce(const std::string& text) {
-    static std::string lastWarning;
-    if (text == lastWarning) return;
-    lastWarning = text;
+    if (text == LastLookupWarning()) return;
+    LastLookupWarning() = text;
     Log::Warning(text);
 }
 }  // namespace
+
+void LevelManager::ForgetLookupWarnings() { LastLookupWarning().clear(); }
 
 engine::Result<std::string> LevelManager::LevelTextForLookups() {
     auto resource = engine::Resources::LoadText(LevelResourcePath);

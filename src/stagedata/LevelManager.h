@@ -212,6 +212,10 @@ public:
     // The level's colour with full opacity; DEFAULT_BG_COLOR when it cannot be had.
     static engine::Color LevelBackgroundColor(int levelIndex);
 
+    // Back to the process's starting state: the asset folder's authoring copy, placed copies
+    // numbered from 1 again, every lookup warning still to be given.
+    static void ResetForTests();
+
 protected:
     void Awake() override;
 
@@ -220,6 +224,7 @@ private:
     static constexpr std::array<std::string_view, 5> LEVEL_COLORS = {"78c251", "40aac4", "d658bd", "ff7357", "df3e3e"};
     // Sum of the stage counts of levels 0 to count - 1.
     static int StagesBefore(int count);
+    static void ForgetLookupWarnings();
 };
 
 }  // namespace cheesepot

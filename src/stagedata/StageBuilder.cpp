@@ -19,15 +19,17 @@ namespace {
 using engine::Format;
 using engine::Log;
 
+// The number of the last placed copy.
+long long placedSerial = 0;
+
 // Copies a template at the root of the scene, named "<template name>(<n>)" so the text before
 // the first "(" gives the template back. Scales get depth 0.
 engine::GameObject* Place(const engine::GameObject& original, engine::Vec2 position, float eulerZ,
                           engine::Vec2 scale, const std::function<void(engine::GameObject&)>& configure = {}) {
-    static long long serial = 0;
     auto& scene = engine::Engine::Current().ActiveScene();
     auto* copy = scene.Instantiate(original, engine::Vec3{position.x, position.y, 0}, eulerZ, nullptr,
                                    [&](engine::GameObject& object) {
-                                       object.SetName(original.Name() + "(" + std::to_string(++serial) + ")");
+                                       object.SetName(original.Name() + "(" + std::to_string(++placedSerial) + ")");
                                        object.transform().SetLocalScale({scale.x, scale.y, 0});
                                        if (configure) configure(object);
                                    });
@@ -120,6 +122,12 @@ engine::GameObject* FindTemplateByName(const std::vector<Template>& catalogue, s
     for (auto& candidate : catalogue)
         if (candidate && engine::Trim(candidate->Name()) == wanted) return candidate.get();
     return nullptr;
+}
+
+void LevelManager::ResetForTests() {
+    SetJsonPath({});
+    placedSerial = 0;
+    ForgetLookupWarnings();
 }
 
 std::vector<LevelManager::PlacementRefusal> LevelManager::PlacementRefusals(const LevelData& stage) {

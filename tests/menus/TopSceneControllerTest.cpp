@@ -49,7 +49,6 @@ protected:
         });
         eng.RegisterScene(TOP_SCENE, [this](engine::Scene& s) { Build(s); });
     }
-    void TearDown() override { engine::AppServices::Install(nullptr); }
 
     void Build(engine::Scene& scene) {
         auto* cameraObject = scene.CreateGameObject("Main Camera");

@@ -28,16 +28,10 @@ protected:
         engine::Log::Clear();
         engine::Paths::SetPersistentDataPath(m_scratch / "data");
         engine::Settings::UseFile(m_scratch / "data" / "settings.json");
-        SceneManagerWithParameters::ResetForTests();
         for (const char* name : {TOP_SCENE, GAMEPLAY_SCENE, "Stage"})
             engine.RegisterScene(name, [this](engine::Scene& scene) { Populate(scene); });
         engine.LoadScene("Stage");
         engine.Frame(FRAME);
-    }
-    void TearDown() override {
-        engine::Settings::UseFile({});
-        engine::Paths::SetPersistentDataPath({});
-        engine::Log::SetEcho(true);
     }
     void Populate(engine::Scene& scene) {
         auto* services = scene.CreateGameObject("Services");

@@ -23,7 +23,6 @@ protected:
         authoring = env.Scratch() / "authoring" / "LevelsData.json";
         LevelManager::SetJsonPath(authoring);
     }
-    ~StageEditorTest() override { LevelManager::SetJsonPath({}); }
 
     std::string WriteAuthoring(const std::string& text) {
         env.Scratch().Write("authoring/LevelsData.json", text);

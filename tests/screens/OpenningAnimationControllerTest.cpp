@@ -47,17 +47,11 @@ protected:
         engine::Log::Clear();
         engine::Graphics::UseHeadless(540, 960);
         engine::Graphics::SetDrawingEnabled(false);
-        OpenningAnimationController::AnimationCompleteDelegate.Clear();
         OpenningAnimationController::AnimationCompleteDelegate.Add([this] {
             ++completions;
             for (const Opening& o : openings)
                 if (o.controller->phase == State::COMPLETE) ++completedOpenings;
         });
-    }
-    void TearDown() override {
-        OpenningAnimationController::AnimationCompleteDelegate.Clear();
-        engine::Graphics::SetDrawingEnabled(true);
-        engine::Log::SetEcho(true);
     }
 
     engine::RectTransform* Element(engine::RectTransform* parent, const char* name, engine::Vec2 anchor,

@@ -78,27 +78,9 @@ protected:
         engine::Font::SetFontFile((m_scratch / "no-font.ttf").string());
         silent = &engine::Audio::UseSilent();
         engine::ShareSheet::Install(&sheet);
-        SceneManagerWithParameters::ResetForTests();
-        ClearEvents();
         eng.RegisterScene(ResultUIManager::TOP_SCENE, [](engine::Scene&) {});
         eng.RegisterScene(ResultUIManager::GAMEPLAY_SCENE, [](engine::Scene&) {});
         Build();
-    }
-    void TearDown() override {
-        ClearEvents();
-        SceneManagerWithParameters::ResetForTests();
-        engine::ShareSheet::Install(nullptr);
-        engine::Font::SetFontFile({});
-        engine::Graphics::SetDrawingEnabled(true);
-        engine::Settings::UseFile({});
-        engine::Paths::SetPersistentDataPath({});
-        engine::Paths::SetAssetPath({});
-        engine::Log::SetEcho(true);
-    }
-    static void ClearEvents() {
-        ClosingAnimationController::AnimationCompleteDelegate.Clear();
-        NextStageAnimationController::AnimationCompleteDelegate.Clear();
-        AdManager::InterstitialAdClosed.Clear();
     }
 
     engine::Scene& Scene() { return eng.ActiveScene(); }

@@ -45,13 +45,6 @@ protected:
         engine::Graphics::SetDrawingEnabled(false);  // the panels are laid out, not drawn
         engine::AdService::Install(&ads);
     }
-    ~AdManagerTest() override {
-        AdManager::InterstitialAdClosed.Clear();
-        AdManager::RewardAdClosed.Clear();
-        engine::Graphics::SetDrawingEnabled(true);
-        engine::Font::SetFontFile({});
-        Log::SetEcho(true);
-    }
 
     // The manager as the scenes make it, started and with every load finished.
     AdManager* Started(const AdManagerSettings& settings = {}) {

@@ -37,10 +37,6 @@ protected:
         picture = scratch / "img_share_2.png";
         EXPECT_TRUE(engine::Image(8, 6, {200, 120, 40, 255}).WritePng(picture).Ok());
     }
-    ~DesktopShareSheetTest() override {
-        engine::Font::SetFontFile({});
-        Log::SetEcho(true);
-    }
 
     engine::DesktopShareSheet& Sheet(fs::path folder) {
         engine::DesktopShareSheetSettings settings;

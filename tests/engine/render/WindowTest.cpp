@@ -140,7 +140,6 @@ TEST_F(WindowTest, PlaceAndSizeAreRememberedBetweenRuns) {
     Settings::SetString("window", "20 30 zero");
     EXPECT_EQ(RunArgs({"cheesepot", "--frames", "2", "--data", data.Path().string()}, {}), 0);
     EXPECT_NE(Settings::GetString("window").find("540 960 0"), std::string::npos) << Settings::GetString("window");
-    Settings::UseFile({});
 }
 
 TEST(FrameStatsTest, FiguresOfTheRunAndOfTheLastFrames) {

@@ -1,6 +1,6 @@
 // The platform's process-wide state: path overrides, the data folder and the settings store in
-// it (file and contents), resource overrides, whether writes wait for the disk, and the link
-// opener's record and launch switch.
+// it (file and contents), resource overrides, whether writes wait for the disk, the link
+// opener's record and launch switch, and the installed share sheet.
 #include <filesystem>
 #include <system_error>
 
@@ -8,6 +8,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/Resources.h"
 #include "engine/platform/Settings.h"
+#include "engine/platform/ShareSheet.h"
 #include "support/ServiceGuard.h"
 
 namespace {
@@ -28,5 +29,6 @@ void EmptyFolder(const std::filesystem::path& folder) {
     engine::LinkOpener::WaitForOpeners();
     engine::LinkOpener::ResetRecord();
     engine::LinkOpener::SetLaunchEnabled(true);
+    engine::ShareSheet::Install(nullptr);
 });
 }  // namespace

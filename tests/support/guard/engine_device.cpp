@@ -1,0 +1,11 @@
+// The device's process-wide state: the installed ad service and app-services check.
+#include "engine/device/AdService.h"
+#include "engine/device/AppServices.h"
+#include "support/ServiceGuard.h"
+
+namespace {
+[[maybe_unused]] const bool REGISTERED = test_support::AddRestoreStep(5, [] {
+    engine::AdService::Install(nullptr);
+    engine::AppServices::Install(nullptr);
+});
+}  // namespace

@@ -1,0 +1,9 @@
+// The scenes' process-wide state: the stage editor's session (stage, record and its undo, tool
+// choices, message).
+#include "scenes/StageEditor.h"
+#include "support/ServiceGuard.h"
+
+namespace {
+[[maybe_unused]] const bool REGISTERED =
+    test_support::AddRestoreStep(10, [] { cheesepot::StageEditorSession::Current() = cheesepot::StageEditorSession{}; });
+}  // namespace
