@@ -12,8 +12,9 @@ namespace test_support {
 
 using RestoreStep = void (*)();
 
-// Adds one module's restore step; steps of higher levels run first (a module's level is its
-// place in the module stack, engine_core at 0).
+// Adds one module's restore step; steps of higher levels run first. A module's level is its
+// place in the module stack: the build gives each guard/<module>.cpp the index of its module's
+// declaration in CMakeLists.txt as CHEESEPOT_GUARD_LEVEL.
 bool AddRestoreStep(int level, RestoreStep step);
 
 // The scratch folder that stands in for the user's data folder.

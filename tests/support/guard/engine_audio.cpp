@@ -5,7 +5,7 @@
 #include "support/ServiceGuard.h"
 
 namespace {
-[[maybe_unused]] const bool REGISTERED = test_support::AddRestoreStep(4, [] {
+[[maybe_unused]] const bool REGISTERED = test_support::AddRestoreStep(CHEESEPOT_GUARD_LEVEL, [] {
     engine::Audio::Close();
     engine::ClearClipCache();
 });

@@ -6,7 +6,7 @@
 #include "support/ServiceGuard.h"
 
 namespace {
-[[maybe_unused]] const bool REGISTERED = test_support::AddRestoreStep(0, [] {
+[[maybe_unused]] const bool REGISTERED = test_support::AddRestoreStep(CHEESEPOT_GUARD_LEVEL, [] {
     engine::Log::Clear();
     engine::Log::SetEcho(true, true);
     engine::MainThreadQueue::Clear();

@@ -3,7 +3,7 @@
 #include "support/ServiceGuard.h"
 
 namespace {
-[[maybe_unused]] const bool REGISTERED = test_support::AddRestoreStep(1, [] {
+[[maybe_unused]] const bool REGISTERED = test_support::AddRestoreStep(CHEESEPOT_GUARD_LEVEL, [] {
     engine::Input::Reset();
     engine::Input::SetUIHitTest(nullptr);
 });

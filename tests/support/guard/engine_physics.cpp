@@ -4,5 +4,5 @@
 
 namespace {
 [[maybe_unused]] const bool REGISTERED =
-    test_support::AddRestoreStep(2, [] { engine::PhysicsWorld::ResetDefaultLayerCollisions(); });
+    test_support::AddRestoreStep(CHEESEPOT_GUARD_LEVEL, [] { engine::PhysicsWorld::ResetDefaultLayerCollisions(); });
 }  // namespace

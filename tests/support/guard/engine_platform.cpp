@@ -19,7 +19,7 @@ void EmptyFolder(const std::filesystem::path& folder) {
         std::filesystem::remove_all(entry.path(), ec);
 }
 
-[[maybe_unused]] const bool REGISTERED = test_support::AddRestoreStep(1, [] {
+[[maybe_unused]] const bool REGISTERED = test_support::AddRestoreStep(CHEESEPOT_GUARD_LEVEL, [] {
     engine::Paths::SetPersistentDataPath({});
     engine::Paths::SetAssetPath({});
     EmptyFolder(test_support::ScratchDataFolder());

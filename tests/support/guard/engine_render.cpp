@@ -9,7 +9,7 @@
 #include "support/ServiceGuard.h"
 
 namespace {
-[[maybe_unused]] const bool REGISTERED = test_support::AddRestoreStep(3, [] {
+[[maybe_unused]] const bool REGISTERED = test_support::AddRestoreStep(CHEESEPOT_GUARD_LEVEL, [] {
     engine::Graphics::SetBackend(nullptr);
     engine::Graphics::SetDrawingEnabled(true);
     engine::Graphics::EndFrame();

@@ -4,5 +4,5 @@
 
 namespace {
 [[maybe_unused]] const bool REGISTERED =
-    test_support::AddRestoreStep(4, [] { engine::SwipeController::Swiped.Clear(); });
+    test_support::AddRestoreStep(CHEESEPOT_GUARD_LEVEL, [] { engine::SwipeController::Swiped.Clear(); });
 }  // namespace

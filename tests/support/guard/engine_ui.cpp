@@ -3,5 +3,7 @@
 #include "support/ServiceGuard.h"
 
 namespace {
-[[maybe_unused]] const bool REGISTERED = test_support::AddRestoreStep(4, [] { engine::EventSystem::Reset(); });
+[[maybe_unused]] const bool REGISTERED = test_support::AddRestoreStep(CHEESEPOT_GUARD_LEVEL, [] {
+    engine::EventSystem::Reset();
+});
 }  // namespace

@@ -3,5 +3,7 @@
 #include "support/ServiceGuard.h"
 
 namespace {
-[[maybe_unused]] const bool REGISTERED = test_support::AddRestoreStep(4, [] { engine::WebViewObject::SetBackendFactory({}); });
+[[maybe_unused]] const bool REGISTERED = test_support::AddRestoreStep(CHEESEPOT_GUARD_LEVEL, [] {
+    engine::WebViewObject::SetBackendFactory({});
+});
 }  // namespace

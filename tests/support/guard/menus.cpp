@@ -5,5 +5,5 @@
 
 namespace {
 [[maybe_unused]] const bool REGISTERED =
-    test_support::AddRestoreStep(9, [] { cheesepot::ScreenshotRequest::WaitForDroppedReads(); });
+    test_support::AddRestoreStep(CHEESEPOT_GUARD_LEVEL, [] { cheesepot::ScreenshotRequest::WaitForDroppedReads(); });
 }  // namespace

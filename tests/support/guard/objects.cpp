@@ -4,5 +4,5 @@
 
 namespace {
 [[maybe_unused]] const bool REGISTERED =
-    test_support::AddRestoreStep(8, [] { cheesepot::Liquon_Spawner::instance = nullptr; });
+    test_support::AddRestoreStep(CHEESEPOT_GUARD_LEVEL, [] { cheesepot::Liquon_Spawner::instance = nullptr; });
 }  // namespace

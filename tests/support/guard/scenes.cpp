@@ -4,6 +4,7 @@
 #include "support/ServiceGuard.h"
 
 namespace {
-[[maybe_unused]] const bool REGISTERED =
-    test_support::AddRestoreStep(10, [] { cheesepot::StageEditorSession::Current() = cheesepot::StageEditorSession{}; });
+[[maybe_unused]] const bool REGISTERED = test_support::AddRestoreStep(CHEESEPOT_GUARD_LEVEL, [] {
+    cheesepot::StageEditorSession::Current() = cheesepot::StageEditorSession{};
+});
 }  // namespace

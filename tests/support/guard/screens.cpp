@@ -7,7 +7,7 @@
 #include "support/ServiceGuard.h"
 
 namespace {
-[[maybe_unused]] const bool REGISTERED = test_support::AddRestoreStep(7, [] {
+[[maybe_unused]] const bool REGISTERED = test_support::AddRestoreStep(CHEESEPOT_GUARD_LEVEL, [] {
     cheesepot::GamePlayUIManager::ReviewProcessCompleteDelegate.Clear();
     cheesepot::OpenningAnimationController::AnimationCompleteDelegate.Clear();
     cheesepot::ClosingAnimationController::AnimationCompleteDelegate.Clear();

@@ -7,7 +7,7 @@
 #include "support/ServiceGuard.h"
 
 namespace {
-[[maybe_unused]] const bool REGISTERED = test_support::AddRestoreStep(6, [] {
+[[maybe_unused]] const bool REGISTERED = test_support::AddRestoreStep(CHEESEPOT_GUARD_LEVEL, [] {
     using namespace cheesepot;
     SceneManagerWithParameters::ResetForTests();
     SoundManager::Instance = nullptr;

@@ -4,5 +4,7 @@
 #include "support/ServiceGuard.h"
 
 namespace {
-[[maybe_unused]] const bool REGISTERED = test_support::AddRestoreStep(5, [] { cheesepot::LevelManager::ResetForTests(); });
+[[maybe_unused]] const bool REGISTERED = test_support::AddRestoreStep(CHEESEPOT_GUARD_LEVEL, [] {
+    cheesepot::LevelManager::ResetForTests();
+});
 }  // namespace
