@@ -199,9 +199,11 @@ void GameManager::ResumePhysics() { engine::Time::SetTimeScale(1); }
 
 
 void GameManager::ShowDesiredHandTutorial() {
+    // A hint's ghost shows the way: the stage's own hands stay hidden beside it.
+    const bool hint = playMode == PlayMode::Hint;
     for (size_t i = 0; i < m_HandTutorials.size(); ++i)
         if (auto hand = m_HandTutorials[i].lock(); hand && !hand->IsDestroyed())
-            hand->SetActive(static_cast<int>(i) == m_UserSliceCount);
+            hand->SetActive(!hint && static_cast<int>(i) == m_UserSliceCount);
 }
 
 void GameManager::Update(float) {

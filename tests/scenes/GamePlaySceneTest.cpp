@@ -463,6 +463,21 @@ TEST_F(GamePlayTest, TheHintButtonsShowWhenTheStageHasASolutionAndHideWithOneWar
     engine::Paths::SetAssetPath(assets);
 }
 
+TEST_F(GamePlayTest, AHintPlayShowsTheGhostAloneWithoutTheStagesHandTutorial) {
+    for (const bool hint : {false, true}) {
+        SceneManagerWithParameters::Load(
+            GAMEPLAY_SCENE, SceneManagerWithParameters::StageParameters(0, 1, true, hint ? Consts::PLAY_MODE_HINT : ""));
+        engine.Frame(FRAME);
+        engine.Frame(FRAME);
+        GameManager* game = Game();
+        ASSERT_NE(game, nullptr);
+        ASSERT_EQ(game->m_HandTutorials.size(), 1u);
+        auto hand = game->m_HandTutorials[0].lock();
+        ASSERT_NE(hand, nullptr);
+        EXPECT_EQ(hand->ActiveSelf(), !hint) << (hint ? "a hint play" : "a play");
+    }
+}
+
 TEST_F(GamePlayTest, CutShowsAsABladeThatFades) {
     Load(1);
     auto* view = engine.FindObjectOfType<SwipeBladeView>();
