@@ -37,14 +37,14 @@
 namespace {
 constexpr const char* FOOTER =
     "--input SCRIPT plays timed input, one event a line:\n"
-    "  T tap X Y | T swipe X1 Y1 X2 Y2 [DURATION [HOLD]] | T key NAME | T type TEXT | T shot FILE.png | T quit\n"
-    "  | T expect scene NAME | T expect stage G | T expect stars G N | T expect cleared N\n"
+    "  T tap X Y | T swipe X1 Y1 X2 Y2 [DURATION [HOLD]] | T key [Ctrl+]NAME | T type TEXT | T shot FILE.png\n"
+    "  | T quit | T expect scene NAME | T expect stage G | T expect stars G N | T expect cleared N\n"
     "T: seconds since the start, never less than the line before; X, Y: pixels of the 1080 x 1920 reference\n"
     "frame, origin top left; DURATION: seconds (0.15); HOLD: seconds at the end before the release (0);\n"
     "a stage's replay (replay_stage_G.txt in the data folder) is such a script: given without --stage, it\n"
     "opens its stage and plays the recorded play again;\n"
-    "NAME: Escape, Space, Return, Left, Right, Up, Down, Backspace or Tab; TEXT: UTF-8 typed text; # starts\n"
-    "a comment. A bad line: exit 2; an unmet expect: exit 3, naming its line and what was found.\n"
+    "NAME: Escape, Space, Return, Left, Right, Up, Down, Backspace, Tab, Delete, Ctrl, Shift, C, R, S, V, Y or Z;\n"
+    "TEXT: UTF-8 typed text; # starts a comment. A bad line: exit 2; an unmet expect: exit 3, naming its line and what was found.\n"
     "In the window: F11 or Alt+Enter full screen, F3 frame statistics.\n"
     "Exit codes: 0, 1 when no window opens, a picture cannot be written or the assets are missing, 2 for bad\n"
     "arguments, 3 for an unmet expect of the script.";

@@ -13,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Resources.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/slicing/SwipeController.h"
 #include "engine/ui/Button.h"
@@ -64,12 +65,24 @@ std::optional<PieceRef> PieceOfList(std::string_view list, size_t index) {
 // "Tomato #1 cannot be placed: position.x 257.8 is outside -50 to 50".
 std::string RefusalText(const StageDocument& document, const LevelManager::PlacementRefusal& refusal) {
     auto piece = PieceOfList(refusal.list, refusal.index);
-    std::string name = piece && document.Exists(*piece) ? Format("{0} #{1}", document.Id(*piece), piece->index + 1)
-                                                        : Format("{0}[{1}]", refusal.list, refusal.index);
-    return Format("{0} cannot be placed: {1}; the level file would not keep it", name, refusal.reason);
+    std::string name = piece && document.Exists(*piece)
+                           ? Format("{0} #{1}", TemplateDisplayName(document.Id(*piece)), piece->index + 1)
+                           : Format("{0}[{1}]", refusal.list, refusal.index);
+    return Format("{0} は置けません（{1}）: ステージファイルに残せません", name, refusal.reason);
 }
 
 std::string ScoreText(const LevelData& record) { return record.scoreString.value_or(""); }
+
+// The level file's name, without its folders.
+std::string FileName() { return LevelManager::JsonPath().filename().string(); }
+
+// The nearest multiple of the step, worked in decimals for steps below one (steps of 1/n), so
+// that 1.2 + 0.1 gives 1.3 and not 1.3000001.
+float OnGrid(float value, float step) {
+    if (step >= 1) return static_cast<float>(std::round(static_cast<double>(value) / step) * step);
+    const double perUnit = std::round(1.0 / step);
+    return static_cast<float>(std::round(static_cast<double>(value) * perUnit) / perUnit);
+}
 std::string TutorialText(const LevelData& record) { return record.tutorialText.value_or(""); }
 
 }  // namespace
@@ -81,36 +94,74 @@ StageEditorSession& StageEditorSession::Current() {
 
 void StageEditorSession::Open(int globalStage) {
     auto& session = Current();
+    auto clipboard = std::move(session.clipboard);
     session = StageEditorSession{};
     session.globalStage = globalStage;
+    session.clipboard = std::move(clipboard);
     auto text = engine::ReadTextFile(LevelManager::JsonPath());
     if (!text) {
+        engine::Log::Warning("Stage editor: no authoring copy could be read: " + text.ErrorText());
         session.document = StageDocument(NewStage(globalStage));
-        session.message = "No authoring copy could be read (" + text.ErrorText() + "); a new stage is open";
+        session.message = Format("{0} を読めません: 新しいステージを開きました", FileName());
         return;
     }
     if (auto found = LevelFile::FindStage(*text, globalStage)) {
         session.document = StageDocument(*found);
         session.inFile = true;
-        session.message = Format("Stage {0} opened from {1}", globalStage, LevelManager::JsonPath().string());
+        session.message = Format("ステージ {0} を {1} から開きました", globalStage, FileName());
         return;
     }
     session.document = StageDocument(NewStage(globalStage));
-    session.message = Format("Stage {0} is not in the file: a new stage", globalStage);
+    session.message = Format("ステージ {0} はファイルにありません: 新しいステージです", globalStage);
 }
 
 engine::Status CheckStageTexts(const std::string& scoreString, const std::string& openningText,
                                const std::string& tutorialText) {
     for (const std::string* text : {&scoreString, &openningText, &tutorialText}) {
         if (text->find(LevelFile::ENTRY_SEPARATOR) != std::string::npos)
-            return engine::Error{"the texts may not contain \";\" (it separates the stages of the level file)"};
+            return engine::Error{"テキストに「;」は使えません（ステージの区切りです）"};
         if (text->size() > LevelFile::MAX_TEXT_BYTES)
-            return engine::Error{Format("a text holds at most {0} bytes (this one {1})", LevelFile::MAX_TEXT_BYTES, text->size())};
+            return engine::Error{Format("テキストは {0} バイトまでです（この テキストは {1} バイト）", LevelFile::MAX_TEXT_BYTES,
+                                        text->size())};
     }
     return engine::Success();
 }
 
 // ----- the editor -----
+
+std::string TemplateDisplayName(const std::string& id) {
+    static const std::pair<const char*, const char*> names[] = {
+        {"Cheese", "チーズ"},
+        {"Pot", "鍋"},
+        {"PotCover", "ふた付き鍋"},
+        {"HandTutorial", "お手本の手"},
+        {"Conveyor", "ベルトコンベア"},
+        {"CheeseClone", "チーズ複製屋根"},
+        {"Fondue", "フォンデュ鍋"},
+        {"CheeseShower", "チーズシャワー"},
+        {"IngredientSpawner", "具材の出口"},
+        {"HotPlate", "ホットプレート"},
+        {"Knife", "ナイフ"},
+        {"Shelf", "棚"},
+        {"ShelfShort", "短い棚"},
+        {"ShelfLong", "長い棚"},
+        {"Wall", "壁"},
+        {"WallShort", "低い壁"},
+        {"Ramp", "坂"},
+        {"Block", "ブロック"},
+        {"Carrot", "にんじん"},
+        {"Tomato", "トマト"},
+        {"Potato", "じゃがいも"},
+        {"Shrimp", "えび"},
+        {"Mushroom", "きのこ"},
+        {"Sausage", "ソーセージ"},
+        {"Cabbage", "キャベツ"},
+    };
+    const std::string_view wanted = engine::Trim(id);
+    for (auto [from, to] : names)
+        if (wanted == from) return to;
+    return std::string(wanted);
+}
 
 std::vector<EditorTemplate> StageEditor::Templates() const {
     std::vector<EditorTemplate> list;
@@ -139,6 +190,7 @@ void StageEditor::Start() {
     if (swipe) swipe->SetEnabled(false);
     if (hudCanvas) hudCanvas->SetActive(false);
     if (backButton) backButton->SetActive(false);
+    AskOverwrite(false);
     Layout();
     // Play again from the result screen: the request is used up here, so Back shows the layout.
     const std::string playAtOnce(Consts::KEY_EDITOR_PLAY);
@@ -174,15 +226,69 @@ void StageEditor::Layout() {
     LevelManager::LoadObject(session.globalStage, {std::string_view(entry)}, game->CheeseSourceTemplate(),
                              game->PotTargetTemplate(), game->HandTutorialTemplate(), game->Obstacles(),
                              game->Ingredients());
+    FindPlacedObjects(refusals);
     if (parts.hud) parts.hud->SetUpGamePlayBg();
     if (auto* ads = AdManager::Instance) ads->HideBanner();
     if (m_selected && !session.document.Exists(*m_selected)) m_selected.reset();
     Refresh();
 }
 
+void StageEditor::FindPlacedObjects(const std::vector<LevelManager::PlacementRefusal>& refusals) {
+    m_placed.clear();
+    const StageDocument& document = StageEditorSession::Current().document;
+    const std::pair<PieceKind, std::string_view> tags[] = {
+        {PieceKind::Cheese, Consts::CHEESE_CONTAINER_TAG}, {PieceKind::Pot, Consts::POT_TAG},
+        {PieceKind::Hand, Consts::HAND_TUTORIAL_TAG}, {PieceKind::Obstacle, Consts::OBSTACLE_TAG},
+        {PieceKind::Ingredient, Consts::INGREDIENT_TAG}};
+    auto& engine = engine::Engine::Current();
+    for (auto [kind, tag] : tags) {
+        std::vector<int> kept;
+        for (int i = 0; i < document.Count(kind); ++i) {
+            bool refused = false;
+            for (const auto& r : refusals)
+                if (auto piece = PieceOfList(r.list, r.index); piece && *piece == PieceRef{kind, i}) refused = true;
+            if (!refused) kept.push_back(i);
+        }
+        std::vector<engine::GameObject*> objects;
+        for (engine::GameObject* object : engine.FindGameObjectsWithTag(tag))
+            if (!object->transform().Parent() && !object->IsDestroyed()) objects.push_back(object);
+        if (objects.size() == kept.size()) {
+            for (size_t i = 0; i < kept.size(); ++i) m_placed.push_back({PieceRef{kind, kept[i]}, objects[i]});
+            continue;
+        }
+        // A piece whose template is unknown places nothing: the others are found by their place.
+        for (int index : kept) {
+            const Vec2 at = document.Position({kind, index});
+            engine::GameObject* nearest = nullptr;
+            float best = 0.01f;
+            for (engine::GameObject* object : objects) {
+                float distance = (object->transform().Position().xy() - at).Length();
+                if (distance < best) {
+                    best = distance;
+                    nearest = object;
+                }
+            }
+            if (nearest) m_placed.push_back({PieceRef{kind, index}, nearest});
+        }
+    }
+}
+
+engine::GameObject* StageEditor::PlacedObject(PieceRef piece) const {
+    for (const auto& [ref, object] : m_placed)
+        if (ref == piece) return object;
+    return nullptr;
+}
+
+std::optional<PieceBox> StageEditor::SelectedBox() const {
+    if (!m_selected) return std::nullopt;
+    engine::GameObject* object = PlacedObject(*m_selected);
+    if (!object) return std::nullopt;
+    return PieceBox::Of(*object);
+}
+
 Vec2 StageEditor::Snap(Vec2 world) const {
     if (!StageEditorSession::Current().snapToGrid) return world;
-    return {std::round(world.x / GRID) * GRID, std::round(world.y / GRID) * GRID};
+    return {OnGrid(world.x, GRID), OnGrid(world.y, GRID)};
 }
 
 void StageEditor::Say(const std::string& text) {
@@ -198,23 +304,19 @@ void StageEditor::Refresh() {
     if (templateLabel && !templates.empty()) {
         session.templateIndex = (session.templateIndex % static_cast<int>(templates.size()) + static_cast<int>(templates.size())) %
                                 static_cast<int>(templates.size());
-        templateLabel->text = templates[session.templateIndex].id;
+        templateLabel->text = TemplateDisplayName(templates[session.templateIndex].id);
     }
-    std::string selected = "nothing selected";
+    std::string selected = "何も選んでいません";
     if (m_selected && document.Exists(*m_selected)) {
-        auto number = [](float value) {
-            char text[24];
-            std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value));
-            return std::string(text);
-        };
+        auto number = [](float value) { return LevelFile::FormatFloat(value); };
         const Vec2 at = document.Position(*m_selected), scale = document.Scale(*m_selected);
-        selected = Format("{0} #{1} at ({2}, {3}) {4}° scale ({5}, {6})", document.Id(*m_selected), m_selected->index + 1,
-                          number(at.x), number(at.y), number(document.Degrees(*m_selected)), number(scale.x),
-                          number(scale.y));
+        selected = Format("{0} #{1}  位置 ({2}, {3})  角度 {4}°  倍率 ({5}, {6})", TemplateDisplayName(document.Id(*m_selected)),
+                          m_selected->index + 1, number(at.x), number(at.y), number(OnGrid(document.Degrees(*m_selected), 0.001f)),
+                          number(scale.x), number(scale.y));
         if (m_selected->kind == PieceKind::Obstacle) {
             const auto& obstacle = record.listObstacleData[m_selected->index];
             if (obstacle.rotatingSpeed != 0 || engine::Trim(document.Id(*m_selected)) == "Conveyor")
-                selected += Format(" belt {0} {1}", obstacle.rotateDirection == RotateDirection::Left ? "left" : "right",
+                selected += Format("  ベルト {0} {1}", obstacle.rotateDirection == RotateDirection::Left ? "←" : "→",
                                    LevelFile::FormatFloat(obstacle.rotatingSpeed));
         }
     }
@@ -222,37 +324,59 @@ void StageEditor::Refresh() {
         auto shown = [&](StageText which, const std::string& text) {
             std::string line = text;
             for (size_t at = line.find('\n'); at != std::string::npos; at = line.find('\n', at + 3)) line.replace(at, 1, " / ");
-            return (m_typing == which ? "▶\"" : "\"") + line + (m_typing == which ? "|\"" : "\"");
+            return (m_typing == which ? "▶「" : "「") + line + (m_typing == which ? "|」" : "」");
         };
-        status->text = Format("STAGE {0}{1}  grid {2}\n{3}\nscore {4}\nopening {5}\ntutorial {6}\n{7}",
-                              session.globalStage, document.Changed() ? " *" : "", session.snapToGrid ? "on" : "off",
+        status->text = Format("ステージ {0}{1}  グリッド {2}\n{3}\nスコア {4}\n開始 {5}\n説明 {6}\n{7}",
+                              session.globalStage, document.Changed() ? " *" : "", session.snapToGrid ? "オン" : "オフ",
                               selected, shown(StageText::Score, ScoreText(record)),
                               shown(StageText::Opening, record.openningText),
                               shown(StageText::Tutorial, TutorialText(record)), session.message);
     }
-    if (selectionMarker) {
-        bool show = !m_playing && m_selected && document.Exists(*m_selected);
-        selectionMarker->SetActive(show);
-        if (show) {
-            Vec2 at = document.Position(*m_selected);
-            selectionMarker->transform().SetPosition({at.x, at.y, 0});
-        }
+    RefreshOverlay();
+}
+
+void StageEditor::RefreshOverlay() {
+    if (m_playing) return overlay.Hide();
+    overlay.ShowSelection(SelectedBox());
+    // The frame a play shows, and the banner at its foot (a stage's play shows one).
+    if (parts.camera) {
+        const float half = m_playView.size;
+        const float aspect = parts.camera->Aspect();
+        const float screenHeight = static_cast<float>(std::max(1, engine::Screen::Height()));
+        overlay.ShowFrame(m_playView.position.xy(), {half * aspect, half},
+                          AdManager::BannerHeightPixels() / screenHeight * half * 2);
     }
+    std::vector<EditorOverlay::BeltArrow> belts;
+    for (const auto& [piece, object] : m_placed) {
+        if (piece.kind != PieceKind::Obstacle) continue;
+        auto* belt = object->GetComponent<RotatingObstacle>();
+        if (!belt) continue;
+        const PieceBox box = PieceBox::Of(*object);
+        // Belts carry along the world's x axis, whichever way they are turned.
+        belts.push_back({box.centre, belt->RotationDirection() == RotateDirection::Right ? 1 : -1});
+    }
+    overlay.ShowBelts(belts);
 }
 
 void StageEditor::SelectAt(Vec2 world) {
-    const StageDocument& document = StageEditorSession::Current().document;
     std::optional<PieceRef> best;
-    float bestDistance = PICK_RADIUS;
-    for (PieceKind kind : ALL_KINDS)
-        for (int i = 0; i < document.Count(kind); ++i) {
-            float distance = (document.Position({kind, i}) - world).Length();
-            if (distance < bestDistance) {
-                bestDistance = distance;
-                best = PieceRef{kind, i};
-            }
+    float bestArea = 0;
+    for (const auto& [piece, object] : m_placed) {
+        const PieceBox box = PieceBox::Of(*object);
+        if (!box.Contains(world)) continue;
+        // The smallest piece under the pointer: a tomato on its block, not the block.
+        if (!best || box.Area() < bestArea) {
+            best = piece;
+            bestArea = box.Area();
         }
+    }
     m_selected = best;
+    Refresh();
+}
+
+void StageEditor::Deselect() {
+    m_selected.reset();
+    m_dragging = false;
     Refresh();
 }
 
@@ -291,11 +415,42 @@ void StageEditor::DuplicateSelected() {
     Layout();
 }
 
+void StageEditor::CopySelected() {
+    auto& session = StageEditorSession::Current();
+    if (!m_selected || !session.document.Exists(*m_selected)) return Say("コピーするものを選んでください");
+    session.clipboard = session.document.Copy(*m_selected);
+    Say(Format("{0} をコピーしました", TemplateDisplayName(session.document.Id(*m_selected))));
+}
+
+void StageEditor::Paste() {
+    auto& session = StageEditorSession::Current();
+    if (!session.clipboard) return Say("コピーしたものがありません");
+    // On its own place in another stage; beside the original where it would lie on it.
+    Vec2 offset{};
+    StageDocument held(session.clipboard->holder);
+    const PieceRef copied{session.clipboard->kind, 0};
+    for (int i = 0; i < session.document.Count(copied.kind); ++i)
+        if ((session.document.Position({copied.kind, i}) - held.Position(copied)).Length() < 0.05f) offset = {0.5f, -0.5f};
+    PieceRef pasted = session.document.Paste(*session.clipboard, offset);
+    if (!session.document.Exists(pasted)) return Say("貼り付けられませんでした");
+    m_selected = pasted;
+    session.message = Format("{0} を貼り付けました", TemplateDisplayName(session.document.Id(pasted)));
+    Layout();
+}
+
+void StageEditor::Nudge(Vec2 steps) {
+    if (!m_selected) return;
+    auto& document = StageEditorSession::Current().document;
+    const Vec2 at = document.Position(*m_selected) + steps * GRID;
+    document.Move(*m_selected, {OnGrid(at.x, GRID / 10), OnGrid(at.y, GRID / 10)});
+    Layout();
+}
+
 void StageEditor::RotateSelected(float degrees) {
     if (!m_selected) return;
     auto& document = StageEditorSession::Current().document;
     float turned = document.Degrees(*m_selected) + degrees;
-    if (StageEditorSession::Current().snapToGrid) turned = std::round(turned / ROTATE_STEP) * ROTATE_STEP;
+    if (StageEditorSession::Current().snapToGrid) turned = OnGrid(turned, ROTATE_STEP);
     document.Rotate(*m_selected, turned);
     Layout();
 }
@@ -305,13 +460,13 @@ void StageEditor::ScaleSelected(float factor) {
     auto& document = StageEditorSession::Current().document;
     Vec2 scale = document.Scale(*m_selected) * factor;
     if (StageEditorSession::Current().snapToGrid)
-        scale = {std::max(GRID, std::round(scale.x / GRID) * GRID), std::max(GRID, std::round(scale.y / GRID) * GRID)};
+        scale = {std::max(GRID, OnGrid(scale.x, GRID)), std::max(GRID, OnGrid(scale.y, GRID))};
     document.Resize(*m_selected, scale);
     Layout();
 }
 
 void StageEditor::ToggleBeltDirection() {
-    if (!m_selected || m_selected->kind != PieceKind::Obstacle) return Say("Select a belt first");
+    if (!m_selected || m_selected->kind != PieceKind::Obstacle) return Say("ベルトを選んでください");
     auto& document = StageEditorSession::Current().document;
     const auto& belt = document.Record().listObstacleData[m_selected->index];
     document.SetBelt(*m_selected,
@@ -321,7 +476,7 @@ void StageEditor::ToggleBeltDirection() {
 }
 
 void StageEditor::ChangeBeltSpeed(float by) {
-    if (!m_selected || m_selected->kind != PieceKind::Obstacle) return Say("Select a belt first");
+    if (!m_selected || m_selected->kind != PieceKind::Obstacle) return Say("ベルトを選んでください");
     auto& document = StageEditorSession::Current().document;
     const auto& belt = document.Record().listObstacleData[m_selected->index];
     document.SetBelt(*m_selected, belt.rotateDirection, std::max(0.0f, belt.rotatingSpeed + by));
@@ -329,7 +484,7 @@ void StageEditor::ChangeBeltSpeed(float by) {
 }
 
 void StageEditor::MoveSelectedHand(int by) {
-    if (!m_selected || m_selected->kind != PieceKind::Hand) return Say("Select a hand tutorial first");
+    if (!m_selected || m_selected->kind != PieceKind::Hand) return Say("お手本の手を選んでください");
     m_selected = StageEditorSession::Current().document.MoveHand(*m_selected, by);
     Layout();
 }
@@ -372,7 +527,8 @@ void StageEditor::SetTypedText(const std::string& text) {
 void StageEditor::NextText() {
     m_typing = static_cast<StageText>((static_cast<int>(m_typing) + 1) % 4);
     m_typedThisField = false;
-    Say(m_typing == StageText::None ? "Texts kept" : "Type the text; Return for a new line, Tab for the next text");
+    Say(m_typing == StageText::None ? "テキストを確定しました"
+                                    : "入力してください: Return で改行、Tab で次のテキスト、Delete で全部消す");
 }
 
 void StageEditor::Type(const std::string& utf8) {
@@ -389,7 +545,7 @@ void StageEditor::Type(const std::string& utf8) {
         kept += c;
     }
     if (!kept.empty()) SetTypedText(TypedText() + kept);
-    if (refused) Say("\";\" cannot be typed: it separates the stages of the level file");
+    if (refused) Say("「;」は入力できません（ステージの区切りです）");
 }
 
 void StageEditor::Erase() {
@@ -402,27 +558,70 @@ void StageEditor::Erase() {
     SetTypedText(text);
 }
 
+void StageEditor::ClearText() {
+    if (m_typing == StageText::None || TypedText().empty()) return;
+    // Its own undo step, whatever was typed before.
+    m_typedThisField = false;
+    SetTypedText("");
+    m_typedThisField = false;
+}
+
 void StageEditor::UpdateTyping() {
     if (m_typing == StageText::None) return;
     using engine::Input;
     using engine::Key;
     if (Input::GetKeyDown(Key::Escape)) {
         m_typing = StageText::None;
-        return Say("Texts kept");
+        return Say("テキストを確定しました");
     }
     if (Input::GetKeyDown(Key::Tab)) return NextText();
     Type(Input::InputString());
-    if (Input::GetKeyDown(Key::Backspace)) Erase();
+    const bool control = Input::GetKey(Key::Control);
+    if (Input::GetKeyDown(Key::Delete) || (control && Input::GetKeyDown(Key::Backspace)))
+        ClearText();
+    else if (Input::GetKeyDown(Key::Backspace))
+        Erase();
     if (Input::GetKeyDown(Key::Return)) Type("\n");
 }
 
+void StageEditor::UpdateKeys() {
+    using engine::Input;
+    using engine::Key;
+    if (m_askingToOverwrite) {
+        if (Input::GetKeyDown(Key::Return)) ConfirmOverwrite();
+        else if (Input::GetKeyDown(Key::Escape)) CancelOverwrite();
+        return;
+    }
+    const bool control = Input::GetKey(Key::Control), shift = Input::GetKey(Key::Shift);
+    if (control) {
+        if (Input::GetKeyDown(Key::Z)) shift ? Redo() : Undo();
+        if (Input::GetKeyDown(Key::Y)) Redo();
+        if (Input::GetKeyDown(Key::S)) SaveOrOverwrite();
+        if (m_typing == StageText::None) {
+            if (Input::GetKeyDown(Key::C)) CopySelected();
+            if (Input::GetKeyDown(Key::V)) Paste();
+        }
+        return;
+    }
+    if (m_typing != StageText::None) return;
+    if (Input::GetKeyDown(Key::Escape)) Deselect();
+    if (Input::GetKeyDown(Key::Delete) || Input::GetKeyDown(Key::Backspace)) RemoveSelected();
+    if (Input::GetKeyDown(Key::R)) RotateSelected(shift ? -ROTATE_STEP : ROTATE_STEP);
+    // Shift moves ten steps of the grid.
+    const float step = shift ? 10.0f : 1.0f;
+    if (Input::GetKeyDown(Key::Left)) Nudge({-step, 0});
+    if (Input::GetKeyDown(Key::Right)) Nudge({step, 0});
+    if (Input::GetKeyDown(Key::Up)) Nudge({0, step});
+    if (Input::GetKeyDown(Key::Down)) Nudge({0, -step});
+}
+
 void StageEditor::Undo() {
-    if (!StageEditorSession::Current().document.Undo()) return Say("Nothing to undo");
+    if (!StageEditorSession::Current().document.Undo()) return Say("元に戻すものはありません");
     Layout();
 }
 
 void StageEditor::Redo() {
-    if (!StageEditorSession::Current().document.Redo()) return Say("Nothing to redo");
+    if (!StageEditorSession::Current().document.Redo()) return Say("やり直すものはありません");
     Layout();
 }
 
@@ -430,7 +629,7 @@ bool StageEditor::ReadyToSave() {
     auto& session = StageEditorSession::Current();
     const LevelData& record = session.document.Record();
     if (auto texts = CheckStageTexts(ScoreText(record), record.openningText, TutorialText(record)); !texts) {
-        Say("Not saved: " + texts.ErrorText());
+        Say("保存しませんでした: " + texts.ErrorText());
         return false;
     }
     // A save keeps every piece shown, or it is not made.
@@ -438,11 +637,11 @@ bool StageEditor::ReadyToSave() {
         // Selected, so that Delete (or a drag back into the bounds) mends it.
         auto piece = PieceOfList(refusals.front().list, refusals.front().index);
         if (piece && session.document.Exists(*piece)) m_selected = piece;
-        Say("Not saved: " + RefusalText(session.document, refusals.front()) + "; it is selected");
+        Say("保存しませんでした: " + RefusalText(session.document, refusals.front()) + "（選んであります）");
         return false;
     }
     if (session.inFile && !session.document.Changed()) {
-        Say(Format("Stage {0} is unchanged: the file is left as it is", session.globalStage));
+        Say(Format("ステージ {0} は変わっていません: ファイルはそのままです", session.globalStage));
         return false;
     }
     return true;
@@ -453,33 +652,78 @@ void StageEditor::Save() {
     auto& session = StageEditorSession::Current();
     const LevelData& record = session.document.Record();
     auto saved = parts.levelManager->SaveAsLastStage(ScoreText(record), record.openningText, TutorialText(record));
-    if (!saved) return Say("Not saved, the layout stays open: " + saved.ErrorText());
+    if (!saved) {
+        engine::Log::Warning("Stage editor: not saved: " + saved.ErrorText());
+        return Say(Format("保存できませんでした（{0} に書けません）: レイアウトはそのままです", FileName()));
+    }
     const int stage = *saved;
     session.globalStage = stage;
     session.inFile = true;
     session.document.MarkSaved();
-    Say(Format("Saved as stage {0} in {1}", stage, LevelManager::JsonPath().string()));
+    Say(Format("ステージ {0} として {1} に保存しました", stage, FileName()));
+}
+
+void StageEditor::SaveOrOverwrite() {
+    if (StageEditorSession::Current().inFile) return Overwrite();
+    Save();
+}
+
+void StageEditor::AskOverwrite(bool shown) {
+    m_askingToOverwrite = shown;
+    if (confirmPanel) confirmPanel->SetActive(shown);
 }
 
 void StageEditor::Overwrite() {
     if (!parts.levelManager) return;
     auto& session = StageEditorSession::Current();
     if (!session.inFile)
-        return Say(Format("Stage {0} is not in the file: \"Save\" adds it", session.globalStage));
+        return Say(Format("ステージ {0} はファイルにありません: 「保存」で加えます", session.globalStage));
     if (!ReadyToSave()) return;
+    m_dragging = false;
+    if (confirmText)
+        confirmText->text = Format("ステージ {0} を上書きしますか？\n前の内容は {1}.bak に残します", session.globalStage, FileName());
+    AskOverwrite(true);
+    Say("上書きしますか？（Return で上書き、Escape でやめる）");
+}
+
+void StageEditor::CancelOverwrite() {
+    if (!m_askingToOverwrite) return;
+    AskOverwrite(false);
+    Say("上書きをやめました");
+}
+
+void StageEditor::ConfirmOverwrite() {
+    if (!m_askingToOverwrite) return;
+    AskOverwrite(false);
+    if (!parts.levelManager || !ReadyToSave()) return;
+    auto& session = StageEditorSession::Current();
+    // The file as it was, beside it, before its entry is replaced.
+    const std::filesystem::path file = LevelManager::JsonPath();
+    std::filesystem::path backup = file;
+    backup += ".bak";
+    // A file that cannot be read has nothing to keep; the overwrite then fails and says so.
+    if (auto before = engine::ReadTextFile(file)) {
+        if (auto kept = engine::WriteFileAtomically(backup, *before); !kept) {
+            engine::Log::Warning("Stage editor: no backup, not overwritten: " + kept.ErrorText());
+            return Say(Format("上書きしませんでした: 控え {0}.bak を書けません", FileName()));
+        }
+    }
     const LevelData& record = session.document.Record();
     auto written = parts.levelManager->OverwriteStage(session.globalStage, ScoreText(record), record.openningText,
                                                       TutorialText(record));
-    if (!written) return Say("Not saved, the layout stays open: " + written.ErrorText());
-
+    if (!written) {
+        engine::Log::Warning("Stage editor: not overwritten: " + written.ErrorText());
+        return Say(Format("上書きできませんでした（{0} に書けません）: レイアウトはそのままです", FileName()));
+    }
     session.document.MarkSaved();
-    Say(Format("Stage {0} overwritten in {1}", session.globalStage, LevelManager::JsonPath().string()));
+    Say(Format("ステージ {0} を上書きしました（前の内容は {1}.bak）", session.globalStage, FileName()));
 }
 
 void StageEditor::Play() {
     if (m_playing || !parts.game) return;
     m_playing = true;
     m_dragging = false;
+    AskOverwrite(false);
     if (toolbar) toolbar->SetActive(false);
     if (statusBox) statusBox->SetActive(false);
     if (backButton) backButton->SetActive(true);
@@ -505,6 +749,8 @@ void StageEditor::Back() { SceneManagerWithParameters::Load(STAGE_EDITOR_SCENE);
 void StageEditor::Update(float) {
     if (m_playing || !parts.camera) return;
     UpdateTyping();
+    UpdateKeys();
+    if (m_askingToOverwrite) return;
     // The touch of the drag in progress, else the first one that begins (mouse or finger).
     std::optional<engine::Touch> found;
     for (const engine::Touch& t : engine::Input::Touches())
@@ -515,25 +761,55 @@ void StageEditor::Update(float) {
     if (!found || found->overUI) return;
     const engine::Touch* touch = &*found;
     Vec2 world = parts.camera->ScreenToWorldPoint({touch->position.x, touch->position.y, 0}).xy();
+    auto& document = StageEditorSession::Current().document;
+    // Where the pointer is in the selected piece's own axes, from its position.
+    auto inPiece = [&](Vec2 point) {
+        return Vec2::Rotate(point - document.Position(*m_selected), -document.Degrees(*m_selected) * 3.14159265f / 180);
+    };
     switch (touch->phase) {
-        case engine::TouchPhase::Began:
-            SelectAt(world);
+        case engine::TouchPhase::Began: {
+            m_resizing = false;
+            // A handle of the selection resizes it; anything else picks what is under the pointer.
+            if (auto box = SelectedBox(); box && m_selected && document.Exists(*m_selected))
+                for (Vec2 corner : box->Corners())
+                    if ((corner - world).Length() <= EditorOverlay::HANDLE_SIZE * 0.5f + HANDLE_REACH) {
+                        m_resizing = true;
+                        m_resizeFrom = inPiece(world);
+                        m_scaleFrom = document.Scale(*m_selected);
+                    }
+            if (!m_resizing) SelectAt(world);
             m_dragging = m_selected.has_value();
             m_dragFinger = touch->fingerId;
             m_dragMoved = false;
-            if (m_selected) m_grab = world - StageEditorSession::Current().document.Position(*m_selected);
+            if (m_selected) m_grab = world - document.Position(*m_selected);
             break;
+        }
         case engine::TouchPhase::Moved:
-            if (!m_dragging) break;
-            DragSelectedTo(world - m_grab, m_dragMoved);
-            m_dragMoved = true;
-            break;
-        case engine::TouchPhase::Ended:
+        case engine::TouchPhase::Ended: {
+            const bool ended = touch->phase == engine::TouchPhase::Ended;
             // The drag ends where the pointer is let go.
-            if (m_dragging && touch->deltaPosition.SqrLength() > 0) DragSelectedTo(world - m_grab, m_dragMoved);
-            m_dragging = false;
+            if (m_dragging && m_selected && (!ended || touch->deltaPosition.SqrLength() > 0)) {
+                if (m_resizing) {
+                    const Vec2 now = inPiece(world);
+                    auto along = [&](float from, float to, float scale) {
+                        if (std::fabs(from) < 0.05f) return scale;
+                        float resized = scale * std::fabs(to) / std::fabs(from);
+                        return StageEditorSession::Current().snapToGrid ? std::max(GRID, OnGrid(resized, GRID))
+                                                                        : std::max(0.01f, resized);
+                    };
+                    document.Resize(*m_selected,
+                                    {along(m_resizeFrom.x, now.x, m_scaleFrom.x), along(m_resizeFrom.y, now.y, m_scaleFrom.y)},
+                                    m_dragMoved);
+                    Layout();
+                } else {
+                    DragSelectedTo(world - m_grab, m_dragMoved);
+                }
+                m_dragMoved = true;
+            }
+            if (ended) m_dragging = m_resizing = false;
             break;
-        case engine::TouchPhase::Canceled: m_dragging = false; break;
+        }
+        case engine::TouchPhase::Canceled: m_dragging = m_resizing = false; break;
         case engine::TouchPhase::Stationary: break;
     }
 }
@@ -574,12 +850,9 @@ void BuildStageEditorScene(engine::Scene& scene) {
     editor->swipe = engine::Engine::Current().FindObjectOfType<engine::SwipeController>();
     editor->hudCanvas = parts.hudCanvas;
 
-    // The selection shows on the screen, never in a thumbnail.
-    engine::GameObject* marker = scene.CreateGameObject("Selection");
-    marker->SetLayer(StageEditor::MARKER_LAYER);
+    // The overlay shows on the screen, never in a thumbnail.
     if (parts.captureCamera) parts.captureCamera->cullingMask &= ~(1u << StageEditor::MARKER_LAYER);
-    art::AddShape(*marker, engine::Sprite::Circle(0.7f), engine::Color{1, 0.1f, 0.6f, 0.45f}, 500, 0);
-    editor->selectionMarker = marker;
+    editor->overlay.Build(scene, StageEditor::MARKER_LAYER);
 
     engine::Canvas* canvas = engine::UI::CreateCanvas(scene, "EditorCanvas", 50);
     engine::Transform* root = &canvas->transform();
@@ -593,38 +866,58 @@ void BuildStageEditorScene(engine::Scene& scene) {
     engine::RectTransform* toolbar = ui::Stretched(scene, "Toolbar", root);
     engine::Transform* bar = &toolbar->transform();
     editor->toolbar = toolbar->gameObject();
-    Tool(scene, bar, ref, 0, 0, "Play", [](StageEditor& e) { e.Play(); }, true);
-    Tool(scene, bar, ref, 1, 0, "Save", [](StageEditor& e) { e.Save(); }, true);
-    Tool(scene, bar, ref, 2, 0, "Overwrite", [](StageEditor& e) { e.Overwrite(); }, true);
-    Tool(scene, bar, ref, 3, 0, "Undo", [](StageEditor& e) { e.Undo(); });
-    Tool(scene, bar, ref, 4, 0, "Redo", [](StageEditor& e) { e.Redo(); });
-    Tool(scene, bar, ref, 0, 1, "Rot-", [](StageEditor& e) { e.RotateSelected(-StageEditor::ROTATE_STEP); });
-    Tool(scene, bar, ref, 1, 1, "Rot+", [](StageEditor& e) { e.RotateSelected(StageEditor::ROTATE_STEP); });
-    Tool(scene, bar, ref, 2, 1, "Size-", [](StageEditor& e) { e.ScaleSelected(1 / StageEditor::SCALE_STEP); });
-    Tool(scene, bar, ref, 3, 1, "Size+", [](StageEditor& e) { e.ScaleSelected(StageEditor::SCALE_STEP); });
-    Tool(scene, bar, ref, 4, 1, "Grid", [](StageEditor& e) { e.ToggleGrid(); });
-    Tool(scene, bar, ref, 0, 2, "Delete", [](StageEditor& e) { e.RemoveSelected(); });
-    Tool(scene, bar, ref, 1, 2, "Copy", [](StageEditor& e) { e.DuplicateSelected(); });
-    Tool(scene, bar, ref, 2, 2, "Belt", [](StageEditor& e) { e.ToggleBeltDirection(); });
-    Tool(scene, bar, ref, 3, 2, "Speed-", [](StageEditor& e) { e.ChangeBeltSpeed(-StageEditor::BELT_SPEED_STEP); });
-    Tool(scene, bar, ref, 4, 2, "Speed+", [](StageEditor& e) { e.ChangeBeltSpeed(StageEditor::BELT_SPEED_STEP); });
+    Tool(scene, bar, ref, 0, 0, "あそぶ", [](StageEditor& e) { e.Play(); }, true);
+    Tool(scene, bar, ref, 1, 0, "保存", [](StageEditor& e) { e.Save(); }, true);
+    Tool(scene, bar, ref, 2, 0, "上書き", [](StageEditor& e) { e.Overwrite(); }, true);
+    Tool(scene, bar, ref, 3, 0, "戻す", [](StageEditor& e) { e.Undo(); });
+    Tool(scene, bar, ref, 4, 0, "やり直す", [](StageEditor& e) { e.Redo(); });
+    Tool(scene, bar, ref, 0, 1, "左に回す", [](StageEditor& e) { e.RotateSelected(-StageEditor::ROTATE_STEP); });
+    Tool(scene, bar, ref, 1, 1, "右に回す", [](StageEditor& e) { e.RotateSelected(StageEditor::ROTATE_STEP); });
+    Tool(scene, bar, ref, 2, 1, "小さく", [](StageEditor& e) { e.ScaleSelected(1 / StageEditor::SCALE_STEP); });
+    Tool(scene, bar, ref, 3, 1, "大きく", [](StageEditor& e) { e.ScaleSelected(StageEditor::SCALE_STEP); });
+    Tool(scene, bar, ref, 4, 1, "グリッド", [](StageEditor& e) { e.ToggleGrid(); });
+    Tool(scene, bar, ref, 0, 2, "削除", [](StageEditor& e) { e.RemoveSelected(); });
+    Tool(scene, bar, ref, 1, 2, "複製", [](StageEditor& e) { e.DuplicateSelected(); });
+    Tool(scene, bar, ref, 2, 2, "ベルト向き", [](StageEditor& e) { e.ToggleBeltDirection(); });
+    Tool(scene, bar, ref, 3, 2, "遅く", [](StageEditor& e) { e.ChangeBeltSpeed(-StageEditor::BELT_SPEED_STEP); });
+    Tool(scene, bar, ref, 4, 2, "速く", [](StageEditor& e) { e.ChangeBeltSpeed(StageEditor::BELT_SPEED_STEP); });
     Tool(scene, bar, ref, 0, 3, "<", [](StageEditor& e) { e.ChooseTemplate(-1); });
     engine::RectTransform* chosen = ui::Element(scene, "Template", bar, BOTTOM_LEFT, Cell(1, 3, 2),
                                                 {2 * CELL.x + GAP, CELL.y});
     ui::AddImage(*chosen, engine::Sprite::RoundedBox({1, 1}, 0.2f), ui::PANEL, 4, ui::PANEL_STROKE);
     editor->templateLabel = ui::Label(scene, &chosen->transform(), "Text", "", 40, ui::TEXT);
     Tool(scene, bar, ref, 3, 3, ">", [](StageEditor& e) { e.ChooseTemplate(1); });
-    Tool(scene, bar, ref, 4, 3, "Add", [](StageEditor& e) { e.AddTemplate(); }, true);
-    Tool(scene, bar, ref, 0, 4, "Hand-", [](StageEditor& e) { e.MoveSelectedHand(-1); });
-    Tool(scene, bar, ref, 1, 4, "Hand+", [](StageEditor& e) { e.MoveSelectedHand(1); });
-    Tool(scene, bar, ref, 4, 4, "Text", [](StageEditor& e) { e.NextText(); });
+    Tool(scene, bar, ref, 4, 3, "置く", [](StageEditor& e) { e.AddTemplate(); }, true);
+    Tool(scene, bar, ref, 0, 4, "手を前へ", [](StageEditor& e) { e.MoveSelectedHand(-1); });
+    Tool(scene, bar, ref, 1, 4, "手を後へ", [](StageEditor& e) { e.MoveSelectedHand(1); });
+    Tool(scene, bar, ref, 4, 4, "テキスト", [](StageEditor& e) { e.NextText(); });
 
     // Clear of the HUD's top bar and of the banner at the bottom.
-    engine::Button* back = ui::TextButton(scene, "BtnBack", root, TOP_LEFT, {140, -290}, CELL, "Back", ui::ButtonKind::Primary);
+    engine::Button* back = ui::TextButton(scene, "BtnBack", root, TOP_LEFT, {140, -290}, CELL, "戻る", ui::ButtonKind::Primary);
     ui::OnClick(back, [ref] {
         if (auto* e = ref.Get()) e->Back();
     });
     editor->backButton = back->gameObject();
+
+    // The question before an overwrite, over everything and taking every press.
+    engine::RectTransform* confirm = ui::Stretched(scene, "OverwriteQuestion", root);
+    ui::AddImage(*confirm, engine::Sprite::Box({1, 1}), ui::DIM);
+    engine::RectTransform* box = ui::Element(scene, "Box", &confirm->transform(), CENTER, {0, 0}, {900, 460});
+    ui::AddImage(*box, engine::Sprite::RoundedBox({1, 1}, 0.08f), ui::PANEL, 4, ui::PANEL_STROKE);
+    engine::RectTransform* question = ui::Element(scene, "Question", &box->transform(), TOP, {0, -130}, {820, 200});
+    editor->confirmText = ui::Label(scene, &question->transform(), "Text", "", 40, ui::TEXT);
+    engine::Button* yes = ui::TextButton(scene, "BtnOverwriteYes", &box->transform(), BOTTOM, {-200, 90}, {340, 100},
+                                         "上書きする", ui::ButtonKind::Primary);
+    ui::OnClick(yes, [ref] {
+        if (auto* e = ref.Get()) e->ConfirmOverwrite();
+    });
+    engine::Button* no = ui::TextButton(scene, "BtnOverwriteNo", &box->transform(), BOTTOM, {200, 90}, {340, 100}, "やめる",
+                                        ui::ButtonKind::Secondary);
+    ui::OnClick(no, [ref] {
+        if (auto* e = ref.Get()) e->CancelOverwrite();
+    });
+    editor->confirmPanel = confirm->gameObject();
+    confirm->gameObject()->SetActive(false);
 }
 
 }  // namespace cheesepot

@@ -9,7 +9,9 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/Result.h"
+#include "scenes/EditorOverlay.h"
 #include "scenes/GamePlayScene.h"
+#include "stagedata/LevelManager.h"
 #include "stagedata/StageDocument.h"
 
 namespace engine {
@@ -38,12 +40,17 @@ struct StageEditorSession {
     int templateIndex = 0;
     bool snapToGrid = true;
     std::string message;
+    // The piece last copied; kept when another stage is opened, so that it can be pasted there.
+    std::optional<PieceCopy> clipboard;
 
     static StageEditorSession& Current();
     // Opens stage G of the authoring copy, or an empty stage G when the copy has none. An authoring
     // copy that cannot be read opens an empty stage and says so in the message.
     static void Open(int globalStage);
 };
+
+// The name a template shows in the editor (its id when it has none).
+std::string TemplateDisplayName(const std::string& id);
 
 // Texts the level file can hold: none of them may contain ';' or be longer than
 // LevelFile::MAX_TEXT_BYTES.
@@ -62,7 +69,10 @@ struct StageEditorSettings {
     engine::SwipeController* swipe = nullptr;
     engine::UIText* status = nullptr;
     engine::UIText* templateLabel = nullptr;
-    engine::GameObject* selectionMarker = nullptr;
+    // The question before an overwrite, with its text.
+    engine::GameObject* confirmPanel = nullptr;
+    engine::UIText* confirmText = nullptr;
+    EditorOverlay overlay;
 };
 
 class StageEditor : public engine::BehaviourOf<StageEditor, StageEditorSettings> {
@@ -71,8 +81,9 @@ public:
     static constexpr float ROTATE_STEP = 15;
     static constexpr float SCALE_STEP = 1.1f;
     static constexpr float BELT_SPEED_STEP = 10;
-    static constexpr float PICK_RADIUS = 1.2f;
-    // The selection marker's object layer, which the thumbnail camera leaves out.
+    // How far outside its handle a press still takes it.
+    static constexpr float HANDLE_REACH = 0.15f;
+    // The overlay's object layer, which the thumbnail camera leaves out.
     static constexpr int MARKER_LAYER = 31;
     // The layout's view: larger than the play view and lower, clear of the status box and toolbar.
     static constexpr float LAYOUT_VIEW_SIZE = 8.4f;
@@ -82,12 +93,19 @@ public:
     std::vector<EditorTemplate> Templates() const;
 
     // ----- editing (each one lays the stage out again) -----
+    // Selects the smallest piece whose drawing lies under the point; nothing when none does.
     void SelectAt(engine::Vec2 world);
+    void Deselect();
     void DragSelectedTo(engine::Vec2 world, bool continuing);
     void AddTemplate();
     void ChooseTemplate(int by);
     void RemoveSelected();
     void DuplicateSelected();
+    // The selected piece to the session's clipboard; pasted into this stage or another one.
+    void CopySelected();
+    void Paste();
+    // Moves the selection by steps of the grid.
+    void Nudge(engine::Vec2 steps);
     void RotateSelected(float degrees);
     void ScaleSelected(float factor);
     void ToggleBeltDirection();
@@ -100,6 +118,8 @@ public:
     void Type(const std::string& utf8);
     // Removes the last character of the text being typed.
     void Erase();
+    // Empties the text being typed (one undo step).
+    void ClearText();
     StageText Typing() const { return m_typing; }
     void Undo();
     void Redo();
@@ -108,13 +128,22 @@ public:
     // Writes the layout as a new stage at the end of the authoring copy. An unchanged stage that
     // the file already holds is not written again.
     void Save();
-    // Replaces the stage's entry in the authoring copy (the same rule for an unchanged stage).
+    // Asks before it replaces the stage's entry in the authoring copy (the same rule for an
+    // unchanged stage); the answer comes through ConfirmOverwrite or CancelOverwrite.
     void Overwrite();
+    bool AsksToOverwrite() const { return m_askingToOverwrite; }
+    // Keeps the file as it was in "<file>.bak" beside it, then replaces the entry.
+    void ConfirmOverwrite();
+    void CancelOverwrite();
+    // Ctrl+S: Overwrite for a stage the file holds, Save for a new one.
+    void SaveOrOverwrite();
     void Play();
     void Back();
 
     bool Playing() const { return m_playing; }
     std::optional<PieceRef> Selected() const { return m_selected; }
+    // The selected piece's extent as drawn.
+    std::optional<PieceBox> SelectedBox() const;
     // Lays the session's record out: the stage objects, the background colour, the labels.
     void Layout();
 
@@ -126,6 +155,12 @@ private:
     engine::Vec2 Snap(engine::Vec2 world) const;
     void Say(const std::string& text);
     void Refresh();
+    void RefreshOverlay();
+    void UpdateKeys();
+    // The placed object of each piece of the record, after a layout.
+    void FindPlacedObjects(const std::vector<LevelManager::PlacementRefusal>& refusals);
+    engine::GameObject* PlacedObject(PieceRef piece) const;
+    void AskOverwrite(bool shown);
     // Saving is refused, and said, for texts with ';'; a stage the file holds and that was not
     // changed since it was opened or saved writes nothing.
     bool ReadyToSave();
@@ -146,6 +181,12 @@ private:
     bool m_dragging = false;
     int m_dragFinger = 0;
     bool m_dragMoved = false;
+    // A drag that began on a handle resizes: the press's place in the piece and the scale then.
+    bool m_resizing = false;
+    engine::Vec2 m_resizeFrom{};
+    engine::Vec2 m_scaleFrom{};
+    bool m_askingToOverwrite = false;
+    std::vector<std::pair<PieceRef, engine::GameObject*>> m_placed;
     bool m_playing = false;
     // The placement refusal last said, so that a drag says it once.
     std::string m_reportedRefusal;

@@ -6,6 +6,7 @@
 #include "engine/core/Singleton.h"
 #include "engine/core/Text.h"
 #include "engine/device/AdService.h"
+#include "engine/device/DeviceOverlay.h"
 
 namespace cheesepot {
 namespace {
@@ -119,6 +120,10 @@ void AdManager::CreateAndLoadRewardedAd() {
 void AdManager::ShowBanner() {
     if (!m_BannerAdView) return engine::Log::Warning("Banner Ad is null???");
     m_BannerAdView->Show();
+}
+
+float AdManager::BannerHeightPixels() {
+    return static_cast<float>(engine::AdSize::FullWidthAdaptiveBanner().height) * engine::device::PixelsPerDp();
 }
 
 void AdManager::HideBanner() {

@@ -62,6 +62,8 @@ public:
 
     void ShowBanner();
     void HideBanner();
+    // The screen pixels the bottom banner covers on this screen.
+    static float BannerHeightPixels();
     void ShowRectangleAd();
     void HideRectangleAd();
     // True when an ad is now being shown; false (with a warning) when none has loaded.

@@ -120,14 +120,37 @@ void StageDocument::Remove(PieceRef piece) {
 }
 
 PieceRef StageDocument::Duplicate(PieceRef piece, engine::Vec2 offset) {
-    if (!Exists(piece)) return piece;
-    Checkpoint(false);
-    WithPieceList(m_record, piece.kind, [&](auto& list) {
-        auto item = list.at(piece.index);
-        item.position = BoundedPosition(item.position + offset);
-        list.push_back(item);
+    auto copy = Copy(piece);
+    return copy ? Paste(*copy, offset) : piece;
+}
+
+std::optional<PieceCopy> StageDocument::Copy(PieceRef piece) const {
+    if (!Exists(piece)) return std::nullopt;
+    PieceCopy copy{piece.kind, {}};
+    WithPieceList(m_record, piece.kind, [&](const auto& from) {
+        WithPieceList(copy.holder, piece.kind, [&](auto& to) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(from)>, std::decay_t<decltype(to)>>)
+                to.push_back(from.at(piece.index));
+        });
     });
-    return {piece.kind, Count(piece.kind) - 1};
+    return copy;
+}
+
+PieceRef StageDocument::Paste(const PieceCopy& copy, engine::Vec2 offset) {
+    bool pasted = false;
+    WithPieceList(copy.holder, copy.kind, [&](const auto& from) {
+        if (from.empty()) return;
+        WithPieceList(m_record, copy.kind, [&](auto& to) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(from)>, std::decay_t<decltype(to)>>) {
+                Checkpoint(false);
+                auto item = from.front();
+                item.position = BoundedPosition(item.position + offset);
+                to.push_back(item);
+                pasted = true;
+            }
+        });
+    });
+    return {copy.kind, Count(copy.kind) - (pasted ? 1 : 0)};
 }
 
 void StageDocument::SetBelt(PieceRef piece, RotateDirection direction, float speed) {

@@ -31,6 +31,12 @@ void WithPieceList(Record& record, PieceKind kind, F&& f) {
     }
 }
 
+// One piece lifted out of a record, alone in its list, to paste into this stage or another.
+struct PieceCopy {
+    PieceKind kind = PieceKind::Cheese;
+    LevelData holder;
+};
+
 class StageDocument {
 public:
     StageDocument() = default;
@@ -57,6 +63,9 @@ public:
     void Resize(PieceRef piece, engine::Vec2 scale, bool continuing = false);
     void Remove(PieceRef piece);
     PieceRef Duplicate(PieceRef piece, engine::Vec2 offset);
+    std::optional<PieceCopy> Copy(PieceRef piece) const;
+    // Adds the copied piece at the end of its list, moved by offset; one undo step.
+    PieceRef Paste(const PieceCopy& copy, engine::Vec2 offset);
     // Obstacles only.
     void SetBelt(PieceRef piece, RotateDirection direction, float speed);
     // Hands only: moves the hand one place earlier (-1) or later (+1) in the order they show in.

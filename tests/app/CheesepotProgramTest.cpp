@@ -541,7 +541,8 @@ TEST_F(CheesepotProgramTest, EditorDragUndoAndOverwriteThroughAScript) {
     // toolbar's bottom row.
     std::ostringstream drag;
     drag << EditorX(-0.8) << " " << EditorY(2.19) << " " << EditorX(0.2) << " " << EditorY(1.19) << " 0.3";
-    const std::string overwrite = "540 1850", undo = "746 1850";
+    // Overwrite asks first: its yes button.
+    const std::string overwrite = "540 1850", yes = "340 1100", undo = "746 1850";
     auto run = [&](const std::string& script) {
         fs::path file = Script("edit.txt", script);
         return RunGame({"--headless", "--editor", "--stage", "2", "--levels", levels.string(), "--input",
@@ -549,14 +550,14 @@ TEST_F(CheesepotProgramTest, EditorDragUndoAndOverwriteThroughAScript) {
                        m_scratch.Path(), m_scratch / "default");
     };
 
-    auto undone = run("0.5 swipe " + drag.str() + "\n1.2 tap " + undo + "\n1.6 tap " + overwrite +
+    auto undone = run("0.5 swipe " + drag.str() + "\n1.2 tap " + undo + "\n1.6 tap " + overwrite + "\n1.8 tap " + yes +
                       "\n2 shot " + (m_scratch / "editor.png").string() + "\n2.2 quit\n");
     ASSERT_EQ(undone.code, 0) << undone.err;
     EXPECT_EQ(nlohmann::json::parse(undone.out).at("scene"), "StageEditorScene");
     EXPECT_EQ(text(), shipped) << "dragged, undone and overwritten: the file is byte for byte the same";
     EXPECT_TRUE(engine::Image::ReadPng(m_scratch / "editor.png").Ok());
 
-    auto moved = run("0.5 swipe " + drag.str() + "\n1.2 tap " + overwrite + "\n1.6 quit\n");
+    auto moved = run("0.5 swipe " + drag.str() + "\n1.2 tap " + overwrite + "\n1.4 tap " + yes + "\n1.6 quit\n");
     ASSERT_EQ(moved.code, 0) << moved.err;
     auto after = text();
     ASSERT_NE(after, shipped);

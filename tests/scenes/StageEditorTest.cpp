@@ -8,6 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/platform/Settings.h"
 #include "play/GameManager.h"
 #include "scenes/StageEditor.h"
@@ -38,6 +40,11 @@ protected:
         return engine.FindObjectOfType<StageEditor>();
     }
     const LevelData& Document() const { return StageEditorSession::Current().document.Record(); }
+    // Overwrite, answered yes when it asks.
+    static void OverwriteNow(StageEditor* editor) {
+        editor->Overwrite();
+        if (editor->AsksToOverwrite()) editor->ConfirmOverwrite();
+    }
 
     std::filesystem::path authoring;
 };
@@ -70,7 +77,7 @@ TEST_F(StageEditorTest, AnOpenedStageSavedUnchangedOrEditedAndUndoneLeavesTheFil
     const std::string before = WriteAuthoring(TEST_LEVELS);
     StageEditor* editor = Open(2);
     ASSERT_NE(editor, nullptr);
-    editor->Overwrite();
+    OverwriteNow(editor);
     editor->Save();
     EXPECT_EQ(AuthoringText(), before);
 
@@ -84,7 +91,7 @@ TEST_F(StageEditorTest, AnOpenedStageSavedUnchangedOrEditedAndUndoneLeavesTheFil
     editor->Undo();
     editor->Undo();
     EXPECT_FALSE(StageEditorSession::Current().document.Changed()) << "the drag was one step";
-    editor->Overwrite();
+    OverwriteNow(editor);
     EXPECT_EQ(AuthoringText(), before);
 }
 
@@ -94,7 +101,7 @@ TEST_F(StageEditorTest, OverwritingAnEditedStageChangesOnlyItsEntryAndSaveAddsAN
     ASSERT_NE(editor, nullptr);
     editor->SelectAt(Document().listIngredientData.at(0).position);
     editor->DragSelectedTo({0.26f, 3.04f}, false);
-    editor->Overwrite();
+    OverwriteNow(editor);
     const std::string after = AuthoringText();
     auto entries = LevelFile::SplitEntries(after);
     ASSERT_EQ(entries.size(), 2u);
@@ -119,14 +126,15 @@ TEST_F(StageEditorTest, ASaveThatFailsKeepsTheLayoutOpenAndSaysSo) {
     ASSERT_NE(editor, nullptr);
     auto& session = StageEditorSession::Current();
     session.document.SetTexts("10,15,20", "切って;落とす", "");
-    editor->Overwrite();
-    EXPECT_NE(session.message.find("\";\""), std::string::npos) << session.message;
+    OverwriteNow(editor);
+    EXPECT_NE(session.message.find("「;」"), std::string::npos) << session.message;
     EXPECT_EQ(AuthoringText(), TEST_LEVELS);
 
     session.document.SetTexts("10,15,20", "切って落とす", "");
     std::filesystem::remove(authoring);
-    editor->Overwrite();
-    EXPECT_NE(session.message.find("Not saved"), std::string::npos) << session.message;
+    OverwriteNow(editor);
+    EXPECT_NE(session.message.find("上書きできませんでした"), std::string::npos) << session.message;
+    EXPECT_EQ(session.message.find('/'), std::string::npos) << "no folders in the status: " << session.message;
     EXPECT_TRUE(session.document.Changed()) << "the layout stays unsaved";
     EXPECT_FALSE(std::filesystem::exists(authoring));
 }
@@ -167,23 +175,23 @@ TEST_F(StageEditorTest, APieceTheFileCannotKeepIsNamedOnceAndASaveWithItIsRefuse
     StageEditor* editor = Open(1);
     ASSERT_NE(editor, nullptr);
     auto& session = StageEditorSession::Current();
-    const std::string cause = "Cheese #1 cannot be placed: position.x 80 is outside -50 to 50";
+    const std::string cause = "チーズ #1 は置けません（position.x 80 is outside -50 to 50）";
     EXPECT_NE(session.message.find(cause), std::string::npos) << session.message;
     editor->SelectAt(Document().listIngredientData.at(0).position);
     ASSERT_TRUE(editor->Selected());
     for (int step = 0; step < 18; ++step) editor->DragSelectedTo({0.1f * step, 2.9f}, step > 0);
     EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning, cause), 1u);
     EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error, "skipped"), 0u);
-    for (auto save : {&StageEditor::Save, &StageEditor::Overwrite}) {
+    for (auto save : {&StageEditor::Save, &StageEditor::SaveOrOverwrite}) {
         (editor->*save)();
-        EXPECT_EQ(session.message.rfind("Not saved: " + cause, 0), 0u) << session.message;
+        EXPECT_EQ(session.message.rfind("保存しませんでした: " + cause, 0), 0u) << session.message;
         EXPECT_EQ(AuthoringText(), before);
         ASSERT_TRUE(editor->Selected()) << "the piece is selected, to be mended";
         EXPECT_EQ(*editor->Selected(), (PieceRef{PieceKind::Cheese, 0}));
     }
     // Dragged back inside, it is placed and saved.
     editor->DragSelectedTo({1, 2.2f}, false);
-    editor->Overwrite();
+    OverwriteNow(editor);
     auto saved = LevelFile::FindStage(AuthoringText(), 1);
     ASSERT_TRUE(saved) << session.message;
     EXPECT_EQ(saved->listCheeseSourceData.at(0).position, (engine::Vec2{1, 2.2f}));
@@ -305,7 +313,7 @@ TEST_F(StageEditorTest, TypedTextsGoToTheRecordWithoutSeparatorsAndUndoAsOneStep
     editor->Erase();
     editor->Type("5;\n");
     EXPECT_EQ(Document().scoreString, "10,15,5") << "no separator and no line feed in the score";
-    EXPECT_NE(StageEditorSession::Current().message.find("\";\""), std::string::npos);
+    EXPECT_NE(StageEditorSession::Current().message.find("「;」"), std::string::npos);
     editor->NextText();
     editor->Erase();
     editor->Type("す\nよ");
@@ -315,6 +323,154 @@ TEST_F(StageEditorTest, TypedTextsGoToTheRecordWithoutSeparatorsAndUndoAsOneStep
     EXPECT_EQ(Document().scoreString, "10,15,5");
     editor->Undo();
     EXPECT_EQ(Document().scoreString, "10,15,20");
+}
+}  // namespace
+}  // namespace cheesepot::test
+
+namespace cheesepot::test {
+namespace {
+using engine::Input;
+using engine::Key;
+
+class StageEditorToolsTest : public StageEditorTest {
+protected:
+    // A press (and, with to, a drag) of the pointer at points of the stage.
+    void Press(StageEditor* editor, engine::Vec2 at, std::optional<engine::Vec2> to = std::nullopt) {
+        auto screen = [&](engine::Vec2 world) { return editor->parts.camera->WorldToScreenPoint({world.x, world.y, 0}).xy(); };
+        Input::InjectTouchBegan(0, screen(at));
+        engine.Frame(FRAME);
+        if (to) {
+            Input::InjectTouchMoved(0, screen(*to));
+            engine.Frame(FRAME);
+        }
+        Input::InjectTouchEnded(0, screen(to.value_or(at)));
+        engine.Frame(FRAME);
+    }
+    void Keys(std::initializer_list<Key> keys) {
+        for (Key key : keys) Input::InjectKeyDown(key);
+        engine.Frame(FRAME);
+        for (Key key : keys) Input::InjectKeyUp(key);
+        engine.Frame(FRAME);
+    }
+};
+
+TEST_F(StageEditorToolsTest, APressTakesOnlyWhatIsDrawnUnderItTheSmallestFirst) {
+    WriteAuthoring(TEST_LEVELS);
+    StageEditor* editor = Open(1);
+    ASSERT_NE(editor, nullptr);
+    const engine::Vec2 tomato = Document().listIngredientData.at(0).position;
+    editor->SelectAt(tomato);
+    ASSERT_TRUE(editor->Selected());
+    EXPECT_EQ(editor->Selected()->kind, PieceKind::Ingredient);
+    // Beside the cheese block, within a unit of its position, lies nothing.
+    editor->SelectAt(Document().listCheeseSourceData.at(0).position + engine::Vec2{-0.9f, 0});
+    EXPECT_FALSE(editor->Selected());
+    editor->SelectAt(Document().listCheeseSourceData.at(0).position + engine::Vec2{-0.3f, -0.2f});
+    ASSERT_TRUE(editor->Selected());
+    EXPECT_EQ(editor->Selected()->kind, PieceKind::Cheese);
+    auto box = editor->SelectedBox();
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->Contains(Document().listCheeseSourceData.at(0).position));
+}
+
+TEST_F(StageEditorToolsTest, KeysEditTheSelectionAndCopyCarriesAPieceToAnotherStage) {
+    WriteAuthoring(TEST_LEVELS);
+    StageEditor* editor = Open(1);
+    ASSERT_NE(editor, nullptr);
+    editor->SelectAt(Document().listIngredientData.at(0).position);
+    ASSERT_TRUE(editor->Selected());
+    Keys({Key::Right});
+    Keys({Key::Right});
+    Keys({Key::Up});
+    EXPECT_EQ(Document().listIngredientData.at(0).position, (engine::Vec2{-0.05f, 3.02f})) << "no 0.049999";
+    Keys({Key::R});
+    EXPECT_NEAR(Document().listIngredientData.at(0).rotation.ZDegrees(), StageEditor::ROTATE_STEP, 1e-3);
+    Keys({Key::Control, Key::Z});
+    EXPECT_NEAR(Document().listIngredientData.at(0).rotation.ZDegrees(), 0, 1e-3);
+    Keys({Key::Control, Key::Y});
+    EXPECT_NEAR(Document().listIngredientData.at(0).rotation.ZDegrees(), StageEditor::ROTATE_STEP, 1e-3);
+    Keys({Key::Control, Key::C});
+    Keys({Key::Escape});
+    EXPECT_FALSE(editor->Selected());
+    Keys({Key::Control, Key::V});
+    ASSERT_EQ(Document().listIngredientData.size(), 2u);
+    EXPECT_EQ(Document().listIngredientData[1].position, Document().listIngredientData[0].position + engine::Vec2(0.5f, -0.5f))
+        << "a paste onto its original lies beside it";
+    Keys({Key::Delete});
+    EXPECT_EQ(Document().listIngredientData.size(), 1u);
+
+    editor = Open(2);
+    ASSERT_NE(editor, nullptr);
+    Keys({Key::Control, Key::V});
+    ASSERT_EQ(Document().listIngredientData.size(), 2u);
+    EXPECT_EQ(Document().listIngredientData[1].id, "Tomato");
+    EXPECT_EQ(Document().listIngredientData[1].position, (engine::Vec2{-0.05f, 3.02f})) << "in its place in another stage";
+    EXPECT_EQ(editor->Selected(), (PieceRef{PieceKind::Ingredient, 1}));
+}
+
+TEST_F(StageEditorToolsTest, DraggingAHandleResizesAlongThePiecesOwnAxes) {
+    WriteAuthoring(TEST_LEVELS);
+    StageEditor* editor = Open(1);
+    ASSERT_NE(editor, nullptr);
+    const engine::Vec2 cheese = Document().listCheeseSourceData.at(0).position;
+    editor->SelectAt(cheese);
+    auto box = editor->SelectedBox();
+    ASSERT_TRUE(box);
+    const engine::Vec2 corner = box->Corners()[2];
+    // Twice as far out sideways, as high as before.
+    Press(editor, corner, engine::Vec2{cheese.x + (corner.x - cheese.x) * 2, corner.y});
+    EXPECT_EQ(Document().listCheeseSourceData.at(0).scale, (engine::Vec2{2, 1}));
+    EXPECT_EQ(Document().listCheeseSourceData.at(0).position, cheese) << "a handle does not move the piece";
+    editor->Undo();
+    EXPECT_EQ(Document().listCheeseSourceData.at(0).scale, (engine::Vec2{1, 1})) << "one step";
+    // A press off the piece, in empty space, takes nothing.
+    Press(editor, cheese + engine::Vec2{-1.5f, -1.5f});
+    EXPECT_FALSE(editor->Selected());
+}
+
+TEST_F(StageEditorToolsTest, OverwriteAsksFirstAndKeepsThePreviousFileBesideIt) {
+    const std::string before = WriteAuthoring(TEST_LEVELS);
+    StageEditor* editor = Open(1);
+    ASSERT_NE(editor, nullptr);
+    editor->SelectAt(Document().listIngredientData.at(0).position);
+    editor->DragSelectedTo({0.3f, 3}, false);
+    editor->Overwrite();
+    ASSERT_TRUE(editor->AsksToOverwrite());
+    EXPECT_EQ(AuthoringText(), before) << "nothing written before the answer";
+    Keys({Key::Escape});
+    EXPECT_FALSE(editor->AsksToOverwrite());
+    EXPECT_EQ(AuthoringText(), before);
+    EXPECT_TRUE(editor->Selected()) << "Escape answered the question; the selection stays";
+
+    Keys({Key::Control, Key::S});
+    ASSERT_TRUE(editor->AsksToOverwrite()) << "Ctrl+S overwrites a stage the file holds, asking first";
+    Keys({Key::Return});
+    EXPECT_FALSE(editor->AsksToOverwrite());
+    EXPECT_NE(AuthoringText(), before);
+    auto backup = authoring;
+    backup += ".bak";
+    EXPECT_EQ(engine::ReadTextFile(backup).ValueOr(""), before);
+    const auto& message = StageEditorSession::Current().message;
+    EXPECT_NE(message.find("LevelsData.json.bak"), std::string::npos) << message;
+    EXPECT_EQ(message.find('/'), std::string::npos) << "no folders in the status: " << message;
+}
+
+TEST_F(StageEditorToolsTest, ATextIsClearedInOneActionAndOneUndoBringsItBack) {
+    WriteAuthoring(TEST_LEVELS);
+    StageEditor* editor = Open(1);
+    ASSERT_NE(editor, nullptr);
+    editor->NextText();
+    editor->NextText();
+    ASSERT_EQ(editor->Typing(), StageText::Opening);
+    Keys({Key::Delete});
+    EXPECT_EQ(Document().openningText, "");
+    EXPECT_EQ(Document().listIngredientData.size(), 1u) << "Delete while typing clears the text, not the selection";
+    editor->Type("新しい");
+    EXPECT_EQ(Document().openningText, "新しい");
+    editor->Undo();
+    EXPECT_EQ(Document().openningText, "");
+    editor->Undo();
+    EXPECT_EQ(Document().openningText, "チーズを切って\n鍋に落とそう");
 }
 }  // namespace
 }  // namespace cheesepot::test

@@ -19,7 +19,8 @@ class Scene;
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
-enum class Key { Escape, Space, Return, Left, Right, Up, Down, Backspace, Tab, Count };
+// Control is either Ctrl key; the letters are those of the keyboard's layout.
+enum class Key { Escape, Space, Return, Left, Right, Up, Down, Backspace, Tab, Delete, Control, Shift, C, R, S, V, Y, Z, Count };
 
 struct Touch {
     int fingerId = 0;

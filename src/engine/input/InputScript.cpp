@@ -13,7 +13,7 @@ namespace {
 // The time a frame reaches may fall a rounding error short of the T it was meant to reach.
 constexpr double TIME_TOLERANCE = 1e-9;
 
-constexpr std::array<std::pair<Key, const char*>, 9> KEY_NAMES = {{
+constexpr std::array<std::pair<Key, const char*>, 19> KEY_NAMES = {{
     {Key::Escape, "Escape"},
     {Key::Space, "Space"},
     {Key::Return, "Return"},
@@ -23,6 +23,16 @@ constexpr std::array<std::pair<Key, const char*>, 9> KEY_NAMES = {{
     {Key::Down, "Down"},
     {Key::Backspace, "Backspace"},
     {Key::Tab, "Tab"},
+    {Key::Delete, "Delete"},
+    {Key::Control, "Ctrl"},
+    {Key::Control, "Control"},
+    {Key::Shift, "Shift"},
+    {Key::C, "C"},
+    {Key::R, "R"},
+    {Key::S, "S"},
+    {Key::V, "V"},
+    {Key::Y, "Y"},
+    {Key::Z, "Z"},
 }};
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
@@ -85,9 +95,17 @@ Result<ScriptEvent> ParseEvent(const std::vector<std::string_view>& f) {
         e.duration = v[4];
     } else if (verb == "key") {
         e.action = ScriptAction::Key;
-        if (auto bad = count(1, 1, "T key NAME")) return *bad;
-        auto key = KeyFromName(f[2]);
-        if (!key) return Error{Format("unknown key \"{0}\"", f[2])};
+        if (auto bad = count(1, 1, "T key [MODIFIER+]NAME")) return *bad;
+        std::string_view name = f[2];
+        if (size_t plus = name.find('+'); plus != std::string_view::npos && plus > 0 && plus + 1 < name.size()) {
+            auto with = KeyFromName(name.substr(0, plus));
+            if (!with || (*with != Key::Control && *with != Key::Shift))
+                return Error{Format("unknown modifier \"{0}\" (Ctrl or Shift)", name.substr(0, plus))};
+            e.with = *with;
+            name = name.substr(plus + 1);
+        }
+        auto key = KeyFromName(name);
+        if (!key) return Error{Format("unknown key \"{0}\"", name)};
         e.key = *key;
     } else if (verb == "type") {
         e.action = ScriptAction::Type;
@@ -260,6 +278,10 @@ InputScriptPlayer::FrameActions InputScriptPlayer::BeforeFrame(double time, int 
                 break;
             }
             case ScriptAction::Key:
+                if (e.with != Key::Count) {
+                    Input::InjectKeyDown(e.with);
+                    m_keysDown.push_back(e.with);
+                }
                 Input::InjectKeyDown(e.key);
                 m_keysDown.push_back(e.key);
                 break;

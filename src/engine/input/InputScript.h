@@ -7,6 +7,7 @@
 //                                    DURATION seconds (default 0.15), stay at (X2, Y2) for HOLD
 //                                    seconds (default 0), release there
 //   T key NAME                       key down, key up on the next frame
+//   T key Ctrl+NAME                  the same with Ctrl (or Shift) held
 //   T type TEXT                      TEXT typed (UTF-8; the fields after "type" joined by one space)
 //   T shot FILE.png                  a picture of that frame
 //   T quit                           that frame is the last
@@ -16,7 +17,8 @@
 // T is in seconds since the start (decimal, never less than the line before); coordinates are
 // pixels of the 1080 × 1920 reference frame, origin top left. "#" starts a comment; blank lines
 // are allowed. Key names are those of engine::Key (also SDL's names): Escape, Space, Return,
-// Left, Right, Up, Down, Backspace, Tab, in any case.
+// Left, Right, Up, Down, Backspace, Tab, Delete, Ctrl, Shift and the letters C, R, S, V, Y, Z,
+// in any case.
 //
 // Frame timing: frame n (from 0) of a run of fixed step dt reaches the time (n + 1) · dt, and an
 // event lands on the first frame whose time reaches its T (events of one frame in file order).
@@ -43,6 +45,7 @@ struct ScriptEvent {
     double duration = 0;   // of a swipe
     double hold = 0;       // of a swipe, at its end before the release
     Key key = Key::Count;  // of a key
+    Key with = Key::Count;  // the modifier held with it, if any
     std::string file;      // of a shot
     std::string text;      // typed
     std::vector<std::string> expected;  // of an expectation: its kind, then its fields

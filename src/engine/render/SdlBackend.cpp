@@ -212,8 +212,18 @@ void SdlBackend::PollEvents(Engine& engine) {
         return Vec2{static_cast<float>(x) * m_pointScale - static_cast<float>(m_box.x),
                     static_cast<float>(Height()) - (static_cast<float>(y) * m_pointScale - static_cast<float>(m_box.y))};
     };
-    auto toKey = [](SDL_Scancode code, Key& key) {
-        switch (code) {
+    auto toKey = [](const SDL_Keysym& sym, Key& key) {
+        // Letters as the keyboard's layout names them, so that Ctrl+Z undoes on any layout.
+        switch (sym.sym) {
+            case SDLK_c: key = Key::C; return true;
+            case SDLK_r: key = Key::R; return true;
+            case SDLK_s: key = Key::S; return true;
+            case SDLK_v: key = Key::V; return true;
+            case SDLK_y: key = Key::Y; return true;
+            case SDLK_z: key = Key::Z; return true;
+            default: break;
+        }
+        switch (sym.scancode) {
             case SDL_SCANCODE_ESCAPE:
             case SDL_SCANCODE_AC_BACK: key = Key::Escape; return true;
             case SDL_SCANCODE_SPACE: key = Key::Space; return true;
@@ -224,6 +234,11 @@ void SdlBackend::PollEvents(Engine& engine) {
             case SDL_SCANCODE_DOWN: key = Key::Down; return true;
             case SDL_SCANCODE_BACKSPACE: key = Key::Backspace; return true;
             case SDL_SCANCODE_TAB: key = Key::Tab; return true;
+            case SDL_SCANCODE_DELETE: key = Key::Delete; return true;
+            case SDL_SCANCODE_LCTRL:
+            case SDL_SCANCODE_RCTRL: key = Key::Control; return true;
+            case SDL_SCANCODE_LSHIFT:
+            case SDL_SCANCODE_RSHIFT: key = Key::Shift; return true;
             default: return false;
         }
     };
@@ -254,7 +269,7 @@ void SdlBackend::PollEvents(Engine& engine) {
                     if (!e.key.repeat) SetFullscreen(!Fullscreen());
                 } else if (code == SDL_SCANCODE_F3) {
                     if (!e.key.repeat && m_statsToggle) m_statsToggle();
-                } else if (!e.key.repeat && toKey(code, key)) {
+                } else if (!e.key.repeat && toKey(e.key.keysym, key)) {
                     Input::InjectKeyDown(key);
                 }
                 break;
@@ -266,7 +281,7 @@ void SdlBackend::PollEvents(Engine& engine) {
             case SDL_TEXTINPUT: Input::InjectText(e.text.text); break;
             case SDL_KEYUP:
                 if ((e.key.keysym.mod & KMOD_ALT) && e.key.keysym.scancode == SDL_SCANCODE_RETURN) break;
-                if (toKey(e.key.keysym.scancode, key)) Input::InjectKeyUp(key);
+                if (toKey(e.key.keysym, key)) Input::InjectKeyUp(key);
                 break;
             default: break;
         }

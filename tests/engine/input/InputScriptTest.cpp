@@ -46,6 +46,8 @@ TEST(InputScriptTest, ABadLineIsNamedByItsNumber) {
     } cases[] = {
         {"0 tap 1 2\n\n1 jump", "s.txt:3: unknown event \"jump\" (tap, swipe, key, type, shot, quit or expect)"},
         {"0 key Foo", "s.txt:1: unknown key \"Foo\""},
+        {"0 key Alt+Z", "s.txt:1: unknown modifier \"Alt\" (Ctrl or Shift)"},
+        {"0 key Ctrl+Q", "s.txt:1: unknown key \"Q\""},
         {"# c\n0 tap 1", "s.txt:2: missing field: T tap X Y"},
         {"0 tap 1 2 3", "s.txt:1: too many fields: T tap X Y"},
         {"0 tap 1 y", "s.txt:1: bad number \"y\""},
@@ -257,5 +259,21 @@ TEST_F(InputScriptPlayerTest, TypedTextShowsForOneFrameAndBackspaceIsAKey) {
     EXPECT_EQ(Input::InputString(), "");
     Input::EndFrame();
     EXPECT_FALSE(ParseInputScript("0 type\n", "s.txt").Ok());
+}
+}  // namespace
+
+namespace {
+TEST_F(InputScriptPlayerTest, AKeyWithCtrlHeldPressesBothInOneFrameAndLetsGoOfBoth) {
+    auto player = Player("0 key ctrl+z\n");
+    player.BeforeFrame(1 / 60.0, 1080, 1920);
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::GetKey(Key::Control));
+    EXPECT_TRUE(Input::GetKeyDown(Key::Z));
+    Input::EndFrame();
+    player.BeforeFrame(2 / 60.0, 1080, 1920);
+    Input::BeginFrame();
+    EXPECT_FALSE(Input::GetKey(Key::Control));
+    EXPECT_FALSE(Input::GetKey(Key::Z));
+    Input::EndFrame();
 }
 }  // namespace
