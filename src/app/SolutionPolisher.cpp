@@ -76,7 +76,7 @@ std::vector<std::vector<ScriptedSwipe>> Moves(const std::vector<ScriptedSwipe>& 
 }
 
 // Plays every candidate with its nudged variants in one batch.
-std::vector<NudgeShares> MeasureAll(StagePlayers& players, const std::vector<std::vector<ScriptedSwipe>>& candidates,
+std::vector<NudgeShares> MeasureAll(CandidatePlayers& players, const std::vector<std::vector<ScriptedSwipe>>& candidates,
                                     int nudges, uint64_t seed, long long& plays) {
     std::vector<Candidate> batch;
     std::vector<size_t> firsts, variantCounts;
@@ -111,12 +111,12 @@ std::vector<NudgeShares> MeasureAll(StagePlayers& players, const std::vector<std
 }
 }  // namespace
 
-NudgeShares MeasureNudges(StagePlayers& players, const std::vector<ScriptedSwipe>& swipes, int nudges, uint64_t seed) {
+NudgeShares MeasureNudges(CandidatePlayers& players, const std::vector<ScriptedSwipe>& swipes, int nudges, uint64_t seed) {
     long long plays = 0;
     return MeasureAll(players, {TimedSwipes(swipes)}, nudges, seed, plays).front();
 }
 
-PolishResult PolishSolution(StagePlayers& players, const std::vector<ScriptedSwipe>& start, const PolishOptions& options) {
+PolishResult PolishSolution(CandidatePlayers& players, const std::vector<ScriptedSwipe>& start, const PolishOptions& options) {
     const auto began = std::chrono::steady_clock::now();
     PolishResult result;
     result.start = TimedSwipes(start);

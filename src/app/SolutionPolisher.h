@@ -39,8 +39,8 @@ struct PolishResult {
 };
 
 // The swipes and their nudged variants (the search's own seed) played in both modes.
-NudgeShares MeasureNudges(StagePlayers& players, const std::vector<ScriptedSwipe>& swipes, int nudges, uint64_t seed);
+NudgeShares MeasureNudges(CandidatePlayers& players, const std::vector<ScriptedSwipe>& swipes, int nudges, uint64_t seed);
 
-PolishResult PolishSolution(StagePlayers& players, const std::vector<ScriptedSwipe>& start, const PolishOptions& options);
+PolishResult PolishSolution(CandidatePlayers& players, const std::vector<ScriptedSwipe>& start, const PolishOptions& options);
 
 }  // namespace cheesepot

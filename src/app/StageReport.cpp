@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/SolverWorkers.h"
 #include "engine/platform/Image.h"
 #include "engine/platform/Settings.h"
 #include "objects/PotCoverController.h"
@@ -347,7 +348,7 @@ void SurveyStage(StageFindings& findings, const LevelData& stage, const SurveyOp
     solve.budgetSeconds = options.budgetSeconds;
     solve.threads = options.threads;
     solve.seed = options.seed;
-    StagePlayers players(std::max(1, options.threads), solve);
+    SolverWorkerPool players(std::max(1, options.threads), solve);
     findings.par = StageSolver(solve, stage).Solve(players);
     findings.gradedPlays = findings.par.candidateStars[1] + findings.par.candidateStars[2];
     findings.surveyActs = findings.par.acts;

@@ -139,8 +139,7 @@ engine::Result<StageFindings> PrepareStage(const LevelData& stage, const std::op
 // recorded solution in both modes, its nudged variants and the trick plays, and the recipe play.
 void SurveyStage(StageFindings& findings, const LevelData& stage, const SurveyOptions& options);
 // Plays the stage in this process (which must have a data folder of its own): the solution up to
-// its first cut in both modes, and the thumbnail. Drawing starts threads, and a process forked
-// while they run may inherit a held lock: call it once every survey's workers are gone.
+// its first cut in both modes, and the thumbnail.
 void LookAtStage(StageFindings& findings, const SurveyOptions& options);
 
 struct ReportHeading {

@@ -1,28 +1,15 @@
 #include "app/StageSolver.h"
 
-#include <poll.h>
-#include <signal.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <cmath>
 #include <cstdio>
-#include <numeric>
 #include <random>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Log.h"
+#include "app/SolverWorkers.h"
 #include "engine/core/ScreenShape.h"
-#include "engine/core/Text.h"
-#include "engine/platform/Paths.h"
-#include "engine/platform/Resources.h"
-#include "engine/platform/Settings.h"
 
 namespace cheesepot {
 
@@ -71,76 +58,6 @@ ScriptedSwipe StageSolver::AsPrinted(ScriptedSwipe swipe) {
 }
 
 namespace {
-
-// ----- the workers -----
-
-struct Job {
-    size_t index;
-    const Candidate* candidate;
-};
-
-std::string JobLine(const Job& job) {
-    std::string line = std::to_string(job.index);
-    line += job.candidate->retry ? " R" : " F";
-    for (auto& swipe : job.candidate->swipes) {
-        line += ' ';
-        line += FormatSwipe(swipe);
-    }
-    line += '\n';
-    return line;
-}
-
-[[noreturn]] void WorkerMain(int in, int out, const SolveOptions& options) {
-    engine::Log::SetEcho(false, false);
-    std::string scratch = (std::filesystem::temp_directory_path() / "cheesepot-solve-XXXXXX").string();
-    if (!mkdtemp(scratch.data())) _exit(3);
-    engine::Paths::SetPersistentDataPath(scratch);
-    engine::Settings::UseFile(std::filesystem::path(scratch) / engine::Settings::FILE_NAME);
-    engine::SetWritesWaitForDisk(false);  // the worker's folder goes with it
-    std::string buffer;
-    char chunk[4096];
-    for (;;) {
-        auto newline = buffer.find('\n');
-        if (newline == std::string::npos) {
-            ssize_t got = read(in, chunk, sizeof chunk);
-            if (got <= 0) break;
-            buffer.append(chunk, static_cast<size_t>(got));
-            continue;
-        }
-        std::istringstream line(buffer.substr(0, newline));
-        buffer.erase(0, newline + 1);
-        size_t index = 0;
-        std::string mode;
-        line >> index >> mode;
-        StageRunOptions run;
-        run.globalStage = options.globalStage;
-        run.levelsFile = options.levelsFile;
-        run.seconds = StageSolver::PLAY_SECONDS;
-        run.seed = options.seed;
-        run.firstTime = mode != "R";
-        std::string text;
-        while (line >> text)
-            if (auto swipe = ParseSwipe(text)) run.swipes.push_back(*swipe);
-        // Every candidate starts from a fresh progress store.
-        engine::Settings::DeleteAll();
-        StageRunResult result = RunStage(run);
-        const bool finished = result.result != "PLAYING";
-        const double after = finished ? result.simSeconds - result.lastSwipeSeconds.value_or(0) : 0;
-        char numbers[160];
-        std::snprintf(numbers, sizeof numbers, "%zu %d %d %d %.17g %d %.17g ", index, result.score, result.stars,
-                      finished ? 1 : 0, after, result.slices, result.lastSwipeSeconds.value_or(0));
-        std::string answer = numbers;
-        // The objects' acts: masks separated by commas ("-" for a stage without objects).
-        for (size_t i = 0; i < result.acts.size(); ++i) answer += (i ? "," : "") + std::to_string(result.acts[i]);
-        if (result.acts.empty()) answer += "-";
-        answer += "\n";
-        if (write(out, answer.data(), answer.size()) != static_cast<ssize_t>(answer.size())) break;
-    }
-    engine::Settings::UseFile({});
-    std::error_code ignored;
-    std::filesystem::remove_all(scratch, ignored);
-    _exit(0);
-}
 
 // ----- the search -----
 
@@ -235,111 +152,6 @@ bool Better(const Played& a, const Played& b) {
 }
 }  // namespace
 
-StagePlayers::StagePlayers(int count, const SolveOptions& options) {
-    signal(SIGPIPE, SIG_IGN);
-    for (int i = 0; i < count; ++i) {
-        int toWorker[2], fromWorker[2];
-        if (pipe(toWorker) != 0 || pipe(fromWorker) != 0) break;
-        std::fflush(nullptr);
-        pid_t pid = fork();
-        if (pid == 0) {
-            close(toWorker[1]);
-            close(fromWorker[0]);
-            for (auto& other : m_workers) {
-                close(other.toWorker);
-                close(other.fromWorker);
-            }
-            WorkerMain(toWorker[0], fromWorker[1], options);
-        }
-        close(toWorker[0]);
-        close(fromWorker[1]);
-        if (pid < 0) {
-            close(toWorker[1]);
-            close(fromWorker[0]);
-            break;
-        }
-        Worker worker;
-        worker.pid = pid;
-        worker.toWorker = toWorker[1];
-        worker.fromWorker = fromWorker[0];
-        m_workers.push_back(std::move(worker));
-    }
-}
-
-StagePlayers::~StagePlayers() {
-    for (auto& worker : m_workers) close(worker.toWorker);
-    for (auto& worker : m_workers) {
-        int status = 0;
-        waitpid(worker.pid, &status, 0);
-        close(worker.fromWorker);
-    }
-}
-
-std::vector<CandidateOutcome> StagePlayers::Play(const std::vector<Candidate>& batch) {
-    std::vector<CandidateOutcome> outcomes(batch.size());
-    size_t next = 0, done = 0;
-    for (auto& worker : m_workers) worker.busy = false;
-    while (done < batch.size()) {
-        for (auto& worker : m_workers) {
-            if (worker.dead || worker.busy || next >= batch.size()) continue;
-            std::string line = JobLine({next, &batch[next]});
-            if (write(worker.toWorker, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
-                worker.dead = true;
-                continue;
-            }
-            worker.busy = true;
-            ++next;
-        }
-        std::vector<pollfd> fds;
-        std::vector<Worker*> polled;
-        for (auto& worker : m_workers)
-            if (worker.busy) {
-                fds.push_back({worker.fromWorker, POLLIN, 0});
-                polled.push_back(&worker);
-            }
-        if (fds.empty()) {
-            // Every worker is gone: what is left counts as nothing scored.
-            engine::Log::Error("The solver's workers stopped; the remaining candidates score nothing");
-            break;
-        }
-        if (poll(fds.data(), fds.size(), -1) < 0) continue;
-        for (size_t i = 0; i < fds.size(); ++i) {
-            if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-            Worker& worker = *polled[i];
-            char chunk[256];
-            ssize_t got = read(worker.fromWorker, chunk, sizeof chunk);
-            if (got <= 0) {
-                worker.dead = true;
-                worker.busy = false;
-                ++done;  // its candidate stays at nothing scored
-                continue;
-            }
-            worker.buffer.append(chunk, static_cast<size_t>(got));
-            for (auto newline = worker.buffer.find('\n'); newline != std::string::npos;
-                 newline = worker.buffer.find('\n')) {
-                std::istringstream line(worker.buffer.substr(0, newline));
-                worker.buffer.erase(0, newline + 1);
-                size_t index = 0;
-                CandidateOutcome outcome;
-                int finished = 0;
-                std::string acts;
-                if (line >> index >> outcome.score >> outcome.stars >> finished >> outcome.resultAfterCut >>
-                        outcome.slices >> outcome.lastSwipeAt >> acts &&
-                    index < outcomes.size()) {
-                    outcome.finished = finished != 0;
-                    if (acts != "-")
-                        for (auto& mask : engine::Split(acts, ','))
-                            outcome.acts.push_back(static_cast<unsigned>(engine::ParseUnsigned(mask).value_or(0)));
-                    outcomes[index] = outcome;
-                }
-                worker.busy = false;
-                ++done;
-            }
-        }
-    }
-    return outcomes;
-}
-
 std::string StageSolver::SwipeText(const ScriptedSwipe& swipe) { return FormatSwipe(swipe); }
 
 void AddActs(std::vector<unsigned>& into, const std::vector<unsigned>& acts) {
@@ -350,7 +162,7 @@ void AddActs(std::vector<unsigned>& into, const std::vector<unsigned>& acts) {
 StageSolver::StageSolver(SolveOptions options, LevelData stage) : m_options(std::move(options)), m_stage(std::move(stage)) {}
 
 SolveResult StageSolver::Solve() {
-    StagePlayers players(std::max(1, m_options.threads), m_options);
+    SolverWorkerPool players(std::max(1, m_options.threads), m_options);
     return Solve(players);
 }
 

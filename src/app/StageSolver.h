@@ -84,35 +84,12 @@ struct SolveResult {
     std::string ToJson() const;
 };
 
-// Worker processes, one per thread, each playing one candidate of the stage at a time for
-// StageSolver::PLAY_SECONDS of game time on a fresh progress store.
-// Plays batches of candidates; the outcomes come in the order of the candidates.
+// Plays batches of candidates of a stage (the solver's workers: SolverWorkerPool); the outcomes
+// come in the order of the candidates.
 class CandidatePlayers {
 public:
     virtual ~CandidatePlayers() = default;
     virtual std::vector<CandidateOutcome> Play(const std::vector<Candidate>& batch) = 0;
-};
-
-class StagePlayers final : public CandidatePlayers {
-public:
-    StagePlayers(int count, const SolveOptions& options);
-    ~StagePlayers();
-    StagePlayers(const StagePlayers&) = delete;
-    StagePlayers& operator=(const StagePlayers&) = delete;
-    size_t Size() const { return m_workers.size(); }
-    // Outcomes in the order of the candidates, whichever worker played each.
-    std::vector<CandidateOutcome> Play(const std::vector<Candidate>& batch) override;
-
-private:
-    struct Worker {
-        int pid = -1;
-        int toWorker = -1;
-        int fromWorker = -1;
-        bool busy = false;
-        bool dead = false;
-        std::string buffer;
-    };
-    std::vector<Worker> m_workers;
 };
 
 class StageSolver {

@@ -7,10 +7,12 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <set>
 #include <string>
 
 #include "app/StageReport.h"
+#include "app/SolverWorkers.h"
 #include "app/StageSolver.h"
 #include "engine/core/CommandLine.h"
 #include "engine/core/Cores.h"
@@ -46,6 +48,7 @@ std::optional<std::set<int>> ParseStageList(const std::string& text, int last) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (auto worker = cheesepot::ServeIfSolverWorker(argc, argv)) return *worker;
     engine::App::SetIdentity(cheesepot::Consts::AppIdentity());
     cheesepot::Consts::DeclareStoreTypes();
     cheesepot::SurveyOptions survey;
@@ -124,7 +127,16 @@ int main(int argc, char** argv) {
         }
         std::fprintf(stderr, "cheesepot-report: stage %d\n", record.levelNumber);
         findings.push_back(std::move(prepared).Value());
-        cheesepot::SurveyStage(findings.back(), record, survey);
+        try {
+            cheesepot::SurveyStage(findings.back(), record, survey);
+        } catch (const std::runtime_error& failure) {
+            // A worker that died or stuck: no report rather than a wrong one.
+            std::fprintf(stderr, "cheesepot-report: stage %d: %s\n", record.levelNumber, failure.what());
+            engine::Settings::UseFile({});
+            std::error_code ignored;
+            std::filesystem::remove_all(scratch, ignored);
+            return 1;
+        }
     }
     for (auto& stage : findings) cheesepot::LookAtStage(stage, survey);
     engine::Settings::UseFile({});

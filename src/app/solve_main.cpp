@@ -7,11 +7,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 #include <string>
 
 #include "app/SolutionPolisher.h"
 #include "app/StageReport.h"
+#include "app/SolverWorkers.h"
 #include "app/StageSolver.h"
 #include "engine/core/Cores.h"
 #include "engine/core/Log.h"
@@ -53,6 +55,7 @@ engine::Result<std::vector<cheesepot::ScriptedSwipe>> ReadPolishStart(const std:
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (auto worker = cheesepot::ServeIfSolverWorker(argc, argv)) return *worker;
     engine::App::SetIdentity(cheesepot::Consts::AppIdentity());
     cheesepot::SolveOptions options;
     options.threads = engine::UsableCores();
@@ -83,19 +86,27 @@ int main(int argc, char** argv) {
     if (!stage) return commandLine.Fail("no stage record carries the number " + std::to_string(options.globalStage));
     engine::Resources::Override(cheesepot::LevelManager::LevelResourcePath, {});
 
+    std::optional<std::vector<cheesepot::ScriptedSwipe>> polishStart;
     if (polish) {
         auto start = ReadPolishStart(*polish, options.globalStage);
         if (!start) return commandLine.Fail(start.ErrorText());
-        cheesepot::PolishOptions polishing;
-        polishing.globalStage = options.globalStage;
-        polishing.rounds = rounds;
-        polishing.seed = options.seed;
-        cheesepot::StagePlayers players(std::max(1, options.threads), options);
-        auto polished = cheesepot::PolishSolution(players, *start, polishing);
-        std::puts(polished.ToJson().c_str());
-        return 0;
+        polishStart = *start;
     }
-    auto result = cheesepot::StageSolver(options, *stage).Solve();
-    std::puts(result.ToJson().c_str());
+    try {
+        if (polishStart) {
+            cheesepot::PolishOptions polishing;
+            polishing.globalStage = options.globalStage;
+            polishing.rounds = rounds;
+            polishing.seed = options.seed;
+            cheesepot::SolverWorkerPool players(std::max(1, options.threads), options);
+            std::puts(cheesepot::PolishSolution(players, *polishStart, polishing).ToJson().c_str());
+        } else {
+            std::puts(cheesepot::StageSolver(options, *stage).Solve().ToJson().c_str());
+        }
+    } catch (const std::runtime_error& failure) {
+        // A worker that died or stuck: no answer rather than a wrong one.
+        std::fprintf(stderr, "cheesepot-solve: %s\n", failure.what());
+        return 1;
+    }
     return 0;
 }

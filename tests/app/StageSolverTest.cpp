@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/SolutionPolisher.h"
+#include "app/SolverWorkers.h"
 #include "app/StageSolver.h"
 #include "engine/platform/Resources.h"
 #include "scenes/GamePlayFixture.h"
@@ -30,7 +31,8 @@ protected:
         options.budgetSeconds = budget;
         options.threads = threads;
         options.seed = seed;
-        return StageSolver(options, record.value_or(LevelData{})).Solve();
+        SolverWorkerPool players(threads, options, CHEESEPOT_SOLVE_PROGRAM);
+        return StageSolver(options, record.value_or(LevelData{})).Solve(players);
     }
     // The answer without the wall time.
     static nlohmann::json Answer(const SolveResult& result) {
@@ -47,7 +49,7 @@ TEST_F(StageSolverTest, EachOutcomeBelongsToItsCandidateWhateverOrderTheWorkersF
     SolveOptions options;
     options.globalStage = 1;
     options.levelsFile = env.LevelsFile();
-    StagePlayers players(2, options);
+    SolverWorkerPool players(2, options, CHEESEPOT_SOLVE_PROGRAM);
     ASSERT_EQ(players.Size(), 2u);
     const Candidate slow{{}, true}, quick{{{STAGE1_DROP_FROM, STAGE1_DROP_TO, 0.5}}, true};
     const std::vector<Candidate> batch = {slow, quick, quick, slow, quick};
@@ -145,7 +147,7 @@ TEST_F(StageSolverTest, PolishingAThreeStarPlayKeepsItsStarsAndNoWorseNudges) {
     options.globalStage = 1;
     options.levelsFile = env.LevelsFile();
     options.threads = 2;
-    StagePlayers players(2, options);
+    SolverWorkerPool players(2, options, CHEESEPOT_SOLVE_PROGRAM);
     PolishOptions polishing;
     polishing.rounds = 2;
     polishing.nudges = 8;
