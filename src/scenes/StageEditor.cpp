@@ -1,6 +1,8 @@
 #include "scenes/StageEditor.h"
 
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 
 #include "engine/core/ComponentRef.h"
@@ -332,6 +334,11 @@ void StageEditor::Refresh() {
                               shown(StageText::Opening, record.openningText),
                               shown(StageText::Tutorial, TutorialText(record)), session.message);
     }
+    const char* fieldNames[] = {"", "X", "Y", "角度", "横の倍率", "縦の倍率", "ベルトの速さ", "背景色"};
+    for (int f = 1; f < static_cast<int>(EditorField::Count); ++f)
+        if (engine::UIText* text = fieldTexts[static_cast<size_t>(f)])
+            text->text = Format("{0}{1}\n{2}", m_field == static_cast<EditorField>(f) ? "▶" : "", fieldNames[f],
+                                FieldText(static_cast<EditorField>(f)));
     RefreshOverlay();
 }
 
@@ -370,6 +377,7 @@ void StageEditor::SelectAt(Vec2 world) {
             bestArea = box.Area();
         }
     }
+    if (best != m_selected && m_fieldTyped) ApplyField();
     m_selected = best;
     Refresh();
 }
@@ -495,6 +503,158 @@ void StageEditor::ToggleGrid() {
     Refresh();
 }
 
+// ----- the property panel -----
+
+std::optional<float> StageEditor::FieldValue(EditorField field) const {
+    const StageDocument& document = StageEditorSession::Current().document;
+    if (!m_selected || !document.Exists(*m_selected)) return std::nullopt;
+    const PieceRef piece = *m_selected;
+    switch (field) {
+        case EditorField::X: return document.Position(piece).x;
+        case EditorField::Y: return document.Position(piece).y;
+        case EditorField::Angle:
+            if (piece.kind == PieceKind::Cheese || piece.kind == PieceKind::Pot) return std::nullopt;
+            // The angle as a quaternion gives it back: 30 is kept as 29.999998 and shown as 30.
+            return OnGrid(document.Degrees(piece), 0.001f);
+        case EditorField::ScaleX: return document.Scale(piece).x;
+        case EditorField::ScaleY: return document.Scale(piece).y;
+        case EditorField::BeltSpeed:
+            if (piece.kind != PieceKind::Obstacle) return std::nullopt;
+            return document.Record().listObstacleData[piece.index].rotatingSpeed;
+        case EditorField::Background:
+        case EditorField::None:
+        case EditorField::Count: break;
+    }
+    return std::nullopt;
+}
+
+std::string StageEditor::FieldText(EditorField field) const {
+    // Until something is typed the value shows, and typing replaces it.
+    const bool typing = field == m_field && m_fieldTyped;
+    if (typing && !m_fieldTyped->empty()) return *m_fieldTyped + "|";
+    std::string shown;
+    if (field == EditorField::Background)
+        shown = "#" + StageEditorSession::Current().document.Record().backgroundColor;
+    else if (auto value = FieldValue(field))
+        shown = LevelFile::FormatFloat(*value);
+    else
+        shown = "—";
+    return typing ? shown + "|" : shown;
+}
+
+void StageEditor::ChooseField(EditorField field) {
+    if (m_fieldTyped) ApplyField();
+    m_field = field;
+    m_fieldTyped.reset();
+    if (field != EditorField::None) {
+        m_typing = StageText::None;
+        if (field != EditorField::Background && !FieldValue(field)) {
+            m_field = EditorField::None;
+            return Say(field == EditorField::BeltSpeed ? "ベルトを選んでください" : "この部品にはない値です");
+        }
+        m_fieldTyped = "";
+        return Say("数字を入力して Return（Escape でやめる）。－／＋ で少しずつ変わります");
+    }
+    Refresh();
+}
+
+void StageEditor::TypeField(const std::string& text) {
+    if (!m_fieldTyped) return;
+    const bool colour = m_field == EditorField::Background;
+    for (char c : text) {
+        const bool digit = c >= '0' && c <= '9';
+        const bool hex = (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+        if (colour ? (digit || hex) && m_fieldTyped->size() < 6 : digit || c == '.' || c == '-')
+            *m_fieldTyped += colour ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+    }
+    Refresh();
+}
+
+bool StageEditor::ApplyField() {
+    if (!m_fieldTyped) return false;
+    std::string typed = *m_fieldTyped;
+    m_fieldTyped.reset();
+    if (typed.empty()) {
+        Refresh();
+        return false;
+    }
+    auto& document = StageEditorSession::Current().document;
+    if (m_field == EditorField::Background) {
+        if (typed.size() != 6) {
+            Say("背景色は 6 桁の 16 進数です（例 40A4EE）");
+            return false;
+        }
+        document.SetBackgroundColor(typed);
+        Layout();
+        return true;
+    }
+    char* end = nullptr;
+    const float value = std::strtof(typed.c_str(), &end);
+    if (end != typed.c_str() + typed.size() || !std::isfinite(value)) {
+        Say(Format("「{0}」は数ではありません", typed));
+        return false;
+    }
+    SetField(m_field, value);
+    return true;
+}
+
+void StageEditor::SetField(EditorField field, float value) {
+    auto& document = StageEditorSession::Current().document;
+    if (!m_selected || !document.Exists(*m_selected)) return;
+    const PieceRef piece = *m_selected;
+    const Vec2 at = document.Position(piece), scale = document.Scale(piece);
+    switch (field) {
+        case EditorField::X: document.Move(piece, {value, at.y}); break;
+        case EditorField::Y: document.Move(piece, {at.x, value}); break;
+        case EditorField::Angle: document.Rotate(piece, value); break;
+        case EditorField::ScaleX: document.Resize(piece, {value, scale.y}); break;
+        case EditorField::ScaleY: document.Resize(piece, {scale.x, value}); break;
+        case EditorField::BeltSpeed:
+            if (piece.kind == PieceKind::Obstacle)
+                document.SetBelt(piece, document.Record().listObstacleData[piece.index].rotateDirection,
+                                 std::clamp(value, 0.0f, LevelManager::MAX_ROTATING_SPEED));
+            break;
+        case EditorField::Background:
+        case EditorField::None:
+        case EditorField::Count: return;
+    }
+    Layout();
+}
+
+void StageEditor::NudgeField(int steps) {
+    if (m_fieldTyped) ApplyField();
+    if (m_field == EditorField::None || m_field == EditorField::Background) return Say("変える値を選んでください");
+    auto value = FieldValue(m_field);
+    if (!value) return Say("部品を選んでください");
+    const float step = m_field == EditorField::Angle ? ROTATE_STEP : m_field == EditorField::BeltSpeed ? BELT_SPEED_STEP : GRID;
+    float changed = OnGrid(*value + static_cast<float>(steps) * step, step);
+    if (m_field == EditorField::ScaleX || m_field == EditorField::ScaleY) changed = std::max(GRID, changed);
+    SetField(m_field, changed);
+}
+
+void StageEditor::UpdateFieldTyping() {
+    if (!m_fieldTyped) return;
+    using engine::Input;
+    using engine::Key;
+    if (Input::GetKeyDown(Key::Escape)) {
+        m_fieldTyped.reset();
+        m_field = EditorField::None;
+        return Say("入力をやめました");
+    }
+    TypeField(Input::InputString());
+    if (Input::GetKeyDown(Key::Backspace) && !m_fieldTyped->empty()) {
+        m_fieldTyped->pop_back();
+        Refresh();
+    }
+    if (Input::GetKeyDown(Key::Delete)) {
+        m_fieldTyped->clear();
+        Refresh();
+    }
+    if (Input::GetKeyDown(Key::Return) || Input::GetKeyDown(Key::Tab)) {
+        if (ApplyField()) Say("値を変えました");
+    }
+}
+
 // ----- texts -----
 
 std::string StageEditor::TypedText() const {
@@ -525,6 +685,9 @@ void StageEditor::SetTypedText(const std::string& text) {
 }
 
 void StageEditor::NextText() {
+    if (m_fieldTyped) ApplyField();
+    m_field = EditorField::None;
+    m_fieldTyped.reset();
     m_typing = static_cast<StageText>((static_cast<int>(m_typing) + 1) % 4);
     m_typedThisField = false;
     Say(m_typing == StageText::None ? "テキストを確定しました"
@@ -603,7 +766,7 @@ void StageEditor::UpdateKeys() {
         }
         return;
     }
-    if (m_typing != StageText::None) return;
+    if (m_typing != StageText::None || m_fieldTyped) return;
     if (Input::GetKeyDown(Key::Escape)) Deselect();
     if (Input::GetKeyDown(Key::Delete) || Input::GetKeyDown(Key::Backspace)) RemoveSelected();
     if (Input::GetKeyDown(Key::R)) RotateSelected(shift ? -ROTATE_STEP : ROTATE_STEP);
@@ -749,6 +912,7 @@ void StageEditor::Back() { SceneManagerWithParameters::Load(STAGE_EDITOR_SCENE);
 void StageEditor::Update(float) {
     if (m_playing || !parts.camera) return;
     UpdateTyping();
+    UpdateFieldTyping();
     UpdateKeys();
     if (m_askingToOverwrite) return;
     // The touch of the drag in progress, else the first one that begins (mouse or finger).
@@ -837,6 +1001,18 @@ void Tool(engine::Scene& scene, engine::Transform* parent, engine::ComponentRef<
         if (auto* e = editor.Get()) action(*e);
     });
 }
+
+// A field of the property panel: its name and value, typed into after a tap.
+engine::UIText* Field(engine::Scene& scene, engine::Transform* parent, engine::ComponentRef<StageEditor> editor,
+                      int column, int row, EditorField field) {
+    engine::RectTransform* rect = ui::Element(scene, "Field", parent, BOTTOM_LEFT, Cell(column, row), CELL);
+    ui::AddImage(*rect, engine::Sprite::RoundedBox(CELL, 16), ui::PANEL, 4, ui::PANEL_STROKE);
+    engine::Button* button = ui::ClickingButton(*rect);
+    ui::OnClick(button, [editor, field] {
+        if (auto* e = editor.Get()) e->ChooseField(field);
+    });
+    return ui::Label(scene, &rect->transform(), "Text", "", 28, ui::TEXT);
+}
 }  // namespace
 
 void BuildStageEditorScene(engine::Scene& scene) {
@@ -862,6 +1038,11 @@ void BuildStageEditorScene(engine::Scene& scene) {
     ui::AddImage(*statusBox, engine::Sprite::RoundedBox({1, 1}, 0.1f), engine::Color{1, 1, 1, 0.8f});
     editor->statusBox = statusBox->gameObject();
     editor->status = ui::Label(scene, &statusBox->transform(), "Text", "", 28, ui::TEXT, engine::TextAnchor::MiddleLeft);
+    engine::Button* grid = ui::TextButton(scene, "BtnGrid", &statusBox->transform(), TOP_RIGHT, {-100, -40}, {180, 60},
+                                          "グリッド", ui::ButtonKind::Secondary);
+    ui::OnClick(grid, [ref] {
+        if (auto* e = ref.Get()) e->ToggleGrid();
+    });
 
     engine::RectTransform* toolbar = ui::Stretched(scene, "Toolbar", root);
     engine::Transform* bar = &toolbar->transform();
@@ -871,16 +1052,15 @@ void BuildStageEditorScene(engine::Scene& scene) {
     Tool(scene, bar, ref, 2, 0, "上書き", [](StageEditor& e) { e.Overwrite(); }, true);
     Tool(scene, bar, ref, 3, 0, "戻す", [](StageEditor& e) { e.Undo(); });
     Tool(scene, bar, ref, 4, 0, "やり直す", [](StageEditor& e) { e.Redo(); });
-    Tool(scene, bar, ref, 0, 1, "左に回す", [](StageEditor& e) { e.RotateSelected(-StageEditor::ROTATE_STEP); });
-    Tool(scene, bar, ref, 1, 1, "右に回す", [](StageEditor& e) { e.RotateSelected(StageEditor::ROTATE_STEP); });
-    Tool(scene, bar, ref, 2, 1, "小さく", [](StageEditor& e) { e.ScaleSelected(1 / StageEditor::SCALE_STEP); });
-    Tool(scene, bar, ref, 3, 1, "大きく", [](StageEditor& e) { e.ScaleSelected(StageEditor::SCALE_STEP); });
-    Tool(scene, bar, ref, 4, 1, "グリッド", [](StageEditor& e) { e.ToggleGrid(); });
-    Tool(scene, bar, ref, 0, 2, "削除", [](StageEditor& e) { e.RemoveSelected(); });
-    Tool(scene, bar, ref, 1, 2, "複製", [](StageEditor& e) { e.DuplicateSelected(); });
-    Tool(scene, bar, ref, 2, 2, "ベルト向き", [](StageEditor& e) { e.ToggleBeltDirection(); });
-    Tool(scene, bar, ref, 3, 2, "遅く", [](StageEditor& e) { e.ChangeBeltSpeed(-StageEditor::BELT_SPEED_STEP); });
-    Tool(scene, bar, ref, 4, 2, "速く", [](StageEditor& e) { e.ChangeBeltSpeed(StageEditor::BELT_SPEED_STEP); });
+    // The property panel: tap a field to type its value, or nudge it with － and ＋.
+    const std::pair<EditorField, int> fields[] = {{EditorField::X, 0}, {EditorField::Y, 1}, {EditorField::Angle, 2},
+                                                   {EditorField::ScaleX, 3}, {EditorField::ScaleY, 4}};
+    for (auto [field, column] : fields) editor->fieldTexts[static_cast<size_t>(field)] = Field(scene, bar, ref, column, 2, field);
+    editor->fieldTexts[static_cast<size_t>(EditorField::BeltSpeed)] = Field(scene, bar, ref, 0, 1, EditorField::BeltSpeed);
+    Tool(scene, bar, ref, 1, 1, "ベルト向き", [](StageEditor& e) { e.ToggleBeltDirection(); });
+    editor->fieldTexts[static_cast<size_t>(EditorField::Background)] = Field(scene, bar, ref, 2, 1, EditorField::Background);
+    Tool(scene, bar, ref, 3, 1, "－", [](StageEditor& e) { e.NudgeField(-1); });
+    Tool(scene, bar, ref, 4, 1, "＋", [](StageEditor& e) { e.NudgeField(1); });
     Tool(scene, bar, ref, 0, 3, "<", [](StageEditor& e) { e.ChooseTemplate(-1); });
     engine::RectTransform* chosen = ui::Element(scene, "Template", bar, BOTTOM_LEFT, Cell(1, 3, 2),
                                                 {2 * CELL.x + GAP, CELL.y});
@@ -888,8 +1068,10 @@ void BuildStageEditorScene(engine::Scene& scene) {
     editor->templateLabel = ui::Label(scene, &chosen->transform(), "Text", "", 40, ui::TEXT);
     Tool(scene, bar, ref, 3, 3, ">", [](StageEditor& e) { e.ChooseTemplate(1); });
     Tool(scene, bar, ref, 4, 3, "置く", [](StageEditor& e) { e.AddTemplate(); }, true);
-    Tool(scene, bar, ref, 0, 4, "手を前へ", [](StageEditor& e) { e.MoveSelectedHand(-1); });
-    Tool(scene, bar, ref, 1, 4, "手を後へ", [](StageEditor& e) { e.MoveSelectedHand(1); });
+    Tool(scene, bar, ref, 0, 4, "削除", [](StageEditor& e) { e.RemoveSelected(); });
+    Tool(scene, bar, ref, 1, 4, "複製", [](StageEditor& e) { e.DuplicateSelected(); });
+    // Moving each hand later is enough to put the hands in any order.
+    Tool(scene, bar, ref, 2, 4, "手を後へ", [](StageEditor& e) { e.MoveSelectedHand(1); });
     Tool(scene, bar, ref, 4, 4, "テキスト", [](StageEditor& e) { e.NextText(); });
 
     // Clear of the HUD's top bar and of the banner at the bottom.

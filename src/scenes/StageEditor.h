@@ -60,6 +60,9 @@ engine::Status CheckStageTexts(const std::string& scoreString, const std::string
 // The text being typed, if any.
 enum class StageText { None, Score, Opening, Tutorial };
 
+// The numbers of the property panel, and the background colour.
+enum class EditorField { None, X, Y, Angle, ScaleX, ScaleY, BeltSpeed, Background, Count };
+
 struct StageEditorSettings {
     GamePlaySceneParts parts;
     engine::GameObject* hudCanvas = nullptr;
@@ -73,6 +76,8 @@ struct StageEditorSettings {
     engine::GameObject* confirmPanel = nullptr;
     engine::UIText* confirmText = nullptr;
     EditorOverlay overlay;
+    // The property panel's fields, by EditorField.
+    std::vector<engine::UIText*> fieldTexts = std::vector<engine::UIText*>(static_cast<size_t>(EditorField::Count));
 };
 
 class StageEditor : public engine::BehaviourOf<StageEditor, StageEditorSettings> {
@@ -121,6 +126,19 @@ public:
     // Empties the text being typed (one undo step).
     void ClearText();
     StageText Typing() const { return m_typing; }
+
+    // ----- the property panel -----
+    // Chooses the field that typing and the nudge buttons change; typing starts it afresh.
+    void ChooseField(EditorField field);
+    EditorField ChosenField() const { return m_field; }
+    // Digits, '.', '-' (and for the colour the hex digits) go to the chosen field's typed value.
+    void TypeField(const std::string& text);
+    // Sets the chosen field to the typed value, kept as typed; false (said) when it is no number.
+    bool ApplyField();
+    // Moves the chosen field's value by steps of its own (the grid, 15°, 10 for a belt).
+    void NudgeField(int steps);
+    // What the field shows now: its value as the record keeps it, or what is being typed.
+    std::string FieldText(EditorField field) const;
     void Undo();
     void Redo();
 
@@ -177,6 +195,11 @@ private:
     std::string TypedText() const;
 
     StageText m_typing = StageText::None;
+    EditorField m_field = EditorField::None;
+    std::optional<std::string> m_fieldTyped;
+    void UpdateFieldTyping();
+    void SetField(EditorField field, float value);
+    std::optional<float> FieldValue(EditorField field) const;
     bool m_typedThisField = false;
     bool m_dragging = false;
     int m_dragFinger = 0;

@@ -170,6 +170,12 @@ PieceRef StageDocument::MoveHand(PieceRef hand, int by) {
     return {PieceKind::Hand, target};
 }
 
+void StageDocument::SetBackgroundColor(const std::string& hex) {
+    if (m_record.backgroundColor == hex) return;
+    Checkpoint(false);
+    m_record.backgroundColor = hex;
+}
+
 void StageDocument::SetTexts(const std::string& scoreString, const std::string& openningText,
                              const std::string& tutorialText, bool continuing) {
     Checkpoint(continuing);

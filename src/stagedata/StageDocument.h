@@ -70,6 +70,8 @@ public:
     void SetBelt(PieceRef piece, RotateDirection direction, float speed);
     // Hands only: moves the hand one place earlier (-1) or later (+1) in the order they show in.
     PieceRef MoveHand(PieceRef hand, int by);
+    // Six hex digits, as the level file keeps it.
+    void SetBackgroundColor(const std::string& hex);
     void SetTexts(const std::string& scoreString, const std::string& openningText, const std::string& tutorialText,
                   bool continuing = false);
 

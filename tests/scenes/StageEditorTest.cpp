@@ -474,3 +474,54 @@ TEST_F(StageEditorToolsTest, ATextIsClearedInOneActionAndOneUndoBringsItBack) {
 }
 }  // namespace
 }  // namespace cheesepot::test
+
+namespace cheesepot::test {
+namespace {
+// Values typed into the property panel are kept as typed; nudges land on the grid's decimals.
+TEST_F(StageEditorTest, ThePropertyPanelKeepsValuesAsTypedAndNudgesInDecimals) {
+    WriteAuthoring(TEST_LEVELS);
+    StageEditor* editor = Open(2);
+    ASSERT_NE(editor, nullptr);
+    editor->SelectAt(Document().listObstacleData.at(0).position);
+    ASSERT_EQ(editor->Selected(), (PieceRef{PieceKind::Obstacle, 0}));
+    struct Case {
+        EditorField field;
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {EditorField::X, "-0.73", "-0.73"},       {EditorField::Y, "2.8960762", "2.8960762"},
+        {EditorField::Angle, "30", "30"},         {EditorField::ScaleX, "0.8", "0.8"},
+        {EditorField::ScaleY, "1.4", "1.4"},      {EditorField::BeltSpeed, "120", "120"},
+        {EditorField::Background, "a1b2c3", "#A1B2C3"},
+    };
+    for (const Case& c : cases) {
+        editor->ChooseField(c.field);
+        editor->TypeField(c.typed);
+        EXPECT_TRUE(editor->ApplyField()) << c.typed;
+        EXPECT_EQ(editor->FieldText(c.field), c.shown);
+    }
+    const ObstacleData& plate = Document().listObstacleData.at(0);
+    EXPECT_EQ(plate.position, (engine::Vec2{-0.73f, 2.8960762f}));
+    EXPECT_EQ(plate.scale, (engine::Vec2{0.8f, 1.4f})) << "the two scales apart";
+    EXPECT_EQ(plate.rotatingSpeed, 120);
+    EXPECT_EQ(Document().backgroundColor, "A1B2C3");
+
+    editor->ChooseField(EditorField::ScaleY);
+    for (int i = 0; i < 3; ++i) editor->NudgeField(-1);
+    EXPECT_EQ(Document().listObstacleData.at(0).scale.y, 1.1f);
+    EXPECT_EQ(editor->FieldText(EditorField::ScaleY), "1.1") << "no 1.0999999";
+    editor->ChooseField(EditorField::Angle);
+    editor->NudgeField(1);
+    EXPECT_EQ(editor->FieldText(EditorField::Angle), "45");
+
+    editor->ChooseField(EditorField::X);
+    editor->TypeField("1..2");
+    EXPECT_FALSE(editor->ApplyField());
+    EXPECT_EQ(Document().listObstacleData.at(0).position.x, -0.73f) << "no number, no change";
+    editor->SelectAt(Document().listPotTargetData.at(0).position);
+    ASSERT_EQ(editor->Selected(), (PieceRef{PieceKind::Pot, 0}));
+    editor->ChooseField(EditorField::Angle);
+    EXPECT_EQ(editor->ChosenField(), EditorField::None) << "a pot does not turn";
+}
+}  // namespace
+}  // namespace cheesepot::test
