@@ -33,6 +33,7 @@
 #include "stagedata/LevelFile.h"
 #include "stagedata/LevelFileFields.h"
 #include "stagedata/LevelManager.h"
+#include "stagedata/PlayerStages.h"
 #include "stagedata/StageCatalogues.h"
 
 namespace cheesepot {
@@ -117,6 +118,24 @@ void StageEditorSession::Open(int globalStage) {
     session.message = Format("ステージ {0} はファイルにありません: 新しいステージです", globalStage);
 }
 
+void StageEditorSession::OpenPlayerStage(std::optional<int> globalStage) {
+    auto& session = Current();
+    session = StageEditorSession{};
+    session.target = EditorTarget::PlayerStages;
+    if (globalStage) {
+        if (auto found = PlayerStages::Find(*globalStage)) {
+            session.globalStage = *globalStage;
+            session.document = StageDocument(*found);
+            session.inFile = true;
+            session.message = Format("マイステージ {0} をひらきました", PlayerStages::NumberOf(*globalStage));
+            return;
+        }
+    }
+    session.globalStage = PlayerStages::NextGlobal();
+    session.document = StageDocument(NewStage(session.globalStage));
+    session.message = "あたらしいステージ: チーズとなべを置いて「Save」で保存";
+}
+
 engine::Status CheckStageTexts(const std::string& scoreString, const std::string& openningText,
                                const std::string& tutorialText) {
     for (const std::string* text : {&scoreString, &openningText, &tutorialText}) {
@@ -193,6 +212,13 @@ void StageEditor::Start() {
     if (hudCanvas) hudCanvas->SetActive(false);
     if (backButton) backButton->SetActive(false);
     AskOverwrite(false);
+    // Opened from the game: the player's stage named by the scene parameter.
+    const std::string openKey(Consts::KEY_EDITOR_OPEN);
+    if (const std::string open = SceneManagerWithParameters::GetParam(openKey); !open.empty()) {
+        SceneManagerWithParameters::SetParam(openKey, "");
+        StageEditorSession::OpenPlayerStage(open == Consts::EDITOR_OPEN_NEW ? std::nullopt : engine::ParseInt(open));
+    }
+    if (leaveButton) leaveButton->SetActive(StageEditorSession::Current().target == EditorTarget::PlayerStages);
     Layout();
     // Play again from the result screen: the request is used up here, so Back shows the layout.
     const std::string playAtOnce(Consts::KEY_EDITOR_PLAY);
@@ -804,7 +830,9 @@ bool StageEditor::ReadyToSave() {
         return false;
     }
     if (session.inFile && !session.document.Changed()) {
-        Say(Format("ステージ {0} は変わっていません: ファイルはそのままです", session.globalStage));
+        Say(session.target == EditorTarget::PlayerStages
+                ? Format("マイステージ {0} は変わっていません", PlayerStages::NumberOf(session.globalStage))
+                : Format("ステージ {0} は変わっていません: ファイルはそのままです", session.globalStage));
         return false;
     }
     return true;
@@ -813,6 +841,7 @@ bool StageEditor::ReadyToSave() {
 void StageEditor::Save() {
     if (!parts.levelManager || !ReadyToSave()) return;
     auto& session = StageEditorSession::Current();
+    if (session.target == EditorTarget::PlayerStages) return SavePlayerStage(false);
     const LevelData& record = session.document.Record();
     auto saved = parts.levelManager->SaveAsLastStage(ScoreText(record), record.openningText, TutorialText(record));
     if (!saved) {
@@ -844,7 +873,9 @@ void StageEditor::Overwrite() {
     if (!ReadyToSave()) return;
     m_dragging = false;
     if (confirmText)
-        confirmText->text = Format("ステージ {0} を上書きしますか？\n前の内容は {1}.bak に残します", session.globalStage, FileName());
+        confirmText->text = session.target == EditorTarget::PlayerStages
+                                ? Format("マイステージ {0} を上書きしますか？", PlayerStages::NumberOf(session.globalStage))
+                                : Format("ステージ {0} を上書きしますか？\n前の内容は {1}.bak に残します", session.globalStage, FileName());
     AskOverwrite(true);
     Say("上書きしますか？（Return で上書き、Escape でやめる）");
 }
@@ -860,6 +891,7 @@ void StageEditor::ConfirmOverwrite() {
     AskOverwrite(false);
     if (!parts.levelManager || !ReadyToSave()) return;
     auto& session = StageEditorSession::Current();
+    if (session.target == EditorTarget::PlayerStages) return SavePlayerStage(true);
     // The file as it was, beside it, before its entry is replaced.
     const std::filesystem::path file = LevelManager::JsonPath();
     std::filesystem::path backup = file;
@@ -880,6 +912,46 @@ void StageEditor::ConfirmOverwrite() {
     }
     session.document.MarkSaved();
     Say(Format("ステージ {0} を上書きしました（前の内容は {1}.bak）", session.globalStage, FileName()));
+}
+
+namespace {
+engine::Routine WriteThumbnailAtFrameEnd(LevelManager* levels, std::filesystem::path file) {
+    co_await engine::WaitForEndOfFrame();
+    if (auto written = levels->WriteThumbnail(file, LevelManager::ssWidth, LevelManager::ssHeight); !written)
+        engine::Log::Warning("No thumbnail of the player's stage: " + written.ErrorText());
+}
+}  // namespace
+
+void StageEditor::SavePlayerStage(bool replace) {
+    auto& session = StageEditorSession::Current();
+    const LevelData& record = session.document.Record();
+    if (record.listCheeseSourceData.empty() || record.listPotTargetData.empty())
+        return Say("保存できません: チーズとなべを1つずつ置いてください");
+    engine::Result<int> saved = session.globalStage;
+    if (replace) {
+        if (auto written = PlayerStages::Replace(session.globalStage, record); !written) saved = engine::Error{written.ErrorText()};
+    } else {
+        saved = PlayerStages::Add(record);
+    }
+    if (!saved) return Say("保存できませんでした（" + saved.ErrorText() + "）");
+    session.globalStage = *saved;
+    session.inFile = true;
+    session.document.MarkSaved();
+    m_leaveAsked = false;
+    StartCoroutine(WriteThumbnailAtFrameEnd(parts.levelManager, PlayerStages::ThumbnailPath(*saved)));
+    Say(Format(replace ? "マイステージ {0} を上書きしました" : "マイステージ {0} として保存しました",
+               PlayerStages::NumberOf(*saved)));
+}
+
+void StageEditor::Leave() {
+    auto& session = StageEditorSession::Current();
+    const bool unsaved = session.document.Changed() || (!session.inFile && session.document.Record().listCheeseSourceData.size() +
+                                                                                 session.document.Record().listPotTargetData.size() > 0);
+    if (unsaved && !m_leaveAsked) {
+        m_leaveAsked = true;
+        return Say("保存していない変更があります。もう一度「おわる」で保存せずにおわります");
+    }
+    SceneManagerWithParameters::Load(TOP_SCENE, std::string(Consts::KEY_OPEN_SCREEN), std::string(Consts::OPEN_PLAYER_STAGES));
 }
 
 void StageEditor::Play() {
@@ -1100,6 +1172,14 @@ void BuildStageEditorScene(engine::Scene& scene) {
     });
     editor->confirmPanel = confirm->gameObject();
     confirm->gameObject()->SetActive(false);
+
+    // Opened from the game: the way back to the player's stages.
+    engine::Button* leave = ui::TextButton(scene, "BtnLeave", root, TOP_LEFT, {140, -290}, CELL, "おわる", ui::ButtonKind::Primary);
+    ui::OnClick(leave, [ref] {
+        if (auto* e = ref.Get()) e->Leave();
+    });
+    editor->leaveButton = leave->gameObject();
+    leave->gameObject()->SetActive(false);
 }
 
 }  // namespace cheesepot

@@ -11,6 +11,7 @@
 #include "engine/core/Result.h"
 #include "scenes/EditorOverlay.h"
 #include "scenes/GamePlayScene.h"
+#include "services/SceneManagerWithParameters.h"
 #include "stagedata/LevelManager.h"
 #include "stagedata/StageDocument.h"
 
@@ -24,15 +25,18 @@ class UIText;
 
 namespace cheesepot {
 
-inline constexpr const char* STAGE_EDITOR_SCENE = "StageEditorScene";
-
 // A template the editor can add: the list it goes to and the id it is recorded with.
 struct EditorTemplate {
     PieceKind kind;
     std::string id;
 };
 
+// Where the editor's stage is saved: the authoring copy of the level file (--editor), or the
+// player's own stages (the editor opened from the game).
+enum class EditorTarget { AuthoringCopy, PlayerStages };
+
 struct StageEditorSession {
+    EditorTarget target = EditorTarget::AuthoringCopy;
     int globalStage = 1;
     StageDocument document;
     // The authoring copy holds globalStage (it was opened from the file or saved to it).
@@ -47,6 +51,8 @@ struct StageEditorSession {
     // Opens stage G of the authoring copy, or an empty stage G when the copy has none. An authoring
     // copy that cannot be read opens an empty stage and says so in the message.
     static void Open(int globalStage);
+    // Opens one of the player's own stages, or a new one (numbered as the next to be saved).
+    static void OpenPlayerStage(std::optional<int> globalStage);
 };
 
 // The name a template shows in the editor (its id when it has none).
@@ -69,6 +75,7 @@ struct StageEditorSettings {
     engine::GameObject* toolbar = nullptr;
     engine::GameObject* statusBox = nullptr;
     engine::GameObject* backButton = nullptr;
+    engine::GameObject* leaveButton = nullptr;  // shown in the layout of a player's stage
     engine::SwipeController* swipe = nullptr;
     engine::UIText* status = nullptr;
     engine::UIText* templateLabel = nullptr;
@@ -157,6 +164,9 @@ public:
     void SaveOrOverwrite();
     void Play();
     void Back();
+    // Leaves the editor opened from the game for the list of the player's stages; with changes
+    // not saved, only when asked twice in a row.
+    void Leave();
 
     bool Playing() const { return m_playing; }
     std::optional<PieceRef> Selected() const { return m_selected; }
@@ -182,6 +192,9 @@ private:
     // Saving is refused, and said, for texts with ';'; a stage the file holds and that was not
     // changed since it was opened or saved writes nothing.
     bool ReadyToSave();
+    // Save and Overwrite of a player's stage.
+    void SavePlayerStage(bool replace);
+    bool m_leaveAsked = false;
 
     struct View {
         engine::Vec3 position;

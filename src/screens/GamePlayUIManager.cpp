@@ -25,6 +25,7 @@
 #include "stagedata/Consts.h"
 #include "stagedata/HtmlColor.h"
 #include "stagedata/LevelManager.h"
+#include "stagedata/PlayerStages.h"
 
 namespace cheesepot {
 namespace {
@@ -124,6 +125,12 @@ engine::GameObject* GamePlayUIManager::SpawnPopup(const std::shared_ptr<engine::
 // ----- set-up
 
 void GamePlayUIManager::UpdateStageNumber(int _stageIndex) {
+    if (PlayerStages::IsPlayerStage(_stageIndex)) {
+        const int number = PlayerStages::NumberOf(_stageIndex);
+        SetText(txtStageNumber, "txtStageNumber", std::to_string(number));
+        SetText(txtStageIndex, "txtStageIndex", engine::Format(PLAYER_STAGE_INDEX_FORMAT, number));
+        return;
+    }
     SetText(txtStageNumber, "txtStageNumber", std::to_string(_stageIndex));
     const int total = LevelManager::GetTotalStageCount();
     SetText(txtStageIndex, "txtStageIndex",

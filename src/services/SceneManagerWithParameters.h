@@ -17,6 +17,7 @@ using SceneParameters = std::map<std::string, std::string>;
 inline constexpr const char* SPLASH_SCENE = "SplashScene";
 inline constexpr const char* TOP_SCENE = "TopScene";
 inline constexpr const char* GAMEPLAY_SCENE = "GamePlayScene";
+inline constexpr const char* STAGE_EDITOR_SCENE = "StageEditorScene";
 
 class SceneManagerWithParameters {
 public:

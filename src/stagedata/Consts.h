@@ -78,6 +78,14 @@ struct Consts {
     // The stage editor opened with this parameter set to "1" plays its layout at once.
     static constexpr std::string_view KEY_EDITOR_PLAY = "editor_play";
     static constexpr std::string_view KEY_REPLAY_FILE = "replay_file";
+    // The stage editor opened from the game edits one of the player's own stages: its global
+    // number, or EDITOR_OPEN_NEW for a new one.
+    static constexpr std::string_view KEY_EDITOR_OPEN = "editor_open";
+    static constexpr std::string_view EDITOR_OPEN_NEW = "new";
+    // The title scene opened with this parameter set to OPEN_PLAYER_STAGES shows the list of the
+    // player's own stages at once.
+    static constexpr std::string_view KEY_OPEN_SCREEN = "open_screen";
+    static constexpr std::string_view OPEN_PLAYER_STAGES = "player_stages";
 
     // {0}: global stage index in decimal. The file lives in the persistent data folder.
     static constexpr std::string_view GLOBAL_STAGE_CLEARED_SCREENSHOT_NAME_FORMAT = "stage_{0}_screenshot.png";

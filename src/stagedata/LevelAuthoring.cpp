@@ -89,16 +89,14 @@ bool ReadOnly(const std::filesystem::path& path) {
            (permissions & (perms::owner_write | perms::group_write | perms::others_write)) == perms::none;
 }
 
-// The read-modify-write of the authoring copy: under the file's lock (cheesepot-levelfmt takes
-// it too), on the text as it is now, and to a link's target. A change that keeps the entries
-// there needs every one of them readable.
-using AuthoringChange = std::function<engine::Result<std::string>(const std::optional<std::string>& current)>;
-engine::Status UpdateAuthoringCopy(const AuthoringChange& change, bool keepsEntries = true) {
-    const auto path = LevelManager::JsonPath();
+}  // namespace
+
+engine::Status LevelManager::UpdateLevelFile(const std::filesystem::path& path, std::string_view name,
+                                             const LevelFileChange& change, bool keepsEntries) {
     const auto target = engine::LinkTarget(path);
     std::error_code ec;
     if (std::filesystem::exists(target, ec) && ReadOnly(target))
-        return Refuse(Format("The authoring copy {0} is read-only; nothing was written", path.string()));
+        return Refuse(Format("{0} {1} is read-only; nothing was written", name, path.string()));
     std::filesystem::create_directories(target.parent_path(), ec);
     bool changed = false;
     auto updated = engine::UpdateFileLocked(path, [&](const std::optional<std::string>& current) -> engine::Result<std::string> {
@@ -106,7 +104,7 @@ engine::Status UpdateAuthoringCopy(const AuthoringChange& change, bool keepsEntr
             auto entries = LevelFile::SplitEntries(*current);
             for (size_t i = 0; i < entries.size(); ++i)
                 if (auto record = LevelFile::ParseEntry(entries[i]); !record)
-                    return engine::Error{Format("The authoring copy {0} is left as it is: {1}", path.string(),
+                    return engine::Error{Format("{0} {1} is left as it is: {2}", name, path.string(),
                                                 LevelFile::SkippedEntryMessage(static_cast<int>(i + 1), record.ErrorText()))};
         }
         auto next = change(current);
@@ -114,12 +112,21 @@ engine::Status UpdateAuthoringCopy(const AuthoringChange& change, bool keepsEntr
         return next;
     });
     if (!updated)
-        return Refuse(changed ? Format("The authoring copy {0} was not written: {1}", path.string(), updated.ErrorText())
+        return Refuse(changed ? Format("{0} {1} was not written: {2}", name, path.string(), updated.ErrorText())
                               : updated.ErrorText());
     return engine::Success();
 }
 
-std::string Appended(const std::optional<std::string>& current, std::string_view entry) {
+namespace {
+constexpr std::string_view AUTHORING_COPY = "The authoring copy";
+
+engine::Status UpdateAuthoringCopy(const LevelManager::LevelFileChange& change, bool keepsEntries = true) {
+    return LevelManager::UpdateLevelFile(LevelManager::JsonPath(), AUTHORING_COPY, change, keepsEntries);
+}
+
+}  // namespace
+
+std::string LevelManager::AppendedEntry(const std::optional<std::string>& current, std::string_view entry) {
     if (!current) return std::string(entry);
     std::string text = *current;
     text += LevelFile::ENTRY_SEPARATOR;
@@ -127,7 +134,6 @@ std::string Appended(const std::optional<std::string>& current, std::string_view
     text += entry;
     return text;
 }
-}  // namespace
 
 std::filesystem::path LevelManager::JsonPath() {
     if (!JsonPathOverride().empty()) return JsonPathOverride();
@@ -203,7 +209,7 @@ engine::Result<int> LevelManager::SaveAsLastStage(const std::string& scoreString
     // meanwhile is counted.
     auto added = UpdateAuthoringCopy([&](const std::optional<std::string>& current) -> engine::Result<std::string> {
         stage = current ? LevelFile::CountEntries(*current) + 1 : 1;
-        return Appended(current, GetStageData(stage, scoreString, openningText, tutorialText));
+        return AppendedEntry(current, GetStageData(stage, scoreString, openningText, tutorialText));
     });
     if (!added) return engine::Error{added.ErrorText()};
     TakeScreenshot(stage);
@@ -234,7 +240,7 @@ engine::Status LevelManager::OverwriteStage(int globalStageNumber, const std::st
 
 engine::Status LevelManager::AddDataForJson(std::string_view data) {
     return UpdateAuthoringCopy(
-        [&](const std::optional<std::string>& current) -> engine::Result<std::string> { return Appended(current, data); });
+        [&](const std::optional<std::string>& current) -> engine::Result<std::string> { return AppendedEntry(current, data); });
 }
 
 std::string LevelManager::JoinEntries(const std::vector<std::string>& data) {

@@ -11,6 +11,7 @@
 #include "stagedata/Consts.h"
 #include "stagedata/HtmlColor.h"
 #include "stagedata/LevelFile.h"
+#include "stagedata/PlayerStages.h"
 
 namespace cheesepot {
 
@@ -73,6 +74,7 @@ engine::Result<std::string> LevelManager::LevelTextForLookups() {
 }
 
 std::optional<LevelData> LevelManager::GetStageData(int globalStageNumber) {
+    if (PlayerStages::IsPlayerStage(globalStageNumber)) return PlayerStages::Find(globalStageNumber);
     auto text = LevelTextForLookups();
     if (!text) {
         Log::Error(Format("No stage {0}: {1}", globalStageNumber, text.ErrorText()));
@@ -104,6 +106,8 @@ int LevelManager::StagesBefore(int count) {
 
 int LevelManager::ConvertLevelAndStageIndexToGlobalStageIndex(int levelIndex, int stageIndex) {
     if (levelIndex < 0) return 1;
+    // The player's own stages have their own range; (5, 0) stays the game's last stage.
+    if (levelIndex == PlayerStages::LEVEL_INDEX && stageIndex > 0) return PlayerStages::GlobalOf(stageIndex);
     return stageIndex + StagesBefore(levelIndex);
 }
 
@@ -117,6 +121,8 @@ StageOfLevel LevelManager::ConvertGlobalStageToStageOfLevelIndex(int globalStage
 }
 
 StageOfLevel LevelManager::LevelAndStageOfGlobalStage(int globalStageIndex) {
+    if (PlayerStages::IsPlayerStage(globalStageIndex))
+        return {PlayerStages::LEVEL_INDEX, PlayerStages::NumberOf(globalStageIndex)};
     const int last = NumberOfLevels() - 1;
     // Records past the table's stages belong to the last level, numbered on from its end.
     if (globalStageIndex > StagesBefore(NumberOfLevels())) return {last, globalStageIndex - StagesBefore(last)};
@@ -126,6 +132,7 @@ StageOfLevel LevelManager::LevelAndStageOfGlobalStage(int globalStageIndex) {
 }
 
 bool LevelManager::StageExists(int globalStageNumber) {
+    if (PlayerStages::IsPlayerStage(globalStageNumber)) return PlayerStages::Find(globalStageNumber).has_value();
     auto text = engine::Resources::LoadText(LevelResourcePath);
     return text && LevelFile::FindStage(*text, globalStageNumber).has_value();
 }
@@ -136,6 +143,11 @@ std::optional<std::string> LevelManager::WhyNoLevelFile() {
 }
 
 std::optional<std::string> LevelManager::WhyNoStage(int globalStageNumber) {
+    if (PlayerStages::IsPlayerStage(globalStageNumber)) {
+        if (StageExists(globalStageNumber)) return std::nullopt;
+        return engine::Format("no stage {0} among the player's stages ({1})", globalStageNumber,
+                              PlayerStages::FilePath().string());
+    }
     if (auto missing = WhyNoLevelFile()) return missing;
     if (StageExists(globalStageNumber)) return std::nullopt;
     return engine::Format("no stage {0} in the level file", globalStageNumber);
@@ -146,7 +158,11 @@ int LevelManager::GetNumOfStagesOfLevel(int levelIndex) {
     return STAGES_PER_LEVEL[levelIndex];
 }
 
-bool LevelManager::IsMaxGlobalStage(int globalStageNumber) { return globalStageNumber == GetTotalStageCount(); }
+bool LevelManager::IsMaxGlobalStage(int globalStageNumber) {
+    // The player's stages are played in their file's order, and end with its last.
+    if (PlayerStages::IsPlayerStage(globalStageNumber)) return !PlayerStages::After(globalStageNumber);
+    return globalStageNumber == GetTotalStageCount();
+}
 
 bool LevelManager::IsMaxGlobalStage(int levelIndex, int stageIndex) {
     return IsMaxGlobalStage(ConvertLevelAndStageIndexToGlobalStageIndex(levelIndex, stageIndex));
@@ -170,6 +186,7 @@ int LevelManager::StarAchieved(int stageNumber, int levelNumber) {
 }
 
 int LevelManager::StarAchievedOnLevel(int levelNumber) {
+    if (levelNumber == PlayerStages::LEVEL_INDEX) return PlayerStages::StarsCollected();
     if (levelNumber < 0 || levelNumber >= NumberOfLevels()) return 0;
     int sum = 0;
     for (int stage = 1; stage <= STAGES_PER_LEVEL[levelNumber]; ++stage)
@@ -178,6 +195,7 @@ int LevelManager::StarAchievedOnLevel(int levelNumber) {
 }
 
 bool LevelManager::IsStageUnlocked(int levelIndex, int stageIndex) {
+    if (levelIndex == PlayerStages::LEVEL_INDEX) return true;
     return stageIndex == 1 || StarAchieved(stageIndex, levelIndex) > 0 || StarAchieved(stageIndex - 1, levelIndex) > 0;
 }
 
@@ -189,6 +207,8 @@ bool LevelManager::IsLevelUnlocked(int levelNumber) {
 
 void LevelManager::MarkStageAsSolved(int level, int stage, int stars) {
     Settings::SetInt(StarKey(stage, level), stars);
+    // The title's start button leads on through the game's stages only.
+    if (level == PlayerStages::LEVEL_INDEX) return;
     StoreLargestGlobalClearedStage(ConvertLevelAndStageIndexToGlobalStageIndex(level, stage));
 }
 
@@ -242,6 +262,11 @@ int LevelManager::GetLargestClearedStage() {
 }
 
 engine::Vec2 LevelManager::NextStage(int level, int stage) {
+    if (level == PlayerStages::LEVEL_INDEX) {
+        auto next = PlayerStages::After(PlayerStages::GlobalOf(stage));
+        if (next) return {static_cast<float>(level), static_cast<float>(PlayerStages::NumberOf(*next))};
+        return {0.0f, 1.0f};
+    }
     if (GetNumOfStagesOfLevel(level) < stage + 1) {
         int next = level + 1 < NumberOfLevels() ? level + 1 : 0;
         return {static_cast<float>(next), 1.0f};
@@ -259,6 +284,7 @@ std::string LevelManager::ParameterText(float value) {
 // ----- colours -----
 
 engine::Color LevelManager::LevelBackgroundColor(int levelIndex) {
+    if (levelIndex == PlayerStages::LEVEL_INDEX) return ParseHtmlColor(PLAYER_STAGES_COLOR).value_or(Consts::DEFAULT_BG_COLOR);
     if (levelIndex < 0 || levelIndex >= static_cast<int>(LEVEL_COLORS.size())) return Consts::DEFAULT_BG_COLOR;
     std::string html = "#";
     html += LEVEL_COLORS[levelIndex];

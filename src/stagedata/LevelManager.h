@@ -3,13 +3,17 @@
 // comes from the constant stage table, the level file and the settings store.
 //
 // Numbering: level index from 0, stage number within a level from 1, global stage index from 1
-// across the levels in order (also the levelNumber of a stage record).
+// across the levels in order (also the levelNumber of a stage record). The player's own stages
+// (PlayerStages) are stage n of the level after the last, global 1000 + n: they are looked up in
+// the player's level file, always open (their level counts as no level of the game's), followed by
+// the next of their file, and their clears leave the largest cleared stage alone.
 //
 // The level file is read from two places: lookups read the persistent copy "levels.json" in the
 // persistent data folder (written whole by WritePersistentLevelCopy at the gameplay scene's
 // set-up) while it mirrors the level resource, counting reads the level resource itself.
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -151,6 +155,16 @@ public:
     // before it) and renders the thumbnail; other entries keep their bytes.
     engine::Status OverwriteStage(int globalStageNumber, const std::string& scoreString,
                                   const std::string& openningText, const std::string& tutorialText);
+    // The read-modify-write of a level file (the authoring copy, the player's stages): under the
+    // file's advisory lock (cheesepot-levelfmt takes it too), on the text as it is now, written
+    // atomically and to a link's target; a file that is read-only is left alone, and so is one that
+    // holds an unreadable entry when keepsEntries (the change keeps the entries there). name starts
+    // the messages ("The authoring copy"). change gets the text (none for a new file).
+    using LevelFileChange = std::function<engine::Result<std::string>(const std::optional<std::string>& current)>;
+    static engine::Status UpdateLevelFile(const std::filesystem::path& path, std::string_view name,
+                                          const LevelFileChange& change, bool keepsEntries = true);
+    // The text with ";\n" and entry after it, or entry alone for a new file.
+    static std::string AppendedEntry(const std::optional<std::string>& current, std::string_view entry);
     // Appends ";\n" and data, or creates the file with data alone. The writes of the authoring
     // copy hold its advisory lock (as cheesepot-levelfmt does) for their read-modify-write, write
     // a link's target, and leave a file that is read-only or holds an unreadable entry alone.
@@ -222,6 +236,7 @@ protected:
 private:
     static constexpr std::array<int, 5> STAGES_PER_LEVEL = {10, 10, 10, 10, 10};
     static constexpr std::array<std::string_view, 5> LEVEL_COLORS = {"78c251", "40aac4", "d658bd", "ff7357", "df3e3e"};
+    static constexpr std::string_view PLAYER_STAGES_COLOR = "#f0a030";
     // Sum of the stage counts of levels 0 to count - 1.
     static int StagesBefore(int count);
     static void ForgetLookupWarnings();

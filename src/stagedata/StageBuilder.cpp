@@ -12,6 +12,7 @@
 #include "stagedata/LevelFile.h"
 #include "stagedata/LevelFileFields.h"
 #include "stagedata/LevelManager.h"
+#include "stagedata/PlayerStages.h"
 #include "stagedata/StageCatalogues.h"
 
 namespace cheesepot {
@@ -148,7 +149,8 @@ void LevelManager::LoadStage(int levelNumber, int stageNumber) {
 
 void LevelManager::LoadStage(int globalStageNumber) {
     ClearScene();
-    auto text = LevelTextForLookups();
+    auto text = PlayerStages::IsPlayerStage(globalStageNumber) ? engine::Result<std::string>(PlayerStages::Text())
+                                                               : LevelTextForLookups();
     if (!text) {
         engine::Log::Error("The stage cannot be built: " + text.ErrorText());
         return;

@@ -333,7 +333,9 @@ TEST(LevelColorTest, EachLevelHasItsOpaqueColor) {
         EXPECT_EQ(color, engine::Color::FromBytes(c.r, c.g, c.b)) << c.level;
         EXPECT_EQ(color.a, 1.0f);
     }
-    EXPECT_EQ(LM::LevelBackgroundColor(5), Consts::DEFAULT_BG_COLOR);
+    // After the game's levels, the player's own stages have a colour of their own.
+    EXPECT_EQ(LM::LevelBackgroundColor(5), engine::Color::FromBytes(0xF0, 0xA0, 0x30));
+    EXPECT_EQ(LM::LevelBackgroundColor(6), Consts::DEFAULT_BG_COLOR);
 }
 
 // ----- screenshots -----

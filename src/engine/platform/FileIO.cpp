@@ -163,6 +163,20 @@ Status WriteFileAtomically(const fs::path& file, std::string_view bytes) {
     return Success();
 }
 
+std::string SetFileAside(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(file, ec))) return "";
+    constexpr int KEPT = 9;
+    fs::path aside;
+    for (int n = 1; n <= KEPT; ++n) {
+        aside = file;
+        aside += n == 1 ? std::string(".damaged") : Format(".damaged-{0}", n);
+        if (!fs::exists(fs::symlink_status(aside, ec))) break;
+    }
+    fs::rename(file, aside, ec);
+    return ec ? "" : Format(", kept as {0}", aside.filename().string());
+}
+
 fs::path LinkTarget(const fs::path& file) {
     std::error_code ec;
     fs::path target = file;

@@ -55,6 +55,11 @@ bool WritesWaitForDisk();
 // (those of processes still running are theirs); the number removed. Call it only where no
 // write of this process is under way.
 int RemoveStaleTemporaryFiles(const std::filesystem::path& file);
+// Moves a damaged file out of the way, keeping it for inspection under the first free name
+// "<file>.damaged", "<file>.damaged-2", ... up to "-9" (the last is reused). Returns a note for a
+// log line (", kept as NAME"), empty when the file stays (it is not a regular file, or the rename
+// failed).
+std::string SetFileAside(const std::filesystem::path& file);
 // The file a chain of symbolic links ends at (the path itself when it is no link).
 std::filesystem::path LinkTarget(const std::filesystem::path& file);
 // Read-modify-write of a whole file under an exclusive advisory lock (flock) on it, so that

@@ -98,23 +98,6 @@ bool Exists(const fs::path& file) {
     return fs::exists(fs::symlink_status(file, ec));
 }
 
-// Moves a damaged store file out of the way, keeping it for inspection under the first free name
-// "<file>.damaged", "<file>.damaged-2", ... Returns a note for the log line, empty when the file
-// stays (it is not a regular file, or the rename failed).
-std::string SetAside(const fs::path& file) {
-    std::error_code ec;
-    if (!fs::is_regular_file(fs::symlink_status(file, ec))) return "";
-    constexpr int KEPT = 9;
-    fs::path aside;
-    for (int n = 1; n <= KEPT; ++n) {
-        aside = file;
-        aside += n == 1 ? std::string(".damaged") : Format(".damaged-{0}", n);
-        if (!Exists(aside)) break;
-    }
-    fs::rename(file, aside, ec);
-    return ec ? "" : Format(", kept as {0}", aside.filename().string());
-}
-
 void Load(SettingsState& s, const fs::path& file) {
     s.values.clear();
     s.loaded = true;
@@ -136,7 +119,7 @@ void Load(SettingsState& s, const fs::path& file) {
         }
     }
     // The damaged file goes aside, so no later save can overwrite what it still holds.
-    const std::string mainAside = mainExists ? SetAside(file) : "";
+    const std::string mainAside = mainExists ? SetFileAside(file) : "";
     Reading copy{{}, "missing"};
     if (copyExists) copy = ReadStore(backup, s.isIntKey);
     if (copy.Good()) {
@@ -146,7 +129,7 @@ void Load(SettingsState& s, const fs::path& file) {
                           main.problem, mainAside, backup.string()));
         return;
     }
-    const std::string copyAside = copyExists ? SetAside(backup) : "";
+    const std::string copyAside = copyExists ? SetFileAside(backup) : "";
     Store& kept = main.values.size() >= copy.values.size() ? main.values : copy.values;
     std::string outcome = kept.empty() ? std::string("starting with empty settings")
                                        : Format("keeping the {0} values of the right type", kept.size());
