@@ -6,7 +6,7 @@ FUZZ_RUNS  ?= 20000
 JOBS       ?= $(shell nproc)
 ARGS       ?=
 
-.PHONY: deps build run package test test-fast test-asan fuzz test-fuzz bench screenshots stage-report clean
+.PHONY: deps build run package test test-fast test-asan fuzz test-fuzz bench screenshots stage-report po clean
 
 deps:
 	@bash scripts/install-deps
@@ -64,6 +64,11 @@ screenshots: build
 REPORT_ARGS ?=
 stage-report: build
 	@$(BUILD)/cheesepot-report --out docs/stages.md $(REPORT_ARGS)
+
+# The translation template po/cheesepot.pot made again from the sources and the level file, and
+# merged into every po/LANG.po (new texts come in untranslated, changed ones fuzzy: translate them).
+po: build
+	@bash scripts/update-po $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -26,7 +26,10 @@
 #include "engine/device/DesktopShareSheet.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Resources.h"
+#include "engine/platform/Translation.h"
 #include "engine/render/Window.h"
+#include "engine/platform/Translation.h"
+#include "services/GameLanguage.h"
 #include "services/SceneManagerWithParameters.h"
 #include "scenes/Scenes.h"
 #include "scenes/StageEditor.h"
@@ -137,8 +140,19 @@ int main(int argc, char** argv) {
                         "folder without --data");
     commandLine.AddText("--levels", levels, "the level file to play, and to edit and save with --editor", true)
         ->type_name("FILE");
+    std::string lang;
+    CLI::Option* langOption = commandLine.AddText("--lang", lang, "the texts' language for this run: ja or en (default: the one chosen on the "
+                                        "title, else the system's)")
+        ->type_name("ja|en");
     commandLine.App().footer(FOOTER);
     if (auto stop = commandLine.Parse(argc, argv)) return *stop;
+    std::optional<engine::Language> language;
+    if (langOption->count() > 0) {
+        language = engine::Translation::Parse(lang);
+        if (!language)
+            return commandLine.Fail("unknown language \"" + lang + "\" for --lang (accepted: " +
+                                    engine::Translation::ACCEPTED_CODES + ")");
+    }
     // Nothing runs without the pictures, sounds and stages.
     if (auto assets = engine::Paths::CheckAssetFolder(); !assets) {
         std::cerr << "cheesepot: " << assets.ErrorText() << "\n";
@@ -189,7 +203,7 @@ int main(int argc, char** argv) {
     // after a number of frames, so a run stays frame-exact; in the window, after a real delay.
     engine::DesktopAdSettings adSettings;
     adSettings.timing = options.headless ? engine::AdLoadTiming::Frames : engine::AdLoadTiming::WorkerThread;
-    adSettings.houseAd = {cheesepot::Consts::TITLE, "とろ〜りチーズで具材を鍋へ！", "あそぶ"};
+    adSettings.houseAd = {cheesepot::Consts::TITLE, engine::TextId("とろ〜りチーズで具材を鍋へ！"), engine::TextId("あそぶ")};
     engine::DesktopAdService ads(engine::DesktopAdService::WithEnvironment(adSettings));
     engine::DesktopShareSheet shareSheet;
     engine::AdService::Install(&ads);
@@ -206,6 +220,7 @@ int main(int argc, char** argv) {
         } else {
             engine::Audio::OpenDefault();
         }
+        cheesepot::GameLanguage::Start(language);
         cheesepot::RegisterGameScenes(engine);
         if (editor) {
             cheesepot::StageEditorSession::Open(stage > 0 ? stage : 1);

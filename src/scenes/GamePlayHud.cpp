@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UIImage.h"
+#include "engine/platform/Translation.h"
 #include "engine/ui/UIText.h"
 #include "scenes/SelectionArt.h"
 #include "scenes/UiKit.h"
@@ -186,7 +187,7 @@ void BuildInactivityCountdown(engine::Scene& scene, Transform* root, GamePlayUIM
     pop->clips.push_back(CountdownPopClip());
     pop->triggers[GamePlayUIManager::COUNTDOWN_TICK_TRIGGER] = "CountdownPop";
     pop->playOnEnable = false;
-    engine::UIText* caption = ui::Label(scene, &countdown->transform(), "Caption", "このままだと終了",
+    engine::UIText* caption = ui::Label(scene, &countdown->transform(), "Caption", engine::Tr("このままだと終了"),
                                         COUNTDOWN_CAPTION_FONT_SIZE, WHITE);
     RectTransform* captionRect = caption->gameObject()->GetComponent<RectTransform>();
     captionRect->SetOffsetMin({0, 90});
@@ -205,15 +206,15 @@ void SetScorePopupTemplates(GamePlayUIManager* manager) {
 // The stage's own hint and the how-to-play popup, each closed by its OK button.
 void BuildTutorialPopups(engine::Scene& scene, Transform* root, GamePlayHud& hud) {
     GamePlayUIManager* manager = hud.manager;
-    ui::Popup stageTutorial = ui::MakePopup(scene, "SpecificStageTutorialPopup", root, {860, 640}, "ヒント");
+    ui::Popup stageTutorial = ui::MakePopup(scene, "SpecificStageTutorialPopup", root, {860, 640}, engine::Tr("ヒント"));
     manager->txtStageTutorial = ui::PopupBody(scene, stageTutorial, "", 300, 10, BODY_FONT_SIZE);
     manager->specificStageTutorialPopup = stageTutorial.root;
     hud.stageTutorialOkButton = ui::PopupButton(scene, stageTutorial, "BtnOk", "OK", 100, ui::ButtonKind::Primary);
     DismissOnClick(hud.stageTutorialOkButton, manager, stageTutorial.root);
 
-    ui::Popup tutorial = ui::MakePopup(scene, "TutorialPopup", root, {900, 760}, "あそびかた");
+    ui::Popup tutorial = ui::MakePopup(scene, "TutorialPopup", root, {900, 760}, engine::Tr("あそびかた"));
     ui::PopupBody(scene, tutorial,
-                  "画面をスワイプしてチーズを切ろう！\nとけたチーズで具材を鍋へ落とすと\nカロリーがたまるよ", 380, 20,
+                  engine::Tr("画面をスワイプしてチーズを切ろう！\nとけたチーズで具材を鍋へ落とすと\nカロリーがたまるよ"), 380, 20,
                   BODY_FONT_SIZE);
     manager->tutorialPopup = tutorial.root;
     hud.tutorialOkButton = ui::PopupButton(scene, tutorial, "BtnOk", "OK", 100, ui::ButtonKind::Primary);
@@ -227,18 +228,18 @@ engine::Button* BuildHintButton(engine::Scene& scene, ui::Popup& popup, GamePlay
     engine::Button* button = ui::IconButton(scene, "BtnHint", panel, TOP_RIGHT, {-90, -95}, 124, ui::CHEESE, ui::PANEL_STROKE);
     ui::BulbIcon(scene, &button->transform(), 64);
     RectTransform* caption = ui::Element(scene, "Caption", &button->transform(), BOTTOM, {0, -22}, {160, 40});
-    ui::Label(scene, &caption->transform(), "Text", "ヒント", 30, ui::TEXT);
+    ui::Label(scene, &caption->transform(), "Text", engine::Tr("ヒント"), 30, ui::TEXT);
     manager->hintButtons.push_back(button->gameObject());
     manager->hintMessages.push_back(ui::PopupBody(scene, popup, "", 90, messageY, 30));
     return button;
 }
 
 void BuildPausePopup(engine::Scene& scene, Transform* root, GamePlayHud& hud) {
-    ui::Popup paused = ui::MakePopup(scene, "PausedPopup", root, {760, 820}, "ポーズ");
+    ui::Popup paused = ui::MakePopup(scene, "PausedPopup", root, {760, 820}, engine::Tr("ポーズ"));
     hud.manager->pausedPopup = paused.root;
-    hud.resumeButton = ui::PopupButton(scene, paused, "BtnResume", "つづける", 470, ui::ButtonKind::Primary);
-    hud.pauseRetryButton = ui::PopupButton(scene, paused, "BtnRetry", "やりなおす", 290, ui::ButtonKind::Secondary);
-    hud.pauseHomeButton = ui::PopupButton(scene, paused, "BtnHome", "ホーム", 110, ui::ButtonKind::Secondary);
+    hud.resumeButton = ui::PopupButton(scene, paused, "BtnResume", engine::Tr("つづける"), 470, ui::ButtonKind::Primary);
+    hud.pauseRetryButton = ui::PopupButton(scene, paused, "BtnRetry", engine::Tr("やりなおす"), 290, ui::ButtonKind::Secondary);
+    hud.pauseHomeButton = ui::PopupButton(scene, paused, "BtnHome", engine::Tr("ホーム"), 110, ui::ButtonKind::Secondary);
     hud.pauseHintButton = BuildHintButton(scene, paused, hud.manager, 215);
     hud.manager->pauseButton = hud.pauseButton;
     hud.manager->resumeButton = hud.resumeButton;
@@ -246,12 +247,12 @@ void BuildPausePopup(engine::Scene& scene, Transform* root, GamePlayHud& hud) {
 
 // Its skip button opens the rewarded-skip popup.
 void BuildGameOverPopup(engine::Scene& scene, Transform* root, GamePlayHud& hud) {
-    ui::Popup gameOver = ui::MakePopup(scene, "GameOverPopup", root, {860, 960}, "ざんねん…");
-    ui::PopupBody(scene, gameOver, "カロリーが足りなかった！", 140, 210, BODY_FONT_SIZE);
+    ui::Popup gameOver = ui::MakePopup(scene, "GameOverPopup", root, {860, 960}, engine::Tr("ざんねん…"));
+    ui::PopupBody(scene, gameOver, engine::Tr("カロリーが足りなかった！"), 140, 210, BODY_FONT_SIZE);
     hud.manager->gameOverPopup = gameOver.root;
-    hud.gameOverRetryButton = ui::PopupButton(scene, gameOver, "BtnRetry", "もう一度", 470, ui::ButtonKind::Primary);
-    hud.gameOverSkipButton = ui::PopupButton(scene, gameOver, "BtnSkip", "スキップ", 290, ui::ButtonKind::Secondary);
-    hud.gameOverHomeButton = ui::PopupButton(scene, gameOver, "BtnHome", "ホーム", 110, ui::ButtonKind::Secondary);
+    hud.gameOverRetryButton = ui::PopupButton(scene, gameOver, "BtnRetry", engine::Tr("もう一度"), 470, ui::ButtonKind::Primary);
+    hud.gameOverSkipButton = ui::PopupButton(scene, gameOver, "BtnSkip", engine::Tr("スキップ"), 290, ui::ButtonKind::Secondary);
+    hud.gameOverHomeButton = ui::PopupButton(scene, gameOver, "BtnHome", engine::Tr("ホーム"), 110, ui::ButtonKind::Secondary);
     ui::OnClickWith(hud.gameOverSkipButton, hud.manager, &GamePlayUIManager::BtnSkipPressed);
     hud.gameOverHintButton = BuildHintButton(scene, gameOver, hud.manager, 97);
 }
@@ -280,9 +281,9 @@ QuestionPopup MakeQuestionPopup(engine::Scene& scene, Transform* root, const cha
 
 // Watching is bound by the scene; closing only dismisses the popup.
 void BuildRewardedSkipPopup(engine::Scene& scene, Transform* root, GamePlayHud& hud) {
-    QuestionPopup rewarded = MakeQuestionPopup(scene, root, "RewardedPopup", "スキップ",
-                                               "動画を見て\nこのステージをスキップしますか？", 220,
-                                               {"BtnWatch", "見る"}, {"BtnClose", "やめる"});
+    QuestionPopup rewarded = MakeQuestionPopup(scene, root, "RewardedPopup", engine::Tr("スキップ"),
+                                               engine::Tr("動画を見て\nこのステージをスキップしますか？"), 220,
+                                               {"BtnWatch", engine::Tr("見る")}, {"BtnClose", engine::Tr("やめる")});
     hud.manager->rewardedPopup = rewarded.popup.root;
     hud.watchAdButton = rewarded.primary;
     hud.closeRewardedButton = rewarded.secondary;
@@ -291,16 +292,16 @@ void BuildRewardedSkipPopup(engine::Scene& scene, Transform* root, GamePlayHud& 
 
 // Asks whether the player enjoys the game, then asks the ones who do for a review.
 void BuildReviewPopups(engine::Scene& scene, Transform* root, GamePlayUIManager* manager) {
-    QuestionPopup enjoy = MakeQuestionPopup(scene, root, "EnjoyGamePopup", "楽しんでる？",
-                                            "ミルネラ鍋を楽しんでいますか？", 200, {"BtnFun", "たのしい！"},
-                                            {"BtnNotFun", "いまいち…"});
+    QuestionPopup enjoy = MakeQuestionPopup(scene, root, "EnjoyGamePopup", engine::Tr("楽しんでる？"),
+                                            engine::Tr("ミルネラ鍋を楽しんでいますか？"), 200, {"BtnFun", engine::Tr("たのしい！")},
+                                            {"BtnNotFun", engine::Tr("いまいち…")});
     manager->enjoyGamePopup = enjoy.popup.root;
     ui::OnClickWith(enjoy.primary, manager, &GamePlayUIManager::BtnGameFunPressed);
     ui::OnClickWith(enjoy.secondary, manager, &GamePlayUIManager::BtnNotFunPressed);
 
-    QuestionPopup review = MakeQuestionPopup(scene, root, "RequestReviewPopup", "ありがとう！",
-                                             "よかったらレビューで\n応援してください", 200,
-                                             {"BtnReview", "レビューする"}, {"BtnLater", "あとで"});
+    QuestionPopup review = MakeQuestionPopup(scene, root, "RequestReviewPopup", engine::Tr("ありがとう！"),
+                                             engine::Tr("よかったらレビューで\n応援してください"), 200,
+                                             {"BtnReview", engine::Tr("レビューする")}, {"BtnLater", engine::Tr("あとで")});
     manager->requestReviewPopup = review.popup.root;
     ui::OnClickWith(review.primary, manager, &GamePlayUIManager::BtnReviewPressed);
     ui::OnClickWith(review.secondary, manager, &GamePlayUIManager::BtnCloseReviewPopupPressed);

@@ -21,6 +21,7 @@
 #include "scenes/templates/ObstacleTemplates.h"
 #include "services/SoundManagerSetup.h"
 #include "engine/core/ComponentRef.h"
+#include "engine/platform/Translation.h"
 #include "objects/MeltPreview.h"
 #include "play/GameManager.h"
 #include "play/PlayRecorder.h"
@@ -136,7 +137,7 @@ void BuildReplayControls(engine::Scene& scene, const GamePlayHud& hud) {
     using namespace ui::anchor;
     engine::RectTransform* badge = ui::Element(scene, "ReplayBadge", root, TOP_LEFT, {190, -110}, {300, 110});
     ui::Decor(*badge, engine::Sprite::RoundedBox({300, 110}, 55), art::POT, 6, engine::Color{1, 1, 1, 1});
-    ui::Label(scene, &badge->transform(), "Text", "リプレイ", 54, engine::Color{1, 1, 1, 1});
+    ui::Label(scene, &badge->transform(), "Text", engine::Tr("リプレイ"), 54, engine::Color{1, 1, 1, 1});
     engine::Button* speed =
         ui::IconButton(scene, "BtnReplaySpeed", root, TOP_RIGHT, {-110, -110}, 136, ui::PANEL, ui::PANEL_STROKE);
     engine::UIText* label = ui::Label(scene, &speed->transform(), "Text", "1×", 56, ui::TEXT);

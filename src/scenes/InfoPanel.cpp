@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIText.h"
+#include "engine/platform/Translation.h"
 #include "scenes/UiKit.h"
 
 namespace cheesepot {
@@ -11,7 +12,7 @@ InfoWebView* AttachInfoWebView(engine::GameObject* webView, engine::RectTransfor
                                engine::GameObject* fallback) {
     if (!webView || !webView->scene()) return nullptr;
     if (!fallback)
-        fallback = ui::Label(*webView->scene(), &webView->transform(), "UnavailableMessage", INFO_PAGE_UNAVAILABLE_TEXT,
+        fallback = ui::Label(*webView->scene(), &webView->transform(), "UnavailableMessage", engine::Tr(INFO_PAGE_UNAVAILABLE_TEXT),
                              48, ui::TEXT)
                        ->gameObject();
     fallback->SetActive(false);

@@ -1,6 +1,7 @@
 #pragma once
 // The information panel's page: what the title's panel plugs in.
 #include "menus/InfoWebView.h"
+#include "engine/platform/Translation.h"
 
 namespace engine {
 class GameObject;
@@ -11,7 +12,7 @@ namespace cheesepot {
 
 // The local page of how to play, with its picture and script of the same name.
 inline constexpr const char* INFO_PAGE_URL = "info/howtoplay.html";
-inline constexpr const char* INFO_PAGE_UNAVAILABLE_TEXT = "ページを表示できません";
+inline constexpr const char* INFO_PAGE_UNAVAILABLE_TEXT = engine::TextId("ページを表示できません");
 
 // Makes webView the panel's page: adds the InfoWebView of the local page to it, with a message
 // that shows when no page can be shown: `fallback` (hidden until then), or else a short text of

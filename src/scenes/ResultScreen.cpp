@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
+#include "engine/platform/Translation.h"
 #include "engine/ui/UIText.h"
 #include "engine/ui/VideoPlayer.h"
 #include "scenes/UiKit.h"
@@ -213,7 +214,7 @@ RectTransform* BuildUpperCover(engine::Scene& scene, Transform* root, engine::UI
 
     RectTransform* ribbon = ui::Element(scene, "Ribbon", c, TOP, shown(0, 95), {580, 110});
     Decor(*ribbon, Sprite::RoundedBox({580, 110}, 55), RIBBON, 8, WHITE);
-    ui::Label(scene, &ribbon->transform(), "Text", "ステージクリア！", 64, WHITE);
+    ui::Label(scene, &ribbon->transform(), "Text", engine::Tr("ステージクリア！"), 64, WHITE);
 
     RectTransform* titleBox = ui::Element(scene, "StageTitle", c, TOP, shown(0, 215), {940, 120});
     title = ui::Label(scene, &titleBox->transform(), "Text", "", 48, ui::TEXT);
@@ -273,7 +274,7 @@ RectTransform* BuildUnderCover(engine::Scene& scene, Transform* root, ResultScre
     row->SetPivot({1, 0.5f});
     buttons = row->gameObject();
     Transform* r = &row->transform();
-    screen.nextButton = ui::TextButton(scene, "BtnNextStage", r, CENTER, {0, 78}, {560, 130}, "つぎのステージへ",
+    screen.nextButton = ui::TextButton(scene, "BtnNextStage", r, CENTER, {0, 78}, {560, 130}, engine::Tr("つぎのステージへ"),
                                        ui::ButtonKind::Primary);
     auto round = [&](const char* name, float x, const char* caption) {
         engine::Button* button = ui::IconButton(scene, name, r, CENTER, {x, -62}, 100, ui::PANEL, ui::PANEL_STROKE);
@@ -282,13 +283,13 @@ RectTransform* BuildUnderCover(engine::Scene& scene, Transform* root, ResultScre
         ui::Label(scene, &label->transform(), "Text", caption, 30, ui::TEXT);
         return button;
     };
-    screen.homeButton = round("BtnHome", -300, "ホーム");
+    screen.homeButton = round("BtnHome", -300, engine::Tr("ホーム"));
     ui::AddIcon(scene, &screen.homeButton->transform(), "Icon", ui::HouseSprite(), {52, 48});
-    screen.retryButton = round("BtnRetry", -100, "もう一度");
+    screen.retryButton = round("BtnRetry", -100, engine::Tr("もう一度"));
     PolygonIcon(scene, &screen.retryButton->transform(), "Icon", RetryArrow(), 25);
-    screen.replayButton = round("BtnReplay", 100, "リプレイ");
+    screen.replayButton = round("BtnReplay", 100, engine::Tr("リプレイ"));
     PolygonIcon(scene, &screen.replayButton->transform(), "Icon", {{-0.7f, 0.85f}, {0.9f, 0}, {-0.7f, -0.85f}}, 25);
-    screen.shareButton = round("BtnTwitterShare", 300, "シェア");
+    screen.shareButton = round("BtnTwitterShare", 300, engine::Tr("シェア"));
     Transform* share = &screen.shareButton->transform();
     PolygonIcon(scene, share, "Arrow",
                 {{0, 1}, {0.52f, 0.42f}, {0.18f, 0.42f}, {0.18f, -0.3f}, {-0.18f, -0.3f}, {-0.18f, 0.42f}, {-0.52f, 0.42f}},

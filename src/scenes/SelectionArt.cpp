@@ -5,6 +5,7 @@
 
 #include "engine/core/Text.h"
 #include "engine/render/Painter.h"
+#include "engine/platform/Translation.h"
 #include "scenes/PaintedArt.h"
 #include "scenes/templates/Art.h"
 #include "stagedata/LevelManager.h"
@@ -84,7 +85,7 @@ void PaintSparkle(Painter& p, Vec2 at, float r, Color color) {
 
 Color LevelInk(int levelIndex) { return art::Darker(LevelManager::LevelBackgroundColor(levelIndex), 0.62f); }
 
-std::string LevelName(int levelIndex) { return engine::Format("レベル {0}", levelIndex + 1); }
+std::string LevelName(int levelIndex) { return engine::Format(engine::Tr("レベル {0}"), levelIndex + 1); }
 
 engine::Image Lock(int side) {
     engine::Image picture(side, side);

@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UIImage.h"
+#include "engine/platform/Translation.h"
 #include "engine/ui/UIText.h"
 #include "menus/LevelSelectionUIManager.h"
 #include "menus/ScreenBackKey.h"
@@ -130,12 +131,12 @@ void HeaderPlate(engine::Scene& scene, Transform* screen, const std::string& tit
 
 // A popup with the lock, a message and a button that closes it.
 engine::Button* LockedPopup(engine::Scene& scene, Transform* screen, const char* name, const std::string& message) {
-    ui::Popup popup = ui::MakePopup(scene, name, screen, {860, 760}, "ロック中");
+    ui::Popup popup = ui::MakePopup(scene, name, screen, {860, 760}, engine::Tr("ロック中"));
     RectTransform* lock = ui::Element(scene, "Lock", &popup.panel->transform(), TOP, {0, -290}, {200, 200});
     Decor(*lock, SelectStageSprites::Get(SelectStageSprites::LOCK), WHITE);
     RectTransform* body = ui::Element(scene, "Message", &popup.panel->transform(), TOP, {0, -480}, {760, 150});
     ui::Label(scene, &body->transform(), "Text", message, 46, ui::TEXT);
-    return ui::PopupButton(scene, popup, "BtnClose", "とじる", 100, ui::ButtonKind::Primary, {420, 120});
+    return ui::PopupButton(scene, popup, "BtnClose", engine::Tr("とじる"), 100, ui::ButtonKind::Primary, {420, 120});
 }
 
 // ----- level selection -----
@@ -198,7 +199,7 @@ LevelSelectionUIManager* BuildLevelScreen(engine::Scene& scene, RectTransform& s
     RectTransform* sky = ui::Stretched(scene, "Background", s);
     ui::AddImage(*sky, nullptr, LEVEL_SKY);  // takes the touches that hit no button
     Spots(scene, &sky->transform(), LEVEL_SKY_HOLE);
-    HeaderPlate(scene, s, "レベルをえらぶ");
+    HeaderPlate(scene, s, engine::Tr("レベルをえらぶ"));
     out.levelBackButton = BackButton(scene, s, art::CHEESE_STROKE);
 
     RectTransform* grid = ScreenBox(scene, "LevelGrid", s, 0, LEVEL_GRID_TOP, sa::SCREEN_WIDTH, LEVEL_GRID_BOTTOM);
@@ -214,7 +215,7 @@ LevelSelectionUIManager* BuildLevelScreen(engine::Scene& scene, RectTransform& s
         manager->btnLevels.push_back(LevelButton(scene, &grid->transform(), level));
 
     engine::Button* close = LockedPopup(scene, s, SelectionScreenNames::LOCKED_LEVEL_POPUP,
-                                        "前のレベルで★を20こ集めると\n遊べるようになるよ！");
+                                        engine::Tr("前のレベルで★を20こ集めると\n遊べるようになるよ！"));
     out.lockedLevelCloseButton = close;
     manager->lockedLevelPopup = &s->Find(SelectionScreenNames::LOCKED_LEVEL_POPUP)->gameObject();
     ui::OnClickWith(close, manager, [](LevelSelectionUIManager& m) { m.HideLockedLevelPopup(); });
@@ -308,7 +309,7 @@ StageSelectionUIManager* BuildStageScreen(engine::Scene& scene, RectTransform& s
     out.stageBackButton = BackButton(scene, s, art::INK);
 
     engine::Button* close = LockedPopup(scene, s, SelectionScreenNames::LOCKED_STAGE_POPUP,
-                                        "前のステージをクリアすると\n遊べるようになるよ！");
+                                        engine::Tr("前のステージをクリアすると\n遊べるようになるよ！"));
     out.lockedStageCloseButton = close;
     manager->lockStagePopup = &s->Find(SelectionScreenNames::LOCKED_STAGE_POPUP)->gameObject();
     ui::OnClickWith(close, manager, [](StageSelectionUIManager& m) { m.HideLockedStagePopup(); });

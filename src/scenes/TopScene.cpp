@@ -18,6 +18,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
+#include "engine/platform/Translation.h"
 #include "engine/ui/UIText.h"
 #include "engine/ui/VideoPlayer.h"
 #include "menus/OwnAdController.h"
@@ -220,7 +221,7 @@ TitleInterface BuildTitleInterface(engine::Scene& scene, Transform* canvas, TopS
 
     RectTransform* prompt = ui::Element(scene, "TapToStartBtn", &root->transform(), CENTER, {0, 20}, {720, 96});
     ui::AddImage(*prompt, Sprite::RoundedBox({720, 96}, 48), ui::PANEL.WithAlpha(0.92f), 5, ui::PANEL_STROKE);
-    ui::Label(scene, &prompt->transform(), "Text", "スワイプしてチーズを切ろう！", 44, ui::TEXT);
+    ui::Label(scene, &prompt->transform(), "Text", engine::Tr("スワイプしてチーズを切ろう！"), 44, ui::TEXT);
     top.startPrompt = ui::ClickingButton(*prompt);
     AddPulse(*prompt->gameObject());
 
@@ -237,20 +238,20 @@ TitleInterface BuildTitleInterface(engine::Scene& scene, Transform* canvas, TopS
     return made;
 }
 
-constexpr const char* INFO_TEXT =
+constexpr const char* INFO_TEXT = engine::TextId(
     "チーズを切って、とかして、\n具材を鍋に落とすパズルゲーム。\n\n"
     "画面をスワイプすると\nチーズが切れます。\n\n"
     "とけたチーズで具材を押し流し、\n鍋に入れてカロリーをためよう！\n\n"
-    "星を集めると\n新しいレベルが開きます。";
+    "星を集めると\n新しいレベルが開きます。");
 
 // The information panel: the web page of how to play over the page's card; where no page can be
 // shown, the card shows a short text of its own instead.
 GameObject* BuildInfoPanel(engine::Scene& scene, Transform* canvas, TopScene& top) {
     constexpr Vec2 PANEL_SIZE{940, 1380}, PAGE_SIZE{820, 960}, PAGE_OFFSET{0, 30};
-    ui::Popup info = ui::MakePopup(scene, TopSceneNames::INFO_PANEL, canvas, PANEL_SIZE, "ミルネラ鍋について");
+    ui::Popup info = ui::MakePopup(scene, TopSceneNames::INFO_PANEL, canvas, PANEL_SIZE, engine::Tr("ミルネラ鍋について"));
     RectTransform* card = ui::Element(scene, "PageCard", &info.panel->transform(), CENTER, PAGE_OFFSET, PAGE_SIZE);
     ui::AddImage(*card, Sprite::RoundedBox(PAGE_SIZE, 36), ui::WHITE_TINT.WithAlpha(0.7f))->raycastTarget = false;
-    engine::UIText* fallback = ui::Label(scene, &card->transform(), "Text", INFO_TEXT, 48, ui::TEXT);
+    engine::UIText* fallback = ui::Label(scene, &card->transform(), "Text", engine::Tr(INFO_TEXT), 48, ui::TEXT);
 
     // The native page covers the card: its anchors are the card's rectangle as fractions of the
     // reference screen, under the popup's root, which covers the screen.
@@ -261,15 +262,15 @@ GameObject* BuildInfoPanel(engine::Scene& scene, Transform* canvas, TopScene& to
                      {(center.x + PAGE_SIZE.x / 2) / screen.x, (center.y + PAGE_SIZE.y / 2) / screen.y});
     AttachInfoWebView(page->gameObject(), nullptr, fallback->gameObject());
     top.webView = page->gameObject();
-    top.closeInfoButton = ui::PopupButton(scene, info, "BtnCloseInfo", "とじる", 100, ui::ButtonKind::Primary);
+    top.closeInfoButton = ui::PopupButton(scene, info, "BtnCloseInfo", engine::Tr("とじる"), 100, ui::ButtonKind::Primary);
     return info.root;
 }
 
 GameObject* BuildQuitPanel(engine::Scene& scene, Transform* canvas, TopScene& top) {
-    ui::Popup quit = ui::MakePopup(scene, TopSceneNames::QUIT_PANEL, canvas, {860, 720}, "おわる？");
-    ui::PopupBody(scene, quit, "ゲームを終了しますか？", 160, 90, 52);
-    top.cancelQuitButton = ui::PopupButton(scene, quit, "BtnCancelQuit", "つづける", 270, ui::ButtonKind::Primary);
-    top.confirmQuitButton = ui::PopupButton(scene, quit, "BtnConfirmQuit", "おわる", 100, ui::ButtonKind::Secondary);
+    ui::Popup quit = ui::MakePopup(scene, TopSceneNames::QUIT_PANEL, canvas, {860, 720}, engine::Tr("おわる？"));
+    ui::PopupBody(scene, quit, engine::Tr("ゲームを終了しますか？"), 160, 90, 52);
+    top.cancelQuitButton = ui::PopupButton(scene, quit, "BtnCancelQuit", engine::Tr("つづける"), 270, ui::ButtonKind::Primary);
+    top.confirmQuitButton = ui::PopupButton(scene, quit, "BtnConfirmQuit", engine::Tr("おわる"), 100, ui::ButtonKind::Secondary);
     return quit.root;
 }
 
@@ -278,7 +279,7 @@ GameObject* BuildQuitPanel(engine::Scene& scene, Transform* canvas, TopScene& to
 GameObject* BuildOwnAdsPopup(engine::Scene& scene, Transform* canvas, TopScene& top) {
     constexpr Vec2 PANEL{940, 1220};
     constexpr float GRID_TOP = 186, GRID_PADDING = 70, CELL_RATIO = 800.0f / 228, CELL_SPACING = 34;
-    ui::Popup popup = ui::MakePopup(scene, TopSceneNames::OWN_ADS_POPUP, canvas, PANEL, "おすすめ");
+    ui::Popup popup = ui::MakePopup(scene, TopSceneNames::OWN_ADS_POPUP, canvas, PANEL, engine::Tr("おすすめ"));
     auto records = LoadOwnAdData(TopSceneNames::OWN_ADS);
     if (!records) engine::Log::Warning("Title: no cross-promotion records: " + records.ErrorText());
     const std::vector<OwnAdData> ads = records ? *records : std::vector<OwnAdData>{};
@@ -306,7 +307,7 @@ GameObject* BuildOwnAdsPopup(engine::Scene& scene, Transform* canvas, TopScene& 
         controller->txtTitle = title;
         ui::OnClickWith(button, controller, &OwnAdController::bannerAdPressed);
     }
-    top.closeOwnAdsButton = ui::PopupButton(scene, popup, "BtnDismiss", "とじる", 100, ui::ButtonKind::Primary);
+    top.closeOwnAdsButton = ui::PopupButton(scene, popup, "BtnDismiss", engine::Tr("とじる"), 100, ui::ButtonKind::Primary);
     return popup.root;
 }
 
@@ -356,7 +357,7 @@ TopScene BuildTopScene(engine::Scene& scene) {
     RectTransform* notice = ui::Element(scene, "LinkNotice", &title.root->transform(), BOTTOM,
                                         {0, sa::SCREEN_HEIGHT - sa::CONTENT_BOTTOM + 260}, {980, 110});
     ui::AddImage(*notice, Sprite::RoundedBox({980, 110}, 55), art::INK.WithAlpha(0.88f))->raycastTarget = false;
-    ui::Label(scene, &notice->transform(), "Text", "ブラウザを開けないので、リンクをコピーしました", 36, art::WHITE);
+    ui::Label(scene, &notice->transform(), "Text", engine::Tr("ブラウザを開けないので、リンクをコピーしました"), 36, art::WHITE);
     notice->gameObject()->SetActive(false);
     top.ui->linkNotice = notice->gameObject();
     top.ui->titleScreen = title.root->GetComponent<engine::RectTransform>();

@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
+#include "engine/platform/Translation.h"
 #include "services/SceneManagerWithParameters.h"
 #include "screens/ScoreBoardController.h"
 #include "screens/ScoreTextController.h"
@@ -139,11 +140,11 @@ void GamePlayUIManager::UpdateStageNumber(int _stageIndex) {
 }
 
 void GamePlayUIManager::SetUpOpenningText(const std::string& openningText) {
-    SetText(txtGamePlayOpenning, "txtGamePlayOpenning", openningText);
+    SetText(txtGamePlayOpenning, "txtGamePlayOpenning", engine::Tr(openningText));
 }
 
 void GamePlayUIManager::SetUpStageTutorial(const std::string& tutorialContent) {
-    SetText(txtStageTutorial, "txtStageTutorial", tutorialContent);
+    SetText(txtStageTutorial, "txtStageTutorial", engine::Tr(tutorialContent));
 }
 
 std::optional<engine::Color> GamePlayUIManager::BackgroundImageColor() const {
@@ -178,7 +179,7 @@ void GamePlayUIManager::SetHintAvailable(bool available) {
 
 void GamePlayUIManager::ShowHintNeedsAd(int triesLeft) {
     for (auto* message : hintMessages)
-        if (message) message->SetText(engine::Format(HINT_NEEDS_AD_FORMAT, triesLeft));
+        if (message) message->SetText(engine::Format(engine::Tr(HINT_NEEDS_AD_FORMAT), triesLeft));
 }
 
 void GamePlayUIManager::DisableTutorialPopup() { SetShown(specificStageTutorialPopup, "specificStageTutorialPopup", false); }
@@ -196,7 +197,7 @@ void GamePlayUIManager::UpdateScore(int increaseScore, int /*totalScore*/, engin
 }
 
 void GamePlayUIManager::ShowIngredientScoreUp(engine::Vec3 spawnPosition) {
-    SpawnPopup(bonusPopupTemplate, "bonusPopupTemplate", spawnPosition, BONUS_POPUP_TEXT);
+    SpawnPopup(bonusPopupTemplate, "bonusPopupTemplate", spawnPosition, engine::Tr(BONUS_POPUP_TEXT));
 }
 
 void GamePlayUIManager::ShowInactiveCountDown(int secs) {

@@ -16,6 +16,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "engine/platform/Translation.h"
 #include "stagedata/StageCatalogues.h"
 
 namespace engine {
@@ -67,7 +68,7 @@ public:
     static engine::Event<> ReviewProcessCompleteDelegate;
 
     static constexpr const char* SCORE_POPUP_FORMAT = "{0}kcal";
-    static constexpr const char* BONUS_POPUP_TEXT = "カロリーUP!!";
+    static constexpr const char* BONUS_POPUP_TEXT = engine::TextId("カロリーUP!!");
     // Fired on an animator under the countdown, if it has one, at every new number.
     static constexpr const char* COUNTDOWN_TICK_TRIGGER = "CountdownTick";
     static constexpr const char* STAGE_INDEX_FORMAT = "STAGE {0}/{1}";
@@ -95,7 +96,7 @@ public:
     std::vector<engine::GameObject*> hintButtons;
     std::vector<engine::UIText*> hintMessages;
     void SetHintAvailable(bool available);
-    static constexpr const char* HINT_NEEDS_AD_FORMAT = "広告を読み込めません\nあと{0}回でヒントが出ます";
+    static constexpr const char* HINT_NEEDS_AD_FORMAT = engine::TextId("広告を読み込めません\nあと{0}回でヒントが出ます");
     void ShowHintNeedsAd(int triesLeft);
     void DisableTutorialPopup();
 

@@ -13,6 +13,7 @@
 #include "engine/platform/ShareSheet.h"
 #include "engine/ui/UIText.h"
 #include "engine/ui/VideoPlayer.h"
+#include "engine/platform/Translation.h"
 #include "screens/ClosingAnimationController.h"
 #include "screens/NextStageAnimationController.h"
 #include "screens/ResultAds.h"
@@ -80,7 +81,7 @@ void ResultUIManager::SetUpStageTitle() {
             engine::Format("ResultUIManager: no stage record for level {0} stage {1}", m_LevelIndex, m_StageIndex));
         return;
     }
-    stageTitle->SetText(stage->openningText);
+    stageTitle->SetText(engine::Tr(stage->openningText));
 }
 
 int ResultUIManager::CountedScore(float t) const {
@@ -99,8 +100,8 @@ void ResultUIManager::Update(float dt) {
 void ResultUIManager::BeginClosingAnimation(int starsAchieved) {
     if (scoreText) scoreText->SetText(engine::Format(SCORE_FORMAT, CountedScore(0)));
     if (bestScoreText)
-        bestScoreText->SetText(m_NewBestScore ? std::string(NEW_BEST_SCORE_TEXT)
-                                              : engine::Format(BEST_SCORE_FORMAT, m_BestScore));
+        bestScoreText->SetText(m_NewBestScore ? std::string(engine::Tr(NEW_BEST_SCORE_TEXT))
+                                              : engine::Format(engine::Tr(BEST_SCORE_FORMAT), m_BestScore));
     m_Counting = true;
     m_CountTime = 0;
     if (m_Tryout) {

@@ -16,6 +16,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
+#include "engine/platform/Translation.h"
 
 namespace engine {
 class GameObject;
@@ -71,8 +72,8 @@ public:
     bool m_Tryout = false;
 
     static constexpr const char* SCORE_FORMAT = "{0}kcal";
-    static constexpr const char* BEST_SCORE_FORMAT = "ベスト {0}kcal";
-    static constexpr const char* NEW_BEST_SCORE_TEXT = "ベスト更新！";
+    static constexpr const char* BEST_SCORE_FORMAT = engine::TextId("ベスト {0}kcal");
+    static constexpr const char* NEW_BEST_SCORE_TEXT = engine::TextId("ベスト更新！");
     // The score shown t seconds into the count.
     int CountedScore(float t) const;
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Text.h"
 #include "engine/platform/Settings.h"
+#include "engine/platform/Translation.h"
 
 namespace cheesepot {
 
@@ -57,18 +58,14 @@ const std::string& Consts::STORE_URL() {
 
 std::string Consts::ShareContentWithStoreLink(std::string_view storeUrl) {
     std::string text;
-    text += "寒い夜はミルネラと鍋、作らない？\n";
-    text += "前代未聞の飯テロパズル！\n";
-    text += "{0}\n";
+    text += engine::Tr("寒い夜はミルネラと鍋、作らない？\n前代未聞の飯テロパズル！");
+    text += "\n{0}\n";
     text += storeUrl;
     text += "\n";
-    text += "#RODEVEVUZ #ミルネラ鍋 #飯テロ #デブ活";
+    text += engine::Tr("#RODEVEVUZ #ミルネラ鍋 #飯テロ #デブ活");
     return text;
 }
 
-const std::string& Consts::TWITTER_SHARE_CONTENT() {
-    static const std::string text = ShareContentWithStoreLink(STORE_URL());
-    return text;
-}
+std::string Consts::TWITTER_SHARE_CONTENT() { return ShareContentWithStoreLink(STORE_URL()); }
 
 }  // namespace cheesepot

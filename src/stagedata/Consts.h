@@ -9,6 +9,7 @@
 
 #include "engine/core/AppIdentity.h"
 #include "engine/core/Math.h"
+#include "engine/platform/Translation.h"
 
 namespace cheesepot {
 
@@ -17,7 +18,7 @@ struct Consts {
     // prefix of their environment settings.
     static constexpr const char* APP_NAME = "cheesepot";
     // The game's name as players see it (the window's title), and its icon in the asset folder.
-    static constexpr const char* TITLE = "ミルネラ鍋";
+    static constexpr const char* TITLE = engine::TextId("ミルネラ鍋");
     static constexpr const char* ICON_FILE = "Icon/cheesepot.svg";
     static constexpr const char* APP_ENV_PREFIX = "CHEESEPOT_";
     // With the installed asset folder that the build was configured for.
@@ -58,6 +59,8 @@ struct Consts {
     static constexpr std::string_view KEY_GAMEPLAY_BG_COLOR = "gameplay_bg_color";
     static constexpr std::string_view KEY_ALREADY_REVIEW = "already_review";
     static constexpr int DEFAULT_ALREADY_REVIEW = 0;
+    // The player's language, "ja" or "en", once chosen on the title.
+    static constexpr std::string_view KEY_LANGUAGE = "language";
 
     // Per global stage ({0}: the global stage index in decimal), ints: the best score of its
     // clears (absent: none yet), 1 once it was cleared while a hint showed the way, and how many
@@ -116,7 +119,7 @@ struct Consts {
                                    std::string_view builtIn);
 
     // Share text: five lines; {0} is the stage title, line 4 the store link between blanks.
-    static const std::string& TWITTER_SHARE_CONTENT();
+    static std::string TWITTER_SHARE_CONTENT();  // in the player's language
     static std::string ShareContentWithStoreLink(std::string_view storeUrl);
 
     // Global stage indices after whose clear the review prompt is offered.

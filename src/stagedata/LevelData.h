@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/platform/Translation.h"
 
 namespace cheesepot {
 
@@ -47,7 +48,7 @@ struct ObstacleData {
 
 struct LevelData {
     static constexpr std::string_view DEFAULT_BACKGROUND_COLOR = "40A4EE";
-    static constexpr std::string_view DEFAULT_OPENNING_TEXT = "身につけたカロリーは\n裏切らない";
+    static constexpr std::string_view DEFAULT_OPENNING_TEXT = engine::TextId("身につけたカロリーは\n裏切らない");
 
     int levelNumber = 0;  // the global stage index, from 1
     std::vector<CheeseSourceData> listCheeseSourceData;

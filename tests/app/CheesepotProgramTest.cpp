@@ -238,7 +238,7 @@ TEST_F(CheesepotProgramTest, HelpListsEveryOptionAndVersionPrintsTheProjectVersi
     auto help = RunGame({"--help"}, m_scratch.Path(), m_scratch / "default");
     EXPECT_EQ(help.code, 0);
     for (const char* option : {"--headless", "--frames", "--screenshot", "--width", "--height", "--input", "--data",
-                               "--stats", "--stage", "--editor", "--levels", "--help", "--version"})
+                               "--stats", "--stage", "--editor", "--levels", "--lang", "--help", "--version"})
         EXPECT_NE(help.out.find(std::string(option) + " "), std::string::npos) << option << " in\n" << help.out;
     auto version = RunGame({"--version"}, m_scratch.Path(), m_scratch / "default");
     EXPECT_EQ(version.code, 0);
@@ -246,6 +246,13 @@ TEST_F(CheesepotProgramTest, HelpListsEveryOptionAndVersionPrintsTheProjectVersi
     auto wide = RunGame({"--headless", "--width", "16385"}, m_scratch.Path(), m_scratch / "default");
     EXPECT_EQ(wide.code, 2);
     EXPECT_EQ(wide.err, "cheesepot: --width needs a whole number from 1 to 16384, not '16385' (see cheesepot --help)\n");
+    for (const char* lang : {"fr", "EN", ""}) {
+        auto unknown = RunGame({"--headless", "--lang", lang}, m_scratch.Path(), m_scratch / "default");
+        EXPECT_EQ(unknown.code, 2) << lang;
+        EXPECT_EQ(unknown.err, std::string("cheesepot: unknown language \"") + lang +
+                                   "\" for --lang (accepted: ja, en) (see cheesepot --help)\n");
+        EXPECT_EQ(unknown.out, "");
+    }
 }
 
 TEST_F(CheesepotProgramTest, DataFoldersKeepProfilesApart) {

@@ -80,7 +80,8 @@ TEST_F(PackageTest, TheInstalledGameRunsFromItsOwnFilesAndItsDesktopDataValidate
           fs::path("share/applications") / (id + ".desktop"), fs::path("share/metainfo") / (id + ".metainfo.xml"),
           fs::path("share/icons/hicolor/scalable/apps/cheesepot.svg"),
           fs::path("share/icons/hicolor/48x48/apps/cheesepot.png"),
-          fs::path("share/icons/hicolor/256x256/apps/cheesepot.png"), fs::path("share/man/man6/cheesepot.6")})
+          fs::path("share/icons/hicolor/256x256/apps/cheesepot.png"), fs::path("share/man/man6/cheesepot.6"),
+          fs::path("share/locale/en/LC_MESSAGES/cheesepot.mo")})
         EXPECT_TRUE(fs::is_regular_file(usr / file)) << file;
     auto icon = engine::Image::ReadPng(usr / "share/icons/hicolor/48x48/apps/cheesepot.png");
     ASSERT_TRUE(icon) << icon.ErrorText();
@@ -94,6 +95,9 @@ TEST_F(PackageTest, TheInstalledGameRunsFromItsOwnFilesAndItsDesktopDataValidate
     Outcome installed = Run((usr / "bin/cheesepot").string(),
                             {"--headless", "--frames", "60", "--screenshot", installedShot.string()}, m_scratch / "elsewhere");
     ASSERT_EQ(installed.code, 0) << installed.err;
+    Outcome english = Run((usr / "bin/cheesepot").string(), {"--headless", "--frames", "2", "--lang", "en"}, m_scratch / "elsewhere");
+    EXPECT_EQ(english.code, 0) << english.err;
+    EXPECT_EQ(english.err.find("no English texts"), std::string::npos) << "the installed game finds its catalog\n" << english.err;
     auto report = nlohmann::json::parse(installed.out, nullptr, false);
     ASSERT_TRUE(report.is_object()) << installed.out;
     EXPECT_EQ(report.value("frames", 0), 60);

@@ -21,6 +21,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
+#include "engine/platform/Translation.h"
 
 namespace engine {
 namespace {
@@ -275,11 +276,11 @@ std::weak_ptr<GameObject> BuildFullScreenAd(const DesktopAdSettings& s, const st
         }
         const double left = seconds - (Time::RealtimeSinceStartup() - start);
         if (left > 0) {
-            if (textRef) textRef->SetText(Format(format, static_cast<int>(std::ceil(left))));
+            if (textRef) textRef->SetText(Format(Tr(format), static_cast<int>(std::ceil(left))));
             return;
         }
         *state = true;
-        if (textRef) textRef->SetText(earnedText);
+        if (textRef) textRef->SetText(Tr(earnedText));
         if (auto object = closeObject.lock()) object->SetActive(true);
         hooks.rewarded();
     };

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/device/AdService.h"
+#include "engine/platform/Translation.h"
 
 namespace engine {
 
@@ -26,7 +27,7 @@ enum class AdFailure { None, NoFill, LoadError, SlowLoad };
 struct HouseAd {
     std::string title;  // empty: the program's name
     std::string line;
-    std::string action = "あそぶ";
+    std::string action = TextId("あそぶ");
 };
 
 struct DesktopAdSettings {
@@ -39,9 +40,9 @@ struct DesktopAdSettings {
     double rewardCountdownSeconds = 5;
     AdReward reward{"skip", 1};
     HouseAd houseAd;
-    std::string badge = "広告";
-    std::string countdownFormat = "あと{0}秒で報酬ゲット";
-    std::string rewardEarnedText = "報酬ゲット！";
+    std::string badge = TextId("広告");
+    std::string countdownFormat = TextId("あと{0}秒で報酬ゲット");
+    std::string rewardEarnedText = TextId("報酬ゲット！");
 
     static constexpr const char* NO_FILL_MESSAGE = "No fill";
     static constexpr const char* LOAD_ERROR_MESSAGE = "Internal error (forced)";

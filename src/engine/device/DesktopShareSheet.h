@@ -10,14 +10,15 @@
 #include <string_view>
 
 #include "engine/platform/ShareSheet.h"
+#include "engine/platform/Translation.h"
 
 namespace engine {
 
 struct DesktopShareSheetSettings {
-    std::string title = "シェア";
-    std::string copyText = "テキストをコピー";
-    std::string savePicture = "画像を保存";
-    std::string cancel = "キャンセル";
+    std::string title = TextId("シェア");
+    std::string copyText = TextId("テキストをコピー");
+    std::string savePicture = TextId("画像を保存");
+    std::string cancel = TextId("キャンセル");
     // Where pictures are saved; empty: PicturesFolder().
     std::filesystem::path picturesFolder;
 };

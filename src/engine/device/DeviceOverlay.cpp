@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
+#include "engine/platform/Translation.h"
 
 namespace engine::device {
 
@@ -50,7 +51,7 @@ UIImage* Paint(RectTransform& rect, SpritePtr sprite, Color color, float outline
 UIText* Caption(Transform& parent, const std::string& text, int fontSize, Color color, TextAnchor alignment) {
     RectTransform* rect = Box("Text", parent, {0, 0}, {1, 1}, {0, 0}, {0, 0});
     auto* caption = rect->gameObject()->AddComponent<UIText>();
-    caption->text = text;
+    caption->text = Tr(text);
     caption->fontSize = fontSize;
     caption->color = color;
     caption->alignment = alignment;

@@ -1,6 +1,6 @@
 // The platform's process-wide state: path overrides, the data folder and the settings store in
 // it (file and contents), resource overrides, whether writes wait for the disk, the link
-// opener's record and launch switch, and the installed share sheet.
+// opener's record and launch switch, the installed share sheet and the texts' language.
 #include <filesystem>
 #include <system_error>
 
@@ -9,6 +9,7 @@
 #include "engine/platform/Resources.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/ShareSheet.h"
+#include "engine/platform/Translation.h"
 #include "support/ServiceGuard.h"
 
 namespace {
@@ -30,5 +31,6 @@ void EmptyFolder(const std::filesystem::path& folder) {
     engine::LinkOpener::ResetRecord();
     engine::LinkOpener::SetLaunchEnabled(true);
     engine::ShareSheet::Install(nullptr);
+    engine::Translation::Reset();
 });
 }  // namespace
