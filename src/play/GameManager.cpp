@@ -1,13 +1,16 @@
 #include "play/GameManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/ScreenShape.h"
 #include "engine/core/Text.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/Resources.h"
@@ -16,6 +19,7 @@
 #include "services/AdManager.h"
 #include "services/SceneManagerWithParameters.h"
 #include "services/SoundManager.h"
+#include "objects/CheeseController.h"
 #include "objects/HintGhost.h"
 #include "objects/IngredientController.h"
 #include "play/PlayRecorder.h"
@@ -282,11 +286,17 @@ void GameManager::CheckMovingObjectSchedule() {
         if (gamePlayUIManager) gamePlayUIManager->HideInactiveCountdown();
         return;
     }
+    // Drops fall and ride belts away from what is still in play: one below the bottom of every
+    // ingredient still to score can push none of them, so it no longer holds the countdown back.
+    const float lowest = LowestWaitingIngredient();
     cheeseMoving = false;
+    bool dropInReach = false;
     for (auto* drop : engine::Engine::Current().FindGameObjectsWithTag(Consts::METABALL_TAG)) {
         if (DisableOffScreenObject(*drop)) continue;
-        if (IsMovingObject(*drop)) {
-            cheeseMoving = true;
+        if (!IsMovingObject(*drop)) continue;
+        cheeseMoving = true;
+        if (drop->transform().Position().y >= lowest) {
+            dropInReach = true;
             break;
         }
     }
@@ -302,11 +312,13 @@ void GameManager::CheckMovingObjectSchedule() {
             break;
         }
     }
-    if (cheeseMoving || ingredientMoving) {
+    if (dropInReach || ingredientMoving) {
         m_AFKTime = 0;
         if (gamePlayUIManager) gamePlayUIManager->HideInactiveCountdown();
     } else {
         m_AFKTime += 1;
+        // With every cheese block used up there is nothing left to plan: no calm seconds.
+        if (m_AFKTime <= AFK_TIME_BEFORE_COUNTDOWN && CheeseUsedUp()) m_AFKTime = AFK_TIME_BEFORE_COUNTDOWN + 1;
     }
     if (m_AFKTime > AFK_TIME_BEFORE_COUNTDOWN) {
         int remaining = Remaining();
@@ -334,6 +346,26 @@ void GameManager::CountDownToGameEnd(int remaining) {
         gamePlayUIManager->ShowInactiveCountDown(remaining);
         if (auto* sound = SoundManager::Instance) sound->PlaySound(sound->countdownTick, false, true, 1.0f);
     }
+}
+
+float GameManager::LowestWaitingIngredient() const {
+    float lowest = std::numeric_limits<float>::infinity();
+    for (auto& weak : allIngredients) {
+        auto ingredient = weak.lock();
+        if (!ingredient || ingredient->IsDestroyed() || !ingredient->gameObject()) continue;
+        engine::GameObject& object = *ingredient->gameObject();
+        if (!object.ActiveInHierarchy() || ingredient->ObjectScoreCounted()) continue;
+        float bottom = object.transform().Position().y;
+        for (auto* collider : object.GetComponentsInChildren<engine::Collider2D>())
+            if (collider->InWorld()) bottom = std::min(bottom, collider->Bounds().min.y);
+        lowest = std::min(lowest, bottom);
+    }
+    return lowest;
+}
+
+bool GameManager::CheeseUsedUp() const {
+    auto blocks = engine::Engine::Current().FindObjectsOfType<CheeseController>();
+    return !blocks.empty() && std::all_of(blocks.begin(), blocks.end(), [](CheeseController* c) { return c->OutOfCheese(); });
 }
 
 bool GameManager::DisableOffScreenObject(engine::GameObject& object) const {

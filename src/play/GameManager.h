@@ -1,8 +1,9 @@
 #pragma once
 // The stage controller: learns which stage to play, has it built, keeps the score and the
 // player's slice count, shows the hand tutorials, and from the first slice on decides every
-// frame whether the stage is cleared or lost. Once a second it checks whether anything still
-// moves and runs the inactivity countdown.
+// frame whether the stage is cleared or lost. Once a second it checks whether anything that can
+// still change the outcome moves (an ingredient still to score, a drop that can reach one) and
+// runs the inactivity countdown: calm seconds first, none once every cheese block has melted.
 #include <memory>
 #include <optional>
 #include <string>
@@ -95,6 +96,10 @@ public:
     void CheckMovingObjectSchedule();
     void ShowDesiredHandTutorial();
     bool DisableOffScreenObject(engine::GameObject& object) const;
+    // The bottom of the lowest ingredient still to score (infinity when none is left).
+    float LowestWaitingIngredient() const;
+    // The stage had cheese and every block of it has melted: no cut is left to make.
+    bool CheeseUsedUp() const;
     static bool IsMovingObject(engine::GameObject& object);
 
     // Milestones of a score text: decimal integers separated by ",", blanks around each allowed.

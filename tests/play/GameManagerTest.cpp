@@ -9,10 +9,12 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/Paths.h"
+#include "engine/slicing/Sliceable.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UIText.h"
 #include "services/SceneManagerWithParameters.h"
 #include "services/SoundManager.h"
+#include "objects/CheeseController.h"
 #include "objects/IngredientController.h"
 #include "play/GameManager.h"
 #include "screens/GamePlayUIManager.h"
@@ -297,6 +299,55 @@ TEST_F(GameManagerTest, MovingDropsKeepTheStageAliveUntilTheyFallOff) {
     EXPECT_FALSE(drop->ActiveSelf());
     EXPECT_EQ(seen, (std::vector<std::string>{"", "", "", "5"})) << "the switched-off drop no longer counts as moving";
     EXPECT_FALSE(sound->cheeseMeltingSfxSource->IsPlaying());
+}
+
+// A moving drop holds the countdown back only while it can still reach an ingredient still to
+// score: one riding a belt below it (or falling past) does not.
+TEST_F(GameManagerTest, OnlyDropsThatCanReachAnIngredientHoldTheCountdownBack) {
+    struct Case {
+        float belowCarrot;
+        std::vector<std::string> seen;
+    };
+    for (auto c : {Case{-0.2f, {"", "", "", ""}}, Case{0.3f, {"", "", "5", "4"}}}) {
+        WriteLevels(ONE_CARROT);
+        auto* game = Start(Params(0, 1));
+        auto* drop = engine::CreateGameObject("Drop");
+        drop->SetTag(std::string(Consts::METABALL_TAG));
+        auto* dropBody = drop->AddComponent<engine::Rigidbody2D>();
+        dropBody->bodyType = engine::RigidbodyType2D::Kinematic;
+        engine.Frame(DT);
+        const float carrotY = game->allIngredients[0].lock()->gameObject()->transform().Position().y;
+        drop->transform().SetPosition({0, carrotY - c.belowCarrot, 0});
+        dropBody->SetVelocity({0.5f, 0});
+        game->IncreaseUserSliceCount();
+        EXPECT_EQ(WatchCountdown(4), c.seen) << c.belowCarrot;
+        EXPECT_EQ(game->gameResult, GameResult::PLAYING);
+        engine.ActiveScene().ForEachObject([&](engine::GameObject& o) { engine::DestroyImmediate(&o); });
+        engine.Frame(DT);
+    }
+}
+
+// While some cheese is left to cut the player gets the calm seconds to plan the next cut; once
+// every block has melted away nothing is left to plan and the countdown starts at the first check.
+TEST_F(GameManagerTest, TheCalmSecondsLastWhileCheeseIsLeftToCut) {
+    for (bool melted : {false, true}) {
+        WriteLevels(ONE_CARROT);
+        auto* game = Start(Params(0, 1));
+        auto* container = engine::CreateGameObject("Cheese container");
+        container->AddComponent<CheeseController>();
+        auto* block = engine::CreateGameObject(CheeseController::CHEESE_CHILD_NAME);
+        block->transform().SetParent(&container->transform(), false);
+        block->AddComponent<engine::Sliceable>();
+        engine.Frame(DT);
+        if (melted) engine::Slicer::RemoveSliceable(*block);
+        EXPECT_EQ(container->GetComponent<CheeseController>()->OutOfCheese(), melted);
+        game->IncreaseUserSliceCount();
+        const auto seen = WatchCountdown(3);
+        EXPECT_EQ(seen, melted ? (std::vector<std::string>{"4", "3", "2"}) : (std::vector<std::string>{"", "", "5"}))
+            << melted;
+        engine.ActiveScene().ForEachObject([&](engine::GameObject& o) { engine::DestroyImmediate(&o); });
+        engine.Frame(DT);
+    }
 }
 
 // An ingredient that has scored no longer keeps the stage alive, even while it still moves.
