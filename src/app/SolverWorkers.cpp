@@ -24,13 +24,19 @@ constexpr const char* WORKER_FLAG = "--solver-worker";
 // "F|R SWIPE...": how the candidate is played, then its swipes as cheesepot-sim reads them.
 std::string JobLine(const Candidate& candidate) {
     std::string line = candidate.retry ? "R" : "F";
-    for (auto& swipe : candidate.swipes) line += " " + StageSolver::SwipeText(swipe);
+    for (auto& swipe : candidate.swipes) {
+        line += ' ';
+        line += StageSolver::SwipeText(swipe);
+    }
     return line;
 }
 
 std::string CandidateName(size_t index, const Candidate& candidate) {
     std::string swipes;
-    for (auto& swipe : candidate.swipes) swipes += (swipes.empty() ? "" : " ") + StageSolver::SwipeText(swipe);
+    for (auto& swipe : candidate.swipes) {
+        if (!swipes.empty()) swipes += ' ';
+        swipes += StageSolver::SwipeText(swipe);
+    }
     return "candidate " + std::to_string(index) + " (" + (candidate.retry ? "after a retry" : "first time") + ", " +
            (swipes.empty() ? "no swipe" : swipes) + ")";
 }
