@@ -166,11 +166,15 @@ SolveResult StageSolver::Solve() {
     return Solve(players);
 }
 
+long long StageSolver::PlanSize(const SolveOptions& options) {
+    const int threads = std::max(1, options.planThreads.value_or(options.threads));
+    return std::max<long long>(32, std::llround(options.budgetSeconds * threads * PLAYS_PER_CORE_SECOND));
+}
+
 SolveResult StageSolver::Solve(CandidatePlayers& pool) {
     auto start = std::chrono::steady_clock::now();
     const int threads = std::max(1, m_options.planThreads.value_or(m_options.threads));
-    const long long total =
-        std::max<long long>(32, std::llround(m_options.budgetSeconds * threads * PLAYS_PER_CORE_SECOND));
+    const long long total = PlanSize(m_options);
     const long long randomSingles = std::max<long long>(16, total / 4);
     const long long aimedSingles = total / 4;
     const long long batchSize = std::max(8, 8 * threads);

@@ -107,6 +107,10 @@ public:
     static constexpr double MIN_GAP = 0.2;
     static constexpr double MAX_GAP = 4.0;
 
+    // How many candidates a search with these options plans to play (fewer when it stops at
+    // three stars).
+    static long long PlanSize(const SolveOptions& options);
+
     // The stage's record decides where the search aims (its cheese blocks).
     StageSolver(SolveOptions options, LevelData stage);
     SolveResult Solve();

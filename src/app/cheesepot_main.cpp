@@ -7,6 +7,7 @@
 // ads shown.
 #include <stdlib.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <iostream>
@@ -17,8 +18,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ParSearchRunner.h"
+#include "app/SolverWorkers.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/CommandLine.h"
+#include "engine/core/Cores.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Text.h"
 #include "engine/device/DesktopAdService.h"
@@ -38,6 +42,8 @@
 #include "stagedata/StageReplay.h"
 
 namespace {
+// The par search plays on at most this many workers.
+constexpr int PAR_SEARCH_MAX_THREADS = 3;
 constexpr const char* FOOTER =
     "--input SCRIPT plays timed input, one event a line:\n"
     "  T tap X Y | T swipe X1 Y1 X2 Y2 [DURATION [HOLD]] | T key [Ctrl+]NAME | T type TEXT | T shot FILE.png\n"
@@ -125,6 +131,8 @@ std::shared_ptr<cheesepot::SceneParameters> StageParameters(int global) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The editor's par search plays its candidates on this program started again.
+    if (auto worker = cheesepot::ServeIfSolverWorker(argc, argv)) return *worker;
     engine::App::SetIdentity(cheesepot::Consts::AppIdentity());
     cheesepot::Consts::DeclareStoreTypes();
     engine::RunOptions options;
@@ -158,6 +166,14 @@ int main(int argc, char** argv) {
         std::cerr << "cheesepot: " << assets.ErrorText() << "\n";
         return 1;
     }
+    // One core is left to the game, which stays responsive while the editor searches.
+    cheesepot::ParSearchSettings parSettings;
+    parSettings.threads = std::clamp(engine::UsableCores() - 1, 1, PAR_SEARCH_MAX_THREADS);
+    cheesepot::ParSearchRunner parSearch(parSettings);
+    cheesepot::ParSearch::Install(&parSearch);
+    struct Uninstall {
+        ~Uninstall() { cheesepot::ParSearch::Install(nullptr); }
+    } uninstall;
     options.title = cheesepot::Consts::TITLE;
     options.icon = (engine::Paths::AssetPath() / cheesepot::Consts::ICON_FILE).string();
 

@@ -24,6 +24,7 @@
 #include "engine/ui/UIText.h"
 #include "play/GameManager.h"
 #include "scenes/StageStartHold.h"
+#include "objects/HintGhost.h"
 #include "scenes/UiKit.h"
 #include "scenes/templates/Art.h"
 #include "screens/GamePlayUIManager.h"
@@ -219,6 +220,7 @@ void StageEditor::Start() {
         StageEditorSession::OpenPlayerStage(open == Consts::EDITOR_OPEN_NEW ? std::nullopt : engine::ParseInt(open));
     }
     if (leaveButton) leaveButton->SetActive(StageEditorSession::Current().target == EditorTarget::PlayerStages);
+    ShowParPanel(false);
     Layout();
     // Play again from the result screen: the request is used up here, so Back shows the layout.
     const std::string playAtOnce(Consts::KEY_EDITOR_PLAY);
@@ -954,6 +956,112 @@ void StageEditor::Leave() {
     SceneManagerWithParameters::Load(TOP_SCENE, std::string(Consts::KEY_OPEN_SCREEN), std::string(Consts::OPEN_PLAYER_STAGES));
 }
 
+// ----- the par search -----
+
+namespace {
+std::string Stars(int stars) {
+    std::string text;
+    for (int i = 0; i < LevelManager::MAX_STARS; ++i) text += i < stars ? "★" : "☆";
+    return text;
+}
+
+LevelData SearchedRecord() {
+    const auto& session = StageEditorSession::Current();
+    LevelData record = session.document.Record();
+    record.levelNumber = session.globalStage;
+    return record;
+}
+}  // namespace
+
+std::string StageEditor::ParText() const {
+    const auto& session = StageEditorSession::Current();
+    ParSearch* search = ParSearch::Installed();
+    const ParSearchState state = m_searching && search ? search->State() : session.par.value_or(ParSearchState{});
+    using Phase = ParSearchState::Phase;
+    switch (state.phase) {
+        case Phase::Running:
+            return Format("パーを探しています… {0}%\n（{1} 通りためしました）", static_cast<int>(state.progress * 100),
+                          state.candidates);
+        case Phase::Found:
+            if (state.stars >= LevelManager::MAX_STARS)
+                return Format("パー: {0} kcal {1}\nスワイプ {2} 回で 3 つ星です", state.score, Stars(state.stars),
+                              state.swipes.size());
+            if (state.swipes.empty()) return "点の取れるプレイが見つかりませんでした\n注意: 3 つ星に届きません";
+            return Format("一番よいプレイ: {0} kcal {1}（スワイプ {2} 回）\n注意: 3 つ星に届きません", state.score,
+                          Stars(state.stars), state.swipes.size());
+        case Phase::Cancelled: return "探すのをやめました";
+        case Phase::Failed: return "探せませんでした（理由はログにあります）";
+        case Phase::Idle: break;
+    }
+    return "";
+}
+
+void StageEditor::ShowParPanel(bool shown) {
+    m_parPanelShown = shown;
+    if (parPanel) parPanel->SetActive(shown);
+}
+
+void StageEditor::FindPar() {
+    ParSearch* search = ParSearch::Installed();
+    if (!search) return Say("この版ではパーを探せません");
+    if (m_searching) return;
+    if (m_fieldTyped) ApplyField();
+    m_dragging = false;
+    auto& session = StageEditorSession::Current();
+    session.parRecord = SearchedRecord();
+    session.par.reset();
+    search->Start(session.parRecord);
+    m_searching = true;
+    ShowParPanel(true);
+    UpdatePar();
+}
+
+void StageEditor::CancelPar() {
+    if (!m_searching) return ClosePar();
+    if (ParSearch* search = ParSearch::Installed()) search->Cancel();
+    Say("やめています…");
+}
+
+void StageEditor::ClosePar() {
+    if (m_searching) return;
+    ShowParPanel(false);
+    Refresh();
+}
+
+void StageEditor::WatchPar() {
+    auto& session = StageEditorSession::Current();
+    if (!session.par || session.par->swipes.empty()) return Say("見られるプレイがありません");
+    if (!(session.parRecord == SearchedRecord())) return Say("レイアウトが変わりました: もう一度パーを探してください");
+    const std::vector<ScriptedSwipe> swipes = session.par->swipes;
+    ShowParPanel(false);
+    Play();
+    if (parts.game && parts.game->hintGhost) parts.game->hintGhost->Play(swipes);
+}
+
+void StageEditor::UpdatePar() {
+    ParSearch* search = ParSearch::Installed();
+    if (m_searching && search) {
+        const ParSearchState state = search->State();
+        if (state.phase != ParSearchState::Phase::Running) {
+            m_searching = false;
+            auto& session = StageEditorSession::Current();
+            session.par = state;
+            if (state.phase == ParSearchState::Phase::Found)
+                session.message = Format("パー {0} kcal {1}{2}", state.score, Stars(state.stars),
+                                         state.stars < LevelManager::MAX_STARS ? "  注意: 3 つ星に届きません" : "");
+            Refresh();
+        }
+        if (parBar) parBar->SetSizeDelta({parBarWidth * static_cast<float>(state.progress), parBar->SizeDelta().y});
+    }
+    if (!m_parPanelShown) return;
+    const auto& par = StageEditorSession::Current().par;
+    if (parText) parText->text = ParText();
+    if (parCancel) parCancel->SetActive(m_searching);
+    if (parWatch) parWatch->SetActive(!m_searching && par && !par->swipes.empty());
+    if (parClose) parClose->SetActive(!m_searching);
+    if (engine::Input::GetKeyDown(engine::Key::Escape)) m_searching ? CancelPar() : ClosePar();
+}
+
 void StageEditor::Play() {
     if (m_playing || !parts.game) return;
     m_playing = true;
@@ -983,6 +1091,9 @@ void StageEditor::Back() { SceneManagerWithParameters::Load(STAGE_EDITOR_SCENE);
 
 void StageEditor::Update(float) {
     if (m_playing || !parts.camera) return;
+    // The search's panel holds every press while it shows.
+    UpdatePar();
+    if (m_parPanelShown) return;
     UpdateTyping();
     UpdateFieldTyping();
     UpdateKeys();
@@ -1144,6 +1255,7 @@ void BuildStageEditorScene(engine::Scene& scene) {
     Tool(scene, bar, ref, 1, 4, "複製", [](StageEditor& e) { e.DuplicateSelected(); });
     // Moving each hand later is enough to put the hands in any order.
     Tool(scene, bar, ref, 2, 4, "手を後へ", [](StageEditor& e) { e.MoveSelectedHand(1); });
+    Tool(scene, bar, ref, 3, 4, "パーを探す", [](StageEditor& e) { e.FindPar(); }, true);
     Tool(scene, bar, ref, 4, 4, "テキスト", [](StageEditor& e) { e.NextText(); });
 
     // Clear of the HUD's top bar and of the banner at the bottom.
@@ -1180,6 +1292,37 @@ void BuildStageEditorScene(engine::Scene& scene) {
     });
     editor->leaveButton = leave->gameObject();
     leave->gameObject()->SetActive(false);
+
+    // The par search's panel: its progress while it runs, then the play found.
+    engine::RectTransform* par = ui::Stretched(scene, "ParSearch", root);
+    ui::AddImage(*par, engine::Sprite::Box({1, 1}), ui::DIM);
+    engine::RectTransform* parBox = ui::Element(scene, "Box", &par->transform(), CENTER, {0, 0}, {940, 520});
+    ui::AddImage(*parBox, engine::Sprite::RoundedBox({1, 1}, 0.08f), ui::PANEL, 4, ui::PANEL_STROKE);
+    engine::RectTransform* title = ui::Element(scene, "Title", &parBox->transform(), TOP, {0, -60}, {860, 70});
+    ui::Label(scene, &title->transform(), "Text", "パーを探す", 48, ui::TEXT);
+    engine::RectTransform* parLine = ui::Element(scene, "Result", &parBox->transform(), TOP, {0, -175}, {880, 140});
+    editor->parText = ui::Label(scene, &parLine->transform(), "Text", "", 36, ui::TEXT);
+    constexpr Vec2 BAR{780, 36};
+    engine::RectTransform* track = ui::Element(scene, "Track", &parBox->transform(), TOP, {0, -290}, BAR);
+    ui::AddImage(*track, engine::Sprite::RoundedBox(BAR, BAR.y / 2), engine::Color{0, 0, 0, 0.15f});
+    engine::RectTransform* fill = ui::Element(scene, "Fill", &track->transform(), LEFT, {0, 0}, {0, BAR.y});
+    fill->SetPivot({0, 0.5f});
+    ui::AddImage(*fill, engine::Sprite::RoundedBox(BAR, BAR.y / 2), ui::PRIMARY);
+    editor->parBar = fill;
+    editor->parBarWidth = BAR.x;
+    auto parButton = [&](const char* name, Vec2 at, const char* text, ui::ButtonKind kind, void (*action)(StageEditor&)) {
+        engine::Button* button = ui::TextButton(scene, name, &parBox->transform(), BOTTOM, at, {360, 100}, text, kind);
+        ui::OnClick(button, [ref, action] {
+            if (auto* e = ref.Get()) action(*e);
+        });
+        return button->gameObject();
+    };
+    editor->parCancel = parButton("BtnParCancel", {0, 80}, "やめる", ui::ButtonKind::Secondary, [](StageEditor& e) { e.CancelPar(); });
+    editor->parWatch = parButton("BtnParWatch", {-200, 80}, "ゴーストで見る", ui::ButtonKind::Primary,
+                                 [](StageEditor& e) { e.WatchPar(); });
+    editor->parClose = parButton("BtnParClose", {200, 80}, "閉じる", ui::ButtonKind::Secondary, [](StageEditor& e) { e.ClosePar(); });
+    editor->parPanel = par->gameObject();
+    par->gameObject()->SetActive(false);
 }
 
 }  // namespace cheesepot

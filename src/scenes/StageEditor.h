@@ -12,12 +12,14 @@
 #include "scenes/EditorOverlay.h"
 #include "scenes/GamePlayScene.h"
 #include "services/SceneManagerWithParameters.h"
+#include "scenes/ParSearch.h"
 #include "stagedata/LevelManager.h"
 #include "stagedata/StageDocument.h"
 
 namespace engine {
 class Canvas;
 class GameObject;
+class RectTransform;
 class Scene;
 class SwipeController;
 class UIText;
@@ -46,6 +48,9 @@ struct StageEditorSession {
     std::string message;
     // The piece last copied; kept when another stage is opened, so that it can be pasted there.
     std::optional<PieceCopy> clipboard;
+    // The last par search's answer and the record it was found for.
+    std::optional<ParSearchState> par;
+    LevelData parRecord;
 
     static StageEditorSession& Current();
     // Opens stage G of the authoring copy, or an empty stage G when the copy has none. An authoring
@@ -83,6 +88,14 @@ struct StageEditorSettings {
     engine::GameObject* confirmPanel = nullptr;
     engine::UIText* confirmText = nullptr;
     EditorOverlay overlay;
+    // The par search's panel: its text, the bar's fill and width, and its buttons.
+    engine::GameObject* parPanel = nullptr;
+    engine::UIText* parText = nullptr;
+    engine::RectTransform* parBar = nullptr;
+    float parBarWidth = 0;
+    engine::GameObject* parCancel = nullptr;
+    engine::GameObject* parWatch = nullptr;
+    engine::GameObject* parClose = nullptr;
     // The property panel's fields, by EditorField.
     std::vector<engine::UIText*> fieldTexts = std::vector<engine::UIText*>(static_cast<size_t>(EditorField::Count));
 };
@@ -168,6 +181,17 @@ public:
     // not saved, only when asked twice in a row.
     void Leave();
 
+    // ----- the par search -----
+    // Runs the installed search on the layout as it is, behind a panel with its progress.
+    void FindPar();
+    void CancelPar();
+    void ClosePar();
+    // Plays the layout with the found play drawn by the hint's ghost.
+    void WatchPar();
+    bool SearchingPar() const { return m_searching; }
+    // The panel's text: the progress, or the best play found with its stars.
+    std::string ParText() const;
+
     bool Playing() const { return m_playing; }
     std::optional<PieceRef> Selected() const { return m_selected; }
     // The selected piece's extent as drawn.
@@ -222,6 +246,10 @@ private:
     engine::Vec2 m_resizeFrom{};
     engine::Vec2 m_scaleFrom{};
     bool m_askingToOverwrite = false;
+    bool m_searching = false;
+    bool m_parPanelShown = false;
+    void UpdatePar();
+    void ShowParPanel(bool shown);
     std::vector<std::pair<PieceRef, engine::GameObject*>> m_placed;
     bool m_playing = false;
     // The placement refusal last said, so that a drag says it once.

@@ -10,8 +10,11 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/platform/Settings.h"
+#include "objects/HintGhost.h"
 #include "play/GameManager.h"
+#include "scenes/ParSearch.h"
 #include "scenes/StageEditor.h"
 #include "screens/ResultUIManager.h"
 #include "stagedata/LevelFile.h"
@@ -522,6 +525,99 @@ TEST_F(StageEditorTest, ThePropertyPanelKeepsValuesAsTypedAndNudgesInDecimals) {
     ASSERT_EQ(editor->Selected(), (PieceRef{PieceKind::Pot, 0}));
     editor->ChooseField(EditorField::Angle);
     EXPECT_EQ(editor->ChosenField(), EditorField::None) << "a pot does not turn";
+}
+}  // namespace
+}  // namespace cheesepot::test
+
+namespace cheesepot::test {
+namespace {
+// A search that answers what the test sets.
+class FakeParSearch final : public ParSearch {
+public:
+    void Start(const LevelData& stage) override {
+        started = stage;
+        state = ParSearchState{};
+        state.phase = ParSearchState::Phase::Running;
+    }
+    ParSearchState State() const override { return state; }
+    void Cancel() override { cancelled = true; }
+    std::optional<LevelData> started;
+    ParSearchState state;
+    bool cancelled = false;
+};
+
+TEST_F(StageEditorToolsTest, TheParSearchRunsOnTheLayoutAsItIsAndItsPlayIsWatchedAsAGhost) {
+    WriteAuthoring(TEST_LEVELS);
+    FakeParSearch search;
+    ParSearch::Install(&search);
+    StageEditor* editor = Open(1);
+    ASSERT_NE(editor, nullptr);
+    editor->SelectAt(Document().listIngredientData.at(0).position);
+    editor->DragSelectedTo({0.3f, 3}, false);
+    editor->FindPar();
+    ASSERT_TRUE(search.started);
+    EXPECT_EQ(search.started->listIngredientData.at(0).position, (engine::Vec2{0.3f, 3})) << "the layout, unsaved";
+    EXPECT_EQ(search.started->levelNumber, 1);
+    ASSERT_TRUE(editor->SearchingPar());
+    search.state.progress = 0.5;
+    search.state.candidates = 120;
+    engine.Frame(FRAME);
+    EXPECT_NE(editor->ParText().find("50%"), std::string::npos) << editor->ParText();
+    EXPECT_EQ(editor->parBar->SizeDelta().x, editor->parBarWidth / 2);
+    // The panel holds the presses: a drag on the stage moves nothing.
+    Press(editor, {0.3f, 3}, engine::Vec2{-1, 1});
+    EXPECT_EQ(Document().listIngredientData.at(0).position, (engine::Vec2{0.3f, 3}));
+
+    search.state.phase = ParSearchState::Phase::Found;
+    search.state.progress = 1;
+    search.state.score = 15;
+    search.state.stars = 2;
+    search.state.swipes = {{STAGE1_DROP_FROM, STAGE1_DROP_TO, 3.5}};
+    engine.Frame(FRAME);
+    EXPECT_FALSE(editor->SearchingPar());
+    EXPECT_NE(editor->ParText().find("15 kcal ★★☆"), std::string::npos) << editor->ParText();
+    EXPECT_NE(editor->ParText().find("3 つ星に届きません"), std::string::npos) << "the warning";
+    EXPECT_TRUE(editor->parWatch->ActiveSelf());
+
+    editor->WatchPar();
+    EXPECT_TRUE(editor->Playing());
+    ASSERT_NE(editor->parts.game->hintGhost, nullptr);
+    EXPECT_TRUE(editor->parts.game->hintGhost->Playing()) << "the found play drawn by the ghost";
+}
+
+TEST_F(StageEditorToolsTest, ACancelledParSearchSaysSoAndAChangedLayoutIsNotWatched) {
+    WriteAuthoring(TEST_LEVELS);
+    FakeParSearch search;
+    ParSearch::Install(&search);
+    StageEditor* editor = Open(1);
+    ASSERT_NE(editor, nullptr);
+    editor->FindPar();
+    Keys({Key::Escape});
+    EXPECT_TRUE(search.cancelled);
+    search.state.phase = ParSearchState::Phase::Cancelled;
+    engine.Frame(FRAME);
+    EXPECT_EQ(editor->ParText(), "探すのをやめました");
+    editor->ClosePar();
+
+    editor->FindPar();
+    search.state.phase = ParSearchState::Phase::Found;
+    search.state.stars = 3;
+    search.state.swipes = {{STAGE1_DROP_FROM, STAGE1_DROP_TO, 3.5}};
+    engine.Frame(FRAME);
+    editor->ClosePar();
+    editor->SelectAt(Document().listIngredientData.at(0).position);
+    Keys({Key::Right});
+    editor->WatchPar();
+    EXPECT_FALSE(editor->Playing()) << "the play was found for the layout before the change";
+}
+
+TEST_F(StageEditorToolsTest, WithoutASearchTheEditorSaysItHasNone) {
+    WriteAuthoring(TEST_LEVELS);
+    StageEditor* editor = Open(1);
+    ASSERT_NE(editor, nullptr);
+    editor->FindPar();
+    EXPECT_FALSE(editor->SearchingPar());
+    EXPECT_EQ(StageEditorSession::Current().message, "この版ではパーを探せません");
 }
 }  // namespace
 }  // namespace cheesepot::test
