@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Resources.h"
+#include "engine/platform/Translation.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
@@ -72,7 +73,7 @@ std::string RefusalText(const StageDocument& document, const LevelManager::Place
     std::string name = piece && document.Exists(*piece)
                            ? Format("{0} #{1}", TemplateDisplayName(document.Id(*piece)), piece->index + 1)
                            : Format("{0}[{1}]", refusal.list, refusal.index);
-    return Format("{0} は置けません（{1}）: ステージファイルに残せません", name, refusal.reason);
+    return Format(engine::Tr("{0} は置けません（{1}）: ステージファイルに残せません"), name, refusal.reason);
 }
 
 std::string ScoreText(const LevelData& record) { return record.scoreString.value_or(""); }
@@ -106,17 +107,17 @@ void StageEditorSession::Open(int globalStage) {
     if (!text) {
         engine::Log::Warning("Stage editor: no authoring copy could be read: " + text.ErrorText());
         session.document = StageDocument(NewStage(globalStage));
-        session.message = Format("{0} を読めません: 新しいステージを開きました", FileName());
+        session.message = Format(engine::Tr("{0} を読めません: 新しいステージを開きました"), FileName());
         return;
     }
     if (auto found = LevelFile::FindStage(*text, globalStage)) {
         session.document = StageDocument(*found);
         session.inFile = true;
-        session.message = Format("ステージ {0} を {1} から開きました", globalStage, FileName());
+        session.message = Format(engine::Tr("ステージ {0} を {1} から開きました"), globalStage, FileName());
         return;
     }
     session.document = StageDocument(NewStage(globalStage));
-    session.message = Format("ステージ {0} はファイルにありません: 新しいステージです", globalStage);
+    session.message = Format(engine::Tr("ステージ {0} はファイルにありません: 新しいステージです"), globalStage);
 }
 
 void StageEditorSession::OpenPlayerStage(std::optional<int> globalStage) {
@@ -128,22 +129,22 @@ void StageEditorSession::OpenPlayerStage(std::optional<int> globalStage) {
             session.globalStage = *globalStage;
             session.document = StageDocument(*found);
             session.inFile = true;
-            session.message = Format("マイステージ {0} をひらきました", PlayerStages::NumberOf(*globalStage));
+            session.message = Format(engine::Tr("マイステージ {0} をひらきました"), PlayerStages::NumberOf(*globalStage));
             return;
         }
     }
     session.globalStage = PlayerStages::NextGlobal();
     session.document = StageDocument(NewStage(session.globalStage));
-    session.message = "あたらしいステージ: チーズとなべを置いて「Save」で保存";
+    session.message = engine::Tr("あたらしいステージ: チーズとなべを置いて「保存」で保存");
 }
 
 engine::Status CheckStageTexts(const std::string& scoreString, const std::string& openningText,
                                const std::string& tutorialText) {
     for (const std::string* text : {&scoreString, &openningText, &tutorialText}) {
         if (text->find(LevelFile::ENTRY_SEPARATOR) != std::string::npos)
-            return engine::Error{"テキストに「;」は使えません（ステージの区切りです）"};
+            return engine::Error{engine::Tr("テキストに「;」は使えません（ステージの区切りです）")};
         if (text->size() > LevelFile::MAX_TEXT_BYTES)
-            return engine::Error{Format("テキストは {0} バイトまでです（この テキストは {1} バイト）", LevelFile::MAX_TEXT_BYTES,
+            return engine::Error{Format(engine::Tr("テキストは {0} バイトまでです（この テキストは {1} バイト）"), LevelFile::MAX_TEXT_BYTES,
                                         text->size())};
     }
     return engine::Success();
@@ -153,35 +154,35 @@ engine::Status CheckStageTexts(const std::string& scoreString, const std::string
 
 std::string TemplateDisplayName(const std::string& id) {
     static const std::pair<const char*, const char*> names[] = {
-        {"Cheese", "チーズ"},
-        {"Pot", "鍋"},
-        {"PotCover", "ふた付き鍋"},
-        {"HandTutorial", "お手本の手"},
-        {"Conveyor", "ベルトコンベア"},
-        {"CheeseClone", "チーズ複製屋根"},
-        {"Fondue", "フォンデュ鍋"},
-        {"CheeseShower", "チーズシャワー"},
-        {"IngredientSpawner", "具材の出口"},
-        {"HotPlate", "ホットプレート"},
-        {"Knife", "ナイフ"},
-        {"Shelf", "棚"},
-        {"ShelfShort", "短い棚"},
-        {"ShelfLong", "長い棚"},
-        {"Wall", "壁"},
-        {"WallShort", "低い壁"},
-        {"Ramp", "坂"},
-        {"Block", "ブロック"},
-        {"Carrot", "にんじん"},
-        {"Tomato", "トマト"},
-        {"Potato", "じゃがいも"},
-        {"Shrimp", "えび"},
-        {"Mushroom", "きのこ"},
-        {"Sausage", "ソーセージ"},
-        {"Cabbage", "キャベツ"},
+        {"Cheese", engine::TextId("チーズ")},
+        {"Pot", engine::TextId("鍋")},
+        {"PotCover", engine::TextId("ふた付き鍋")},
+        {"HandTutorial", engine::TextId("お手本の手")},
+        {"Conveyor", engine::TextId("ベルトコンベア")},
+        {"CheeseClone", engine::TextId("チーズ複製屋根")},
+        {"Fondue", engine::TextId("フォンデュ鍋")},
+        {"CheeseShower", engine::TextId("チーズシャワー")},
+        {"IngredientSpawner", engine::TextId("具材の出口")},
+        {"HotPlate", engine::TextId("ホットプレート")},
+        {"Knife", engine::TextId("ナイフ")},
+        {"Shelf", engine::TextId("棚")},
+        {"ShelfShort", engine::TextId("短い棚")},
+        {"ShelfLong", engine::TextId("長い棚")},
+        {"Wall", engine::TextId("壁")},
+        {"WallShort", engine::TextId("低い壁")},
+        {"Ramp", engine::TextId("坂")},
+        {"Block", engine::TextId("ブロック")},
+        {"Carrot", engine::TextId("にんじん")},
+        {"Tomato", engine::TextId("トマト")},
+        {"Potato", engine::TextId("じゃがいも")},
+        {"Shrimp", engine::TextId("えび")},
+        {"Mushroom", engine::TextId("きのこ")},
+        {"Sausage", engine::TextId("ソーセージ")},
+        {"Cabbage", engine::TextId("キャベツ")},
     };
     const std::string_view wanted = engine::Trim(id);
     for (auto [from, to] : names)
-        if (wanted == from) return to;
+        if (wanted == from) return engine::Tr(to);
     return std::string(wanted);
 }
 
@@ -336,17 +337,17 @@ void StageEditor::Refresh() {
                                 static_cast<int>(templates.size());
         templateLabel->text = TemplateDisplayName(templates[session.templateIndex].id);
     }
-    std::string selected = "何も選んでいません";
+    std::string selected = engine::Tr("何も選んでいません");
     if (m_selected && document.Exists(*m_selected)) {
         auto number = [](float value) { return LevelFile::FormatFloat(value); };
         const Vec2 at = document.Position(*m_selected), scale = document.Scale(*m_selected);
-        selected = Format("{0} #{1}  位置 ({2}, {3})  角度 {4}°  倍率 ({5}, {6})", TemplateDisplayName(document.Id(*m_selected)),
+        selected = Format(engine::Tr("{0} #{1}  位置 ({2}, {3})  角度 {4}°  倍率 ({5}, {6})"), TemplateDisplayName(document.Id(*m_selected)),
                           m_selected->index + 1, number(at.x), number(at.y), number(OnGrid(document.Degrees(*m_selected), 0.001f)),
                           number(scale.x), number(scale.y));
         if (m_selected->kind == PieceKind::Obstacle) {
             const auto& obstacle = record.listObstacleData[m_selected->index];
             if (obstacle.rotatingSpeed != 0 || engine::Trim(document.Id(*m_selected)) == "Conveyor")
-                selected += Format("  ベルト {0} {1}", obstacle.rotateDirection == RotateDirection::Left ? "←" : "→",
+                selected += Format(engine::Tr("  ベルト {0} {1}"), obstacle.rotateDirection == RotateDirection::Left ? "←" : "→",
                                    LevelFile::FormatFloat(obstacle.rotatingSpeed));
         }
     }
@@ -356,16 +357,23 @@ void StageEditor::Refresh() {
             for (size_t at = line.find('\n'); at != std::string::npos; at = line.find('\n', at + 3)) line.replace(at, 1, " / ");
             return (m_typing == which ? "▶「" : "「") + line + (m_typing == which ? "|」" : "」");
         };
-        status->text = Format("ステージ {0}{1}  グリッド {2}\n{3}\nスコア {4}\n開始 {5}\n説明 {6}\n{7}",
-                              session.globalStage, document.Changed() ? " *" : "", session.snapToGrid ? "オン" : "オフ",
+        status->text = Format(engine::Tr("ステージ {0}{1}  グリッド {2}\n{3}\nスコア {4}\n開始 {5}\n説明 {6}\n{7}"),
+                              session.globalStage, document.Changed() ? " *" : "", session.snapToGrid ? engine::Tr("オン") : engine::Tr("オフ"),
                               selected, shown(StageText::Score, ScoreText(record)),
                               shown(StageText::Opening, record.openningText),
                               shown(StageText::Tutorial, TutorialText(record)), session.message);
     }
-    const char* fieldNames[] = {"", "X", "Y", "角度", "横の倍率", "縦の倍率", "ベルトの速さ", "背景色"};
+    const char* fieldNames[] = {"",
+                                "X",
+                                "Y",
+                                engine::TextId("角度"),
+                                engine::TextId("横の倍率"),
+                                engine::TextId("縦の倍率"),
+                                engine::TextId("ベルトの速さ"),
+                                engine::TextId("背景色")};
     for (int f = 1; f < static_cast<int>(EditorField::Count); ++f)
         if (engine::UIText* text = fieldTexts[static_cast<size_t>(f)])
-            text->text = Format("{0}{1}\n{2}", m_field == static_cast<EditorField>(f) ? "▶" : "", fieldNames[f],
+            text->text = Format("{0}{1}\n{2}", m_field == static_cast<EditorField>(f) ? "▶" : "", engine::Tr(fieldNames[f]),
                                 FieldText(static_cast<EditorField>(f)));
     RefreshOverlay();
 }
@@ -453,14 +461,14 @@ void StageEditor::DuplicateSelected() {
 
 void StageEditor::CopySelected() {
     auto& session = StageEditorSession::Current();
-    if (!m_selected || !session.document.Exists(*m_selected)) return Say("コピーするものを選んでください");
+    if (!m_selected || !session.document.Exists(*m_selected)) return Say(engine::Tr("コピーするものを選んでください"));
     session.clipboard = session.document.Copy(*m_selected);
-    Say(Format("{0} をコピーしました", TemplateDisplayName(session.document.Id(*m_selected))));
+    Say(Format(engine::Tr("{0} をコピーしました"), TemplateDisplayName(session.document.Id(*m_selected))));
 }
 
 void StageEditor::Paste() {
     auto& session = StageEditorSession::Current();
-    if (!session.clipboard) return Say("コピーしたものがありません");
+    if (!session.clipboard) return Say(engine::Tr("コピーしたものがありません"));
     // On its own place in another stage; beside the original where it would lie on it.
     Vec2 offset{};
     StageDocument held(session.clipboard->holder);
@@ -468,9 +476,9 @@ void StageEditor::Paste() {
     for (int i = 0; i < session.document.Count(copied.kind); ++i)
         if ((session.document.Position({copied.kind, i}) - held.Position(copied)).Length() < 0.05f) offset = {0.5f, -0.5f};
     PieceRef pasted = session.document.Paste(*session.clipboard, offset);
-    if (!session.document.Exists(pasted)) return Say("貼り付けられませんでした");
+    if (!session.document.Exists(pasted)) return Say(engine::Tr("貼り付けられませんでした"));
     m_selected = pasted;
-    session.message = Format("{0} を貼り付けました", TemplateDisplayName(session.document.Id(pasted)));
+    session.message = Format(engine::Tr("{0} を貼り付けました"), TemplateDisplayName(session.document.Id(pasted)));
     Layout();
 }
 
@@ -502,7 +510,7 @@ void StageEditor::ScaleSelected(float factor) {
 }
 
 void StageEditor::ToggleBeltDirection() {
-    if (!m_selected || m_selected->kind != PieceKind::Obstacle) return Say("ベルトを選んでください");
+    if (!m_selected || m_selected->kind != PieceKind::Obstacle) return Say(engine::Tr("ベルトを選んでください"));
     auto& document = StageEditorSession::Current().document;
     const auto& belt = document.Record().listObstacleData[m_selected->index];
     document.SetBelt(*m_selected,
@@ -512,7 +520,7 @@ void StageEditor::ToggleBeltDirection() {
 }
 
 void StageEditor::ChangeBeltSpeed(float by) {
-    if (!m_selected || m_selected->kind != PieceKind::Obstacle) return Say("ベルトを選んでください");
+    if (!m_selected || m_selected->kind != PieceKind::Obstacle) return Say(engine::Tr("ベルトを選んでください"));
     auto& document = StageEditorSession::Current().document;
     const auto& belt = document.Record().listObstacleData[m_selected->index];
     document.SetBelt(*m_selected, belt.rotateDirection, std::max(0.0f, belt.rotatingSpeed + by));
@@ -520,7 +528,7 @@ void StageEditor::ChangeBeltSpeed(float by) {
 }
 
 void StageEditor::MoveSelectedHand(int by) {
-    if (!m_selected || m_selected->kind != PieceKind::Hand) return Say("お手本の手を選んでください");
+    if (!m_selected || m_selected->kind != PieceKind::Hand) return Say(engine::Tr("お手本の手を選んでください"));
     m_selected = StageEditorSession::Current().document.MoveHand(*m_selected, by);
     Layout();
 }
@@ -578,10 +586,10 @@ void StageEditor::ChooseField(EditorField field) {
         m_typing = StageText::None;
         if (field != EditorField::Background && !FieldValue(field)) {
             m_field = EditorField::None;
-            return Say(field == EditorField::BeltSpeed ? "ベルトを選んでください" : "この部品にはない値です");
+            return Say(field == EditorField::BeltSpeed ? engine::Tr("ベルトを選んでください") : engine::Tr("この部品にはない値です"));
         }
         m_fieldTyped = "";
-        return Say("数字を入力して Return（Escape でやめる）。－／＋ で少しずつ変わります");
+        return Say(engine::Tr("数字を入力して Return（Escape でやめる）。－／＋ で少しずつ変わります"));
     }
     Refresh();
 }
@@ -609,7 +617,7 @@ bool StageEditor::ApplyField() {
     auto& document = StageEditorSession::Current().document;
     if (m_field == EditorField::Background) {
         if (typed.size() != 6) {
-            Say("背景色は 6 桁の 16 進数です（例 40A4EE）");
+            Say(engine::Tr("背景色は 6 桁の 16 進数です（例 40A4EE）"));
             return false;
         }
         document.SetBackgroundColor(typed);
@@ -619,7 +627,7 @@ bool StageEditor::ApplyField() {
     char* end = nullptr;
     const float value = std::strtof(typed.c_str(), &end);
     if (end != typed.c_str() + typed.size() || !std::isfinite(value)) {
-        Say(Format("「{0}」は数ではありません", typed));
+        Say(Format(engine::Tr("「{0}」は数ではありません"), typed));
         return false;
     }
     SetField(m_field, value);
@@ -651,9 +659,9 @@ void StageEditor::SetField(EditorField field, float value) {
 
 void StageEditor::NudgeField(int steps) {
     if (m_fieldTyped) ApplyField();
-    if (m_field == EditorField::None || m_field == EditorField::Background) return Say("変える値を選んでください");
+    if (m_field == EditorField::None || m_field == EditorField::Background) return Say(engine::Tr("変える値を選んでください"));
     auto value = FieldValue(m_field);
-    if (!value) return Say("部品を選んでください");
+    if (!value) return Say(engine::Tr("部品を選んでください"));
     const float step = m_field == EditorField::Angle ? ROTATE_STEP : m_field == EditorField::BeltSpeed ? BELT_SPEED_STEP : GRID;
     float changed = OnGrid(*value + static_cast<float>(steps) * step, step);
     if (m_field == EditorField::ScaleX || m_field == EditorField::ScaleY) changed = std::max(GRID, changed);
@@ -667,7 +675,7 @@ void StageEditor::UpdateFieldTyping() {
     if (Input::GetKeyDown(Key::Escape)) {
         m_fieldTyped.reset();
         m_field = EditorField::None;
-        return Say("入力をやめました");
+        return Say(engine::Tr("入力をやめました"));
     }
     TypeField(Input::InputString());
     if (Input::GetKeyDown(Key::Backspace) && !m_fieldTyped->empty()) {
@@ -679,7 +687,7 @@ void StageEditor::UpdateFieldTyping() {
         Refresh();
     }
     if (Input::GetKeyDown(Key::Return) || Input::GetKeyDown(Key::Tab)) {
-        if (ApplyField()) Say("値を変えました");
+        if (ApplyField()) Say(engine::Tr("値を変えました"));
     }
 }
 
@@ -718,8 +726,8 @@ void StageEditor::NextText() {
     m_fieldTyped.reset();
     m_typing = static_cast<StageText>((static_cast<int>(m_typing) + 1) % 4);
     m_typedThisField = false;
-    Say(m_typing == StageText::None ? "テキストを確定しました"
-                                    : "入力してください: Return で改行、Tab で次のテキスト、Delete で全部消す");
+    Say(m_typing == StageText::None ? engine::Tr("テキストを確定しました")
+                                    : engine::Tr("入力してください: Return で改行、Tab で次のテキスト、Delete で全部消す"));
 }
 
 void StageEditor::Type(const std::string& utf8) {
@@ -736,7 +744,7 @@ void StageEditor::Type(const std::string& utf8) {
         kept += c;
     }
     if (!kept.empty()) SetTypedText(TypedText() + kept);
-    if (refused) Say("「;」は入力できません（ステージの区切りです）");
+    if (refused) Say(engine::Tr("「;」は入力できません（ステージの区切りです）"));
 }
 
 void StageEditor::Erase() {
@@ -763,7 +771,7 @@ void StageEditor::UpdateTyping() {
     using engine::Key;
     if (Input::GetKeyDown(Key::Escape)) {
         m_typing = StageText::None;
-        return Say("テキストを確定しました");
+        return Say(engine::Tr("テキストを確定しました"));
     }
     if (Input::GetKeyDown(Key::Tab)) return NextText();
     Type(Input::InputString());
@@ -807,12 +815,12 @@ void StageEditor::UpdateKeys() {
 }
 
 void StageEditor::Undo() {
-    if (!StageEditorSession::Current().document.Undo()) return Say("元に戻すものはありません");
+    if (!StageEditorSession::Current().document.Undo()) return Say(engine::Tr("元に戻すものはありません"));
     Layout();
 }
 
 void StageEditor::Redo() {
-    if (!StageEditorSession::Current().document.Redo()) return Say("やり直すものはありません");
+    if (!StageEditorSession::Current().document.Redo()) return Say(engine::Tr("やり直すものはありません"));
     Layout();
 }
 
@@ -820,7 +828,7 @@ bool StageEditor::ReadyToSave() {
     auto& session = StageEditorSession::Current();
     const LevelData& record = session.document.Record();
     if (auto texts = CheckStageTexts(ScoreText(record), record.openningText, TutorialText(record)); !texts) {
-        Say("保存しませんでした: " + texts.ErrorText());
+        Say(engine::Tr("保存しませんでした: ") + texts.ErrorText());
         return false;
     }
     // A save keeps every piece shown, or it is not made.
@@ -828,13 +836,13 @@ bool StageEditor::ReadyToSave() {
         // Selected, so that Delete (or a drag back into the bounds) mends it.
         auto piece = PieceOfList(refusals.front().list, refusals.front().index);
         if (piece && session.document.Exists(*piece)) m_selected = piece;
-        Say("保存しませんでした: " + RefusalText(session.document, refusals.front()) + "（選んであります）");
+        Say(engine::Tr("保存しませんでした: ") + RefusalText(session.document, refusals.front()) + engine::Tr("（選んであります）"));
         return false;
     }
     if (session.inFile && !session.document.Changed()) {
         Say(session.target == EditorTarget::PlayerStages
-                ? Format("マイステージ {0} は変わっていません", PlayerStages::NumberOf(session.globalStage))
-                : Format("ステージ {0} は変わっていません: ファイルはそのままです", session.globalStage));
+                ? Format(engine::Tr("マイステージ {0} は変わっていません"), PlayerStages::NumberOf(session.globalStage))
+                : Format(engine::Tr("ステージ {0} は変わっていません: ファイルはそのままです"), session.globalStage));
         return false;
     }
     return true;
@@ -848,13 +856,13 @@ void StageEditor::Save() {
     auto saved = parts.levelManager->SaveAsLastStage(ScoreText(record), record.openningText, TutorialText(record));
     if (!saved) {
         engine::Log::Warning("Stage editor: not saved: " + saved.ErrorText());
-        return Say(Format("保存できませんでした（{0} に書けません）: レイアウトはそのままです", FileName()));
+        return Say(Format(engine::Tr("保存できませんでした（{0} に書けません）: レイアウトはそのままです"), FileName()));
     }
     const int stage = *saved;
     session.globalStage = stage;
     session.inFile = true;
     session.document.MarkSaved();
-    Say(Format("ステージ {0} として {1} に保存しました", stage, FileName()));
+    Say(Format(engine::Tr("ステージ {0} として {1} に保存しました"), stage, FileName()));
 }
 
 void StageEditor::SaveOrOverwrite() {
@@ -871,21 +879,21 @@ void StageEditor::Overwrite() {
     if (!parts.levelManager) return;
     auto& session = StageEditorSession::Current();
     if (!session.inFile)
-        return Say(Format("ステージ {0} はファイルにありません: 「保存」で加えます", session.globalStage));
+        return Say(Format(engine::Tr("ステージ {0} はファイルにありません: 「保存」で加えます"), session.globalStage));
     if (!ReadyToSave()) return;
     m_dragging = false;
     if (confirmText)
         confirmText->text = session.target == EditorTarget::PlayerStages
-                                ? Format("マイステージ {0} を上書きしますか？", PlayerStages::NumberOf(session.globalStage))
-                                : Format("ステージ {0} を上書きしますか？\n前の内容は {1}.bak に残します", session.globalStage, FileName());
+                                ? Format(engine::Tr("マイステージ {0} を上書きしますか？"), PlayerStages::NumberOf(session.globalStage))
+                                : Format(engine::Tr("ステージ {0} を上書きしますか？\n前の内容は {1}.bak に残します"), session.globalStage, FileName());
     AskOverwrite(true);
-    Say("上書きしますか？（Return で上書き、Escape でやめる）");
+    Say(engine::Tr("上書きしますか？（Return で上書き、Escape でやめる）"));
 }
 
 void StageEditor::CancelOverwrite() {
     if (!m_askingToOverwrite) return;
     AskOverwrite(false);
-    Say("上書きをやめました");
+    Say(engine::Tr("上書きをやめました"));
 }
 
 void StageEditor::ConfirmOverwrite() {
@@ -902,7 +910,7 @@ void StageEditor::ConfirmOverwrite() {
     if (auto before = engine::ReadTextFile(file)) {
         if (auto kept = engine::WriteFileAtomically(backup, *before); !kept) {
             engine::Log::Warning("Stage editor: no backup, not overwritten: " + kept.ErrorText());
-            return Say(Format("上書きしませんでした: 控え {0}.bak を書けません", FileName()));
+            return Say(Format(engine::Tr("上書きしませんでした: 控え {0}.bak を書けません"), FileName()));
         }
     }
     const LevelData& record = session.document.Record();
@@ -910,10 +918,10 @@ void StageEditor::ConfirmOverwrite() {
                                                       TutorialText(record));
     if (!written) {
         engine::Log::Warning("Stage editor: not overwritten: " + written.ErrorText());
-        return Say(Format("上書きできませんでした（{0} に書けません）: レイアウトはそのままです", FileName()));
+        return Say(Format(engine::Tr("上書きできませんでした（{0} に書けません）: レイアウトはそのままです"), FileName()));
     }
     session.document.MarkSaved();
-    Say(Format("ステージ {0} を上書きしました（前の内容は {1}.bak）", session.globalStage, FileName()));
+    Say(Format(engine::Tr("ステージ {0} を上書きしました（前の内容は {1}.bak）"), session.globalStage, FileName()));
 }
 
 namespace {
@@ -928,20 +936,20 @@ void StageEditor::SavePlayerStage(bool replace) {
     auto& session = StageEditorSession::Current();
     const LevelData& record = session.document.Record();
     if (record.listCheeseSourceData.empty() || record.listPotTargetData.empty())
-        return Say("保存できません: チーズとなべを1つずつ置いてください");
+        return Say(engine::Tr("保存できません: チーズとなべを1つずつ置いてください"));
     engine::Result<int> saved = session.globalStage;
     if (replace) {
         if (auto written = PlayerStages::Replace(session.globalStage, record); !written) saved = engine::Error{written.ErrorText()};
     } else {
         saved = PlayerStages::Add(record);
     }
-    if (!saved) return Say("保存できませんでした（" + saved.ErrorText() + "）");
+    if (!saved) return Say(Format(engine::Tr("保存できませんでした（{0}）"), saved.ErrorText()));
     session.globalStage = *saved;
     session.inFile = true;
     session.document.MarkSaved();
     m_leaveAsked = false;
     StartCoroutine(WriteThumbnailAtFrameEnd(parts.levelManager, PlayerStages::ThumbnailPath(*saved)));
-    Say(Format(replace ? "マイステージ {0} を上書きしました" : "マイステージ {0} として保存しました",
+    Say(Format(replace ? engine::Tr("マイステージ {0} を上書きしました") : engine::Tr("マイステージ {0} として保存しました"),
                PlayerStages::NumberOf(*saved)));
 }
 
@@ -951,7 +959,7 @@ void StageEditor::Leave() {
                                                                                  session.document.Record().listPotTargetData.size() > 0);
     if (unsaved && !m_leaveAsked) {
         m_leaveAsked = true;
-        return Say("保存していない変更があります。もう一度「おわる」で保存せずにおわります");
+        return Say(engine::Tr("保存していない変更があります。もう一度「おわる」で保存せずにおわります"));
     }
     SceneManagerWithParameters::Load(TOP_SCENE, std::string(Consts::KEY_OPEN_SCREEN), std::string(Consts::OPEN_PLAYER_STAGES));
 }
@@ -980,17 +988,17 @@ std::string StageEditor::ParText() const {
     using Phase = ParSearchState::Phase;
     switch (state.phase) {
         case Phase::Running:
-            return Format("パーを探しています… {0}%\n（{1} 通りためしました）", static_cast<int>(state.progress * 100),
+            return Format(engine::Tr("パーを探しています… {0}%\n（{1} 通りためしました）"), static_cast<int>(state.progress * 100),
                           state.candidates);
         case Phase::Found:
             if (state.stars >= LevelManager::MAX_STARS)
-                return Format("パー: {0} kcal {1}\nスワイプ {2} 回で 3 つ星です", state.score, Stars(state.stars),
+                return Format(engine::Tr("パー: {0} kcal {1}\nスワイプ {2} 回で 3 つ星です"), state.score, Stars(state.stars),
                               state.swipes.size());
-            if (state.swipes.empty()) return "点の取れるプレイが見つかりませんでした\n注意: 3 つ星に届きません";
-            return Format("一番よいプレイ: {0} kcal {1}（スワイプ {2} 回）\n注意: 3 つ星に届きません", state.score,
+            if (state.swipes.empty()) return engine::Tr("点の取れるプレイが見つかりませんでした\n注意: 3 つ星に届きません");
+            return Format(engine::Tr("一番よいプレイ: {0} kcal {1}（スワイプ {2} 回）\n注意: 3 つ星に届きません"), state.score,
                           Stars(state.stars), state.swipes.size());
-        case Phase::Cancelled: return "探すのをやめました";
-        case Phase::Failed: return "探せませんでした（理由はログにあります）";
+        case Phase::Cancelled: return engine::Tr("探すのをやめました");
+        case Phase::Failed: return engine::Tr("探せませんでした（理由はログにあります）");
         case Phase::Idle: break;
     }
     return "";
@@ -1003,7 +1011,7 @@ void StageEditor::ShowParPanel(bool shown) {
 
 void StageEditor::FindPar() {
     ParSearch* search = ParSearch::Installed();
-    if (!search) return Say("この版ではパーを探せません");
+    if (!search) return Say(engine::Tr("この版ではパーを探せません"));
     if (m_searching) return;
     if (m_fieldTyped) ApplyField();
     m_dragging = false;
@@ -1019,7 +1027,7 @@ void StageEditor::FindPar() {
 void StageEditor::CancelPar() {
     if (!m_searching) return ClosePar();
     if (ParSearch* search = ParSearch::Installed()) search->Cancel();
-    Say("やめています…");
+    Say(engine::Tr("やめています…"));
 }
 
 void StageEditor::ClosePar() {
@@ -1030,8 +1038,8 @@ void StageEditor::ClosePar() {
 
 void StageEditor::WatchPar() {
     auto& session = StageEditorSession::Current();
-    if (!session.par || session.par->swipes.empty()) return Say("見られるプレイがありません");
-    if (!(session.parRecord == SearchedRecord())) return Say("レイアウトが変わりました: もう一度パーを探してください");
+    if (!session.par || session.par->swipes.empty()) return Say(engine::Tr("見られるプレイがありません"));
+    if (!(session.parRecord == SearchedRecord())) return Say(engine::Tr("レイアウトが変わりました: もう一度パーを探してください"));
     const std::vector<ScriptedSwipe> swipes = session.par->swipes;
     ShowParPanel(false);
     Play();
@@ -1047,8 +1055,8 @@ void StageEditor::UpdatePar() {
             auto& session = StageEditorSession::Current();
             session.par = state;
             if (state.phase == ParSearchState::Phase::Found)
-                session.message = Format("パー {0} kcal {1}{2}", state.score, Stars(state.stars),
-                                         state.stars < LevelManager::MAX_STARS ? "  注意: 3 つ星に届きません" : "");
+                session.message = Format(engine::Tr("パー {0} kcal {1}{2}"), state.score, Stars(state.stars),
+                                         state.stars < LevelManager::MAX_STARS ? engine::Tr("  注意: 3 つ星に届きません") : "");
             Refresh();
         }
         if (parBar) parBar->SetSizeDelta({parBarWidth * static_cast<float>(state.progress), parBar->SizeDelta().y});
@@ -1222,7 +1230,7 @@ void BuildStageEditorScene(engine::Scene& scene) {
     editor->statusBox = statusBox->gameObject();
     editor->status = ui::Label(scene, &statusBox->transform(), "Text", "", 28, ui::TEXT, engine::TextAnchor::MiddleLeft);
     engine::Button* grid = ui::TextButton(scene, "BtnGrid", &statusBox->transform(), TOP_RIGHT, {-100, -40}, {180, 60},
-                                          "グリッド", ui::ButtonKind::Secondary);
+                                          engine::Tr("グリッド"), ui::ButtonKind::Secondary);
     ui::OnClick(grid, [ref] {
         if (auto* e = ref.Get()) e->ToggleGrid();
     });
@@ -1230,17 +1238,17 @@ void BuildStageEditorScene(engine::Scene& scene) {
     engine::RectTransform* toolbar = ui::Stretched(scene, "Toolbar", root);
     engine::Transform* bar = &toolbar->transform();
     editor->toolbar = toolbar->gameObject();
-    Tool(scene, bar, ref, 0, 0, "あそぶ", [](StageEditor& e) { e.Play(); }, true);
-    Tool(scene, bar, ref, 1, 0, "保存", [](StageEditor& e) { e.Save(); }, true);
-    Tool(scene, bar, ref, 2, 0, "上書き", [](StageEditor& e) { e.Overwrite(); }, true);
-    Tool(scene, bar, ref, 3, 0, "戻す", [](StageEditor& e) { e.Undo(); });
-    Tool(scene, bar, ref, 4, 0, "やり直す", [](StageEditor& e) { e.Redo(); });
+    Tool(scene, bar, ref, 0, 0, engine::Tr("あそぶ"), [](StageEditor& e) { e.Play(); }, true);
+    Tool(scene, bar, ref, 1, 0, engine::Tr("保存"), [](StageEditor& e) { e.Save(); }, true);
+    Tool(scene, bar, ref, 2, 0, engine::Tr("上書き"), [](StageEditor& e) { e.Overwrite(); }, true);
+    Tool(scene, bar, ref, 3, 0, engine::Tr("戻す"), [](StageEditor& e) { e.Undo(); });
+    Tool(scene, bar, ref, 4, 0, engine::Tr("やり直す"), [](StageEditor& e) { e.Redo(); });
     // The property panel: tap a field to type its value, or nudge it with － and ＋.
     const std::pair<EditorField, int> fields[] = {{EditorField::X, 0}, {EditorField::Y, 1}, {EditorField::Angle, 2},
                                                    {EditorField::ScaleX, 3}, {EditorField::ScaleY, 4}};
     for (auto [field, column] : fields) editor->fieldTexts[static_cast<size_t>(field)] = Field(scene, bar, ref, column, 2, field);
     editor->fieldTexts[static_cast<size_t>(EditorField::BeltSpeed)] = Field(scene, bar, ref, 0, 1, EditorField::BeltSpeed);
-    Tool(scene, bar, ref, 1, 1, "ベルト向き", [](StageEditor& e) { e.ToggleBeltDirection(); });
+    Tool(scene, bar, ref, 1, 1, engine::Tr("ベルト向き"), [](StageEditor& e) { e.ToggleBeltDirection(); });
     editor->fieldTexts[static_cast<size_t>(EditorField::Background)] = Field(scene, bar, ref, 2, 1, EditorField::Background);
     Tool(scene, bar, ref, 3, 1, "－", [](StageEditor& e) { e.NudgeField(-1); });
     Tool(scene, bar, ref, 4, 1, "＋", [](StageEditor& e) { e.NudgeField(1); });
@@ -1250,16 +1258,16 @@ void BuildStageEditorScene(engine::Scene& scene) {
     ui::AddImage(*chosen, engine::Sprite::RoundedBox({1, 1}, 0.2f), ui::PANEL, 4, ui::PANEL_STROKE);
     editor->templateLabel = ui::Label(scene, &chosen->transform(), "Text", "", 40, ui::TEXT);
     Tool(scene, bar, ref, 3, 3, ">", [](StageEditor& e) { e.ChooseTemplate(1); });
-    Tool(scene, bar, ref, 4, 3, "置く", [](StageEditor& e) { e.AddTemplate(); }, true);
-    Tool(scene, bar, ref, 0, 4, "削除", [](StageEditor& e) { e.RemoveSelected(); });
-    Tool(scene, bar, ref, 1, 4, "複製", [](StageEditor& e) { e.DuplicateSelected(); });
+    Tool(scene, bar, ref, 4, 3, engine::Tr("置く"), [](StageEditor& e) { e.AddTemplate(); }, true);
+    Tool(scene, bar, ref, 0, 4, engine::Tr("削除"), [](StageEditor& e) { e.RemoveSelected(); });
+    Tool(scene, bar, ref, 1, 4, engine::Tr("複製"), [](StageEditor& e) { e.DuplicateSelected(); });
     // Moving each hand later is enough to put the hands in any order.
-    Tool(scene, bar, ref, 2, 4, "手を後へ", [](StageEditor& e) { e.MoveSelectedHand(1); });
-    Tool(scene, bar, ref, 3, 4, "パーを探す", [](StageEditor& e) { e.FindPar(); }, true);
-    Tool(scene, bar, ref, 4, 4, "テキスト", [](StageEditor& e) { e.NextText(); });
+    Tool(scene, bar, ref, 2, 4, engine::Tr("手を後へ"), [](StageEditor& e) { e.MoveSelectedHand(1); });
+    Tool(scene, bar, ref, 3, 4, engine::Tr("パーを探す"), [](StageEditor& e) { e.FindPar(); }, true);
+    Tool(scene, bar, ref, 4, 4, engine::Tr("テキスト"), [](StageEditor& e) { e.NextText(); });
 
     // Clear of the HUD's top bar and of the banner at the bottom.
-    engine::Button* back = ui::TextButton(scene, "BtnBack", root, TOP_LEFT, {140, -290}, CELL, "戻る", ui::ButtonKind::Primary);
+    engine::Button* back = ui::TextButton(scene, "BtnBack", root, TOP_LEFT, {140, -290}, CELL, engine::Tr("戻る"), ui::ButtonKind::Primary);
     ui::OnClick(back, [ref] {
         if (auto* e = ref.Get()) e->Back();
     });
@@ -1273,11 +1281,11 @@ void BuildStageEditorScene(engine::Scene& scene) {
     engine::RectTransform* question = ui::Element(scene, "Question", &box->transform(), TOP, {0, -130}, {820, 200});
     editor->confirmText = ui::Label(scene, &question->transform(), "Text", "", 40, ui::TEXT);
     engine::Button* yes = ui::TextButton(scene, "BtnOverwriteYes", &box->transform(), BOTTOM, {-200, 90}, {340, 100},
-                                         "上書きする", ui::ButtonKind::Primary);
+                                         engine::Tr("上書きする"), ui::ButtonKind::Primary);
     ui::OnClick(yes, [ref] {
         if (auto* e = ref.Get()) e->ConfirmOverwrite();
     });
-    engine::Button* no = ui::TextButton(scene, "BtnOverwriteNo", &box->transform(), BOTTOM, {200, 90}, {340, 100}, "やめる",
+    engine::Button* no = ui::TextButton(scene, "BtnOverwriteNo", &box->transform(), BOTTOM, {200, 90}, {340, 100}, engine::Tr("やめる"),
                                         ui::ButtonKind::Secondary);
     ui::OnClick(no, [ref] {
         if (auto* e = ref.Get()) e->CancelOverwrite();
@@ -1286,7 +1294,7 @@ void BuildStageEditorScene(engine::Scene& scene) {
     confirm->gameObject()->SetActive(false);
 
     // Opened from the game: the way back to the player's stages.
-    engine::Button* leave = ui::TextButton(scene, "BtnLeave", root, TOP_LEFT, {140, -290}, CELL, "おわる", ui::ButtonKind::Primary);
+    engine::Button* leave = ui::TextButton(scene, "BtnLeave", root, TOP_LEFT, {140, -290}, CELL, engine::Tr("おわる"), ui::ButtonKind::Primary);
     ui::OnClick(leave, [ref] {
         if (auto* e = ref.Get()) e->Leave();
     });
@@ -1299,7 +1307,7 @@ void BuildStageEditorScene(engine::Scene& scene) {
     engine::RectTransform* parBox = ui::Element(scene, "Box", &par->transform(), CENTER, {0, 0}, {940, 520});
     ui::AddImage(*parBox, engine::Sprite::RoundedBox({1, 1}, 0.08f), ui::PANEL, 4, ui::PANEL_STROKE);
     engine::RectTransform* title = ui::Element(scene, "Title", &parBox->transform(), TOP, {0, -60}, {860, 70});
-    ui::Label(scene, &title->transform(), "Text", "パーを探す", 48, ui::TEXT);
+    ui::Label(scene, &title->transform(), "Text", engine::Tr("パーを探す"), 48, ui::TEXT);
     engine::RectTransform* parLine = ui::Element(scene, "Result", &parBox->transform(), TOP, {0, -175}, {880, 140});
     editor->parText = ui::Label(scene, &parLine->transform(), "Text", "", 36, ui::TEXT);
     constexpr Vec2 BAR{780, 36};
@@ -1317,10 +1325,10 @@ void BuildStageEditorScene(engine::Scene& scene) {
         });
         return button->gameObject();
     };
-    editor->parCancel = parButton("BtnParCancel", {0, 80}, "やめる", ui::ButtonKind::Secondary, [](StageEditor& e) { e.CancelPar(); });
-    editor->parWatch = parButton("BtnParWatch", {-200, 80}, "ゴーストで見る", ui::ButtonKind::Primary,
+    editor->parCancel = parButton("BtnParCancel", {0, 80}, engine::Tr("やめる"), ui::ButtonKind::Secondary, [](StageEditor& e) { e.CancelPar(); });
+    editor->parWatch = parButton("BtnParWatch", {-200, 80}, engine::Tr("ゴーストで見る"), ui::ButtonKind::Primary,
                                  [](StageEditor& e) { e.WatchPar(); });
-    editor->parClose = parButton("BtnParClose", {200, 80}, "閉じる", ui::ButtonKind::Secondary, [](StageEditor& e) { e.ClosePar(); });
+    editor->parClose = parButton("BtnParClose", {200, 80}, engine::Tr("閉じる"), ui::ButtonKind::Secondary, [](StageEditor& e) { e.ClosePar(); });
     editor->parPanel = par->gameObject();
     par->gameObject()->SetActive(false);
 }
