@@ -1,7 +1,7 @@
 #pragma once
 // The audio device through SDL2_mixer: each voice plays on a mixer channel; channels are added
 // as more voices overlap. Clips become mixer chunks on first play and are kept while the clip
-// lives.
+// lives. SDL2_mixer is in the mixer plugin (MixerFunctions.h), loaded when the device opens.
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -13,6 +13,8 @@
 struct Mix_Chunk;
 
 namespace engine {
+
+struct MixerFunctions;
 
 class MixerAudioBackend final : public AudioBackend {
 public:
@@ -34,7 +36,7 @@ public:
     static constexpr int MAX_CHANNELS = 256;
 
 private:
-    MixerAudioBackend() = default;
+    explicit MixerAudioBackend(const MixerFunctions& mix) : m_mix(mix) {}
 
     struct Channel {
         VoiceId voice = 0;
@@ -55,6 +57,7 @@ private:
     int ChannelOf(VoiceId voice);
     static double Now();
 
+    const MixerFunctions& m_mix;
     std::vector<Channel> m_channels;
     std::unordered_map<VoiceId, int> m_voiceChannels;
     std::unordered_map<uint64_t, Chunk> m_chunks;

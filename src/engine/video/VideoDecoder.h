@@ -1,13 +1,15 @@
 #pragma once
 // Reads a video file frame by frame into the engine's pictures: the first video stream of any
 // container and codec the FFmpeg libraries read, converted to RGBA with row 0 at the bottom.
-// Frames come in order; Rewind goes back to the first one (for loops).
+// Frames come in order; Rewind goes back to the first one (for loops). FFmpeg is in the video
+// plugin (VideoCodecs.h), loaded when the first clip opens.
 #include <filesystem>
 #include <memory>
 #include <string_view>
 
 #include "engine/core/Result.h"
 #include "engine/platform/Image.h"
+#include "engine/video/VideoCodecs.h"
 
 namespace engine {
 
@@ -39,17 +41,13 @@ public:
     Status Rewind();
 
 private:
-    struct Av;
-    VideoDecoder();
-    Status Convert(Image& out);
+    explicit VideoDecoder(std::unique_ptr<VideoReading> reading);
 
-    std::unique_ptr<Av> m_av;
-    std::string m_name;
+    std::unique_ptr<VideoReading> m_reading;
     int m_width = 0, m_height = 0;
     double m_frameRate = 0;
     long long m_frameCount = 0;
     long long m_nextFrame = 0;
-    bool m_draining = false;
 };
 
 }  // namespace engine

@@ -1,12 +1,14 @@
 #pragma once
 // Writes the engine's pictures as a video file (VP8 in WebM), for the tool that renders the
 // game's clips. The file appears complete or not at all: frames go to a temporary file that
-// Finish moves into place.
+// Finish moves into place. FFmpeg is in the video plugin (VideoCodecs.h), loaded when the first
+// video is written.
 #include <filesystem>
 #include <memory>
 
 #include "engine/core/Result.h"
 #include "engine/platform/Image.h"
+#include "engine/video/VideoCodecs.h"
 
 namespace engine {
 
@@ -32,11 +34,9 @@ public:
     long long FramesWritten() const { return m_frames; }
 
 private:
-    struct Av;
-    VideoEncoder();
-    Status Drain(bool flushing);
+    VideoEncoder() = default;
 
-    std::unique_ptr<Av> m_av;
+    std::unique_ptr<VideoWriting> m_writing;
     std::filesystem::path m_file, m_partial;
     VideoEncoderOptions m_options;
     long long m_frames = 0;

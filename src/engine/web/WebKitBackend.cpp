@@ -1,13 +1,9 @@
 #include "engine/web/WebKitBackend.h"
 
-#include <dlfcn.h>
-
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <utility>
-#include <vector>
 
+#include "engine/core/Plugin.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Screen.h"
@@ -23,20 +19,6 @@ std::optional<WebViewHostWindow> GameWindow() {
                              Screen::Width(), Screen::Height()};
 }
 
-// Where the plugin may be: beside the program, in the library folder of an installed one, and
-// wherever the system's loader looks.
-std::vector<std::string> PluginCandidates() {
-    std::vector<std::string> paths;
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        paths.push_back((exe.parent_path() / WEB_VIEW_PLUGIN_FILE).string());
-        paths.push_back((exe.parent_path().parent_path() / "lib" / "cheesepot" / WEB_VIEW_PLUGIN_FILE).string());
-    }
-    paths.emplace_back(WEB_VIEW_PLUGIN_FILE);
-    return paths;
-}
-
 // The plugin's entry, loaded once per process (and never unloaded: its views and GTK stay).
 struct Plugin {
     WebViewPluginEntry entry = nullptr;
@@ -44,18 +26,8 @@ struct Plugin {
 };
 const Plugin& LoadPlugin() {
     static const Plugin plugin = [] {
-        Plugin p;
-        for (const std::string& path : PluginCandidates()) {
-            void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-            if (!handle) {
-                if (p.why.empty()) p.why = dlerror();
-                continue;
-            }
-            p.entry = reinterpret_cast<WebViewPluginEntry>(dlsym(handle, WEB_VIEW_PLUGIN_ENTRY));
-            p.why = p.entry ? "" : path + " has no " + WEB_VIEW_PLUGIN_ENTRY;
-            break;
-        }
-        return p;
+        const PluginSymbol symbol = LoadPluginSymbol(WEB_VIEW_PLUGIN_FILE, WEB_VIEW_PLUGIN_ENTRY);
+        return Plugin{reinterpret_cast<WebViewPluginEntry>(symbol.address), symbol.why};
     }();
     return plugin;
 }
