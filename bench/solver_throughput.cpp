@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
         run.globalStage = STAGE;
         run.firstTime = true;
         run.seconds = cheesepot::StageSolver::PLAY_SECONDS;
+        run.clearedScreenshot = false;  // as the solver's workers play
         const float x = -1.5f + 0.12f * static_cast<float>(i);
         run.swipes.push_back({{x, 0.5f}, {x + 0.3f, 2.5f}, 3.5});
         engine::Settings::DeleteAll();

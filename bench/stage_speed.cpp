@@ -42,6 +42,7 @@ int main() {
         options.globalStage = stage;
         options.seconds = solution.seconds;
         options.swipes = solution.swipes;
+        options.clearedScreenshot = false;  // as cheesepot-sim plays in its private folder
         solutions.push_back(std::move(options));
     }
 

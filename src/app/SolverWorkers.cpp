@@ -127,6 +127,7 @@ std::optional<int> ServeIfSolverWorker(int argc, char** argv) {
     run.seed = *seed;
     if (argc == 5) run.levelsFile = argv[4];
     run.seconds = StageSolver::PLAY_SECONDS;
+    run.clearedScreenshot = false;  // the worker's folder goes with it
 
     engine::App::SetIdentity(Consts::AppIdentity());
     Consts::DeclareStoreTypes();

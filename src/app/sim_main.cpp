@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
         if (!mkdtemp(scratch.data())) return NoScratch(temp.string(), std::strerror(errno));
         dataFolder = scratch;
         engine::SetWritesWaitForDisk(false);  // the folder goes at the end
+        options.clearedScreenshot = false;     // and nobody sees its screenshot
     }
     engine::Paths::SetPersistentDataPath(dataFolder);
     engine::Settings::UseFile(engine::Paths::PersistentDataPath() / engine::Settings::FILE_NAME);

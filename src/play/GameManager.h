@@ -129,6 +129,9 @@ public:
 
     // Whether this clear beat the stage's best score (known from GameCleared on).
     bool newBestScore = false;
+    // Whether a clear writes the screenshot the stage selection shows (not in a data folder
+    // that is thrown away after the run).
+    bool writeClearedScreenshot = true;
 
     // ----- state (read by the HUD, the end flow and tests) -----
     std::vector<int> scoreMilestones;

@@ -43,12 +43,15 @@ engine::Routine GameManager::GameCleared() {
         co_await PerformGameClearedResult(stars);
         co_return;
     }
-    if (auto* app = AppController::Instance) app->CountClear();
-    LevelManager::MarkStageAsSolved(m_SelectedLevel, m_SelectedStage, stars);
     const int global = GlobalStageIndex();
-    newBestScore = LevelManager::StoreBestScore(global, currentScore);
-    LevelManager::ResetFailedTries(global);
-    if (playMode == PlayMode::Hint) LevelManager::MarkClearedWithHint(global);
+    {
+        const engine::Settings::Batch batch;  // the clear's records written together
+        if (auto* app = AppController::Instance) app->CountClear();
+        LevelManager::MarkStageAsSolved(m_SelectedLevel, m_SelectedStage, stars);
+        newBestScore = LevelManager::StoreBestScore(global, currentScore);
+        LevelManager::ResetFailedTries(global);
+        if (playMode == PlayMode::Hint) LevelManager::MarkClearedWithHint(global);
+    }
     Log::Info(engine::Format("Stage {0} cleared with {1}kcal and {2} stars", global, currentScore, stars));
 
     const bool reviewed = engine::Settings::GetInt(Consts::KEY_ALREADY_REVIEW, 0) != 0;
@@ -85,6 +88,7 @@ engine::Routine GameManager::CaptureScreenShotAndShowGameResult() {
 }
 
 engine::Routine GameManager::CaptureScreenshot(std::string fileName) {
+    if (!writeClearedScreenshot) co_return;
     co_await engine::WaitForEndOfFrame();
     // Headless runs that skip drawing draw this one frame for the picture.
     if (!engine::Graphics::DrawingEnabled()) engine::Graphics::DrawFrame();

@@ -202,6 +202,7 @@ StageRunResult RunStage(const StageRunOptions& options) {
         GameManager* found = gameRef.Get();
         if (found && found->IsActiveAndEnabled()) return found;
         found = engine.FindObjectOfType<GameManager>();
+        if (found) found->writeClearedScreenshot = options.clearedScreenshot;
         gameRef.Set(found);
         return found;
     };

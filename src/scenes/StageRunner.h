@@ -41,6 +41,9 @@ struct StageRunOptions {
     // clock that stands still); 0: four times the frames the seconds take, and 600 more.
     long long maxFrames = 0;
     bool draw = false;  // drawing is only needed for a screenshot
+    // The cleared-stage screenshot for the stage selection, in the data folder (runs whose
+    // folder is thrown away skip drawing and writing it).
+    bool clearedScreenshot = true;
     // Played as a first-time player: the opening panel and the stage's tutorial popup show, the
     // popup is closed TUTORIAL_READ_SECONDS after it shows, and swipe times count from when
     // neither covers the screen any more. Otherwise the stage is played as after a retry, with neither.

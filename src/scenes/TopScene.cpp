@@ -382,10 +382,12 @@ void BuildSplashScene(engine::Scene& scene) {
     CreateSoundManager(scene);
     CreateAdServices(scene);
     engine::Canvas* canvas = engine::UI::CreateCanvas(scene, "SplashCanvas");
+    // The splash's two pictures are most of the first frame's work: decoded side by side.
+    const auto pictures = Sprite::LoadAll({TopSceneNames::LOGO, TopSceneNames::HOTPOT_PICTURE});
     RectTransform* logo = ui::Element(scene, "Logo", &canvas->transform(), CENTER, {0, 260}, {920, 468});
-    ui::AddImage(*logo, Sprite::Load(TopSceneNames::LOGO), ui::WHITE_TINT)->raycastTarget = false;
+    ui::AddImage(*logo, pictures[0], ui::WHITE_TINT)->raycastTarget = false;
     RectTransform* pot = ui::Element(scene, "Hotpot", &canvas->transform(), CENTER, {0, -300}, {560, 473});
-    ui::AddImage(*pot, Sprite::Load(TopSceneNames::HOTPOT_PICTURE), ui::WHITE_TINT)->raycastTarget = false;
+    ui::AddImage(*pot, pictures[1], ui::WHITE_TINT)->raycastTarget = false;
     scene.CreateGameObject("Splash")->AddComponent<SplashScene>();
 }
 

@@ -192,6 +192,7 @@ void LevelManager::LoadObject(int globalStageNumber, const std::vector<std::stri
         return;
     }
     const LevelData& stage = *found;
+    const engine::Settings::Batch batch;  // the stage's keys written together, once
     engine::Settings::SetString(Consts::KEY_GAMEPLAY_BG_COLOR, "#" + stage.backgroundColor);
 
     PlacementLimits limits(globalStageNumber);

@@ -31,6 +31,9 @@ struct SettingsState {
     fs::path fileOverride;
     fs::path loadedFrom;
     bool loaded = false;
+    bool damaged = false;  // a file was read back from its copy (or lost): the next change rewrites both
+    int batches = 0;       // batches alive: changes wait for the last one to end
+    bool unsaved = false;  // a change waits for the batches
     Store values;
     std::function<bool(std::string_view)> isIntKey;
     // The last save error logged per file, so a file that cannot be written is reported once.
@@ -98,9 +101,14 @@ bool Exists(const fs::path& file) {
     return fs::exists(fs::symlink_status(file, ec));
 }
 
+void WriteOut(SettingsState& s);
+
 void Load(SettingsState& s, const fs::path& file) {
+    // Changes a batch still holds go to the file they were made for.
+    if (s.unsaved) WriteOut(s);
     s.values.clear();
     s.loaded = true;
+    s.damaged = false;
     s.loadedFrom = file;
     s.reportedSaveErrors.clear();
     const fs::path backup = Settings::BackupFile(file);
@@ -119,6 +127,7 @@ void Load(SettingsState& s, const fs::path& file) {
         }
     }
     // The damaged file goes aside, so no later save can overwrite what it still holds.
+    s.damaged = true;
     const std::string mainAside = mainExists ? SetFileAside(file) : "";
     Reading copy{{}, "missing"};
     if (copyExists) copy = ReadStore(backup, s.isIntKey);
@@ -146,13 +155,15 @@ SettingsState& Loaded(SettingsState& s) {
 
 // Writes the whole store to the main file and then to its copy. Each write is atomic, so at any
 // moment both files hold a complete store, old or new.
-void Save(SettingsState& s) {
+void WriteOut(SettingsState& s) {
+    s.unsaved = false;
     json root = json::object();
     for (const auto& entry : s.values) std::visit([&](const auto& v) { root[entry.first] = v; }, entry.second);
     // Bytes that are not UTF-8 cannot go into JSON; they are written as U+FFFD.
     std::string text = root.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
     std::error_code ec;
     if (fs::path folder = s.loadedFrom.parent_path(); !folder.empty()) fs::create_directories(folder, ec);
+    s.damaged = false;
     for (const fs::path& target : {s.loadedFrom, Settings::BackupFile(s.loadedFrom)}) {
         auto written = WriteFileAtomically(target, text);
         if (written) {
@@ -163,6 +174,14 @@ void Save(SettingsState& s) {
             Log::Error(Format("Settings not saved: {0}", written.ErrorText()));
         }
     }
+}
+
+// Writes the store now, or when the last batch ends.
+void Save(SettingsState& s) {
+    if (s.batches > 0)
+        s.unsaved = true;
+    else
+        WriteOut(s);
 }
 
 template <class T>
@@ -179,7 +198,10 @@ T Get(std::string_view key, T fallback) {
 void Set(std::string_view key, Value value) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
-    Loaded(s).values.insert_or_assign(std::string(key), std::move(value));
+    Store& values = Loaded(s).values;
+    // A store that already holds the value has nothing to write (unless a file needs mending).
+    if (auto it = values.find(key); it != values.end() && it->second == value && !s.damaged) return;
+    values.insert_or_assign(std::string(key), std::move(value));
     Save(s);
 }
 
@@ -206,7 +228,9 @@ void Settings::DeleteKey(std::string_view key) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     Store& values = Loaded(s).values;
-    if (auto it = values.find(key); it != values.end()) values.erase(it);
+    auto it = values.find(key);
+    if (it == values.end() && !s.damaged) return;
+    if (it != values.end()) values.erase(it);
     Save(s);
 }
 
@@ -237,6 +261,18 @@ fs::path Settings::File() {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     return CurrentFile(s);
+}
+
+Settings::Batch::Batch() {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    ++s.batches;
+}
+
+Settings::Batch::~Batch() {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    if (--s.batches == 0 && s.unsaved) WriteOut(s);
 }
 
 fs::path Settings::BackupFile(const fs::path& file) {

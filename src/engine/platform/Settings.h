@@ -1,7 +1,8 @@
 #pragma once
 // The settings store: ints and strings under string keys, kept across runs in the user's data
 // folder. Absent keys read as the caller's default. Every change is written at once, atomically
-// (temporary file, flush, fsync, rename), so a crash never leaves a half-written store.
+// (temporary file, flush, fsync, rename), so a crash never leaves a half-written store; setting
+// the value a key holds already, or deleting an absent key, changes nothing and writes nothing.
 //
 // A key holds one type: setting the other type replaces the value, and reading a key as the
 // other type gives the caller's default. The store is a JSON object in File(), mirrored in
@@ -39,6 +40,16 @@ public:
     static std::filesystem::path BackupFile(const std::filesystem::path& file);
 
     static constexpr const char* FILE_NAME = "settings.json";
+
+    // While a batch lives, changes are kept in memory and written once, together, when the
+    // outermost batch ends (for code that sets several keys in a row).
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Resources.h"
+#include "engine/render/DrawWorkers.h"
 #include "engine/render/Painter.h"
 
 namespace engine {
@@ -67,13 +68,29 @@ SpritePtr Sprite::Polygon(std::vector<Vec2> points) {
     return s;
 }
 
-SpritePtr Sprite::Load(std::string_view resourcePath, float pixelsPerUnit) {
-    auto image = Resources::LoadImage(resourcePath);
+namespace {
+SpritePtr FromLoaded(std::string_view resourcePath, Result<Image>& image, float pixelsPerUnit) {
     if (!image) {
         Log::Error("Sprite '" + std::string(resourcePath) + "' couldn't be loaded: " + image.ErrorText());
-        return Missing();
+        return Sprite::Missing();
     }
-    return FromImage(std::make_shared<const Image>(std::move(image).Value()), pixelsPerUnit);
+    return Sprite::FromImage(std::make_shared<const Image>(std::move(image).Value()), pixelsPerUnit);
+}
+}  // namespace
+
+SpritePtr Sprite::Load(std::string_view resourcePath, float pixelsPerUnit) {
+    auto image = Resources::LoadImage(resourcePath);
+    return FromLoaded(resourcePath, image, pixelsPerUnit);
+}
+
+std::vector<SpritePtr> Sprite::LoadAll(const std::vector<std::string_view>& resourcePaths, float pixelsPerUnit) {
+    std::vector<Result<Image>> images(resourcePaths.size(), Result<Image>(Error{""}));
+    DrawWorkers::Shared().ForEach(static_cast<int>(resourcePaths.size()), [&](int i) {
+        images[static_cast<size_t>(i)] = Resources::LoadImage(resourcePaths[static_cast<size_t>(i)]);
+    });
+    std::vector<SpritePtr> sprites;
+    for (size_t i = 0; i < resourcePaths.size(); ++i) sprites.push_back(FromLoaded(resourcePaths[i], images[i], pixelsPerUnit));
+    return sprites;
 }
 
 SpritePtr Sprite::Missing() {

@@ -35,6 +35,8 @@ public:
     // A picture from the asset folder; a missing or broken one logs one error and gives the
     // magenta fallback box.
     static SpritePtr Load(std::string_view resourcePath, float pixelsPerUnit = 100);
+    // Several at once, their pictures decoded side by side on the drawing threads.
+    static std::vector<SpritePtr> LoadAll(const std::vector<std::string_view>& resourcePaths, float pixelsPerUnit = 100);
     // The visible stand-in for a picture that could not be loaded.
     static SpritePtr Missing();
 

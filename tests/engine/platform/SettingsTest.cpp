@@ -105,6 +105,50 @@ TEST_F(SettingsTest, EveryChangeIsOnDiskAtOnceAndSurvivesAReload) {
     EXPECT_TRUE(Log::Lines().empty());
 }
 
+TEST_F(SettingsTest, ANoChangeWritesNothing) {
+    Settings::SetInt("sound", 1);
+    Settings::SetString("name", "pot");
+    const fs::path backup = Settings::BackupFile(m_file);
+    // With the files gone, only a write would bring them back.
+    fs::remove(m_file);
+    fs::remove(backup);
+    Settings::SetInt("sound", 1);
+    Settings::SetString("name", "pot");
+    Settings::DeleteKey("absent");
+    EXPECT_FALSE(fs::exists(m_file));
+    EXPECT_FALSE(fs::exists(backup));
+    Settings::SetString("sound", "1");  // the other type is a change
+    EXPECT_EQ(OnDisk(m_file), (json{{"name", "pot"}, {"sound", "1"}}));
+    EXPECT_EQ(OnDisk(backup), OnDisk(m_file));
+}
+
+TEST_F(SettingsTest, ABatchWritesItsChangesOnceAtItsEnd) {
+    Settings::SetInt("before", 1);
+    {
+        const Settings::Batch outer;
+        Settings::SetInt("a", 1);
+        {
+            const Settings::Batch inner;
+            Settings::SetString("b", "two");
+            Settings::DeleteKey("before");
+        }
+        // Read back from memory, not yet on disk.
+        EXPECT_EQ(Settings::GetString("b"), "two");
+        EXPECT_EQ(OnDisk(m_file), (json{{"before", 1}}));
+    }
+    EXPECT_EQ(OnDisk(m_file), (json{{"a", 1}, {"b", "two"}}));
+    EXPECT_EQ(OnDisk(Settings::BackupFile(m_file)), OnDisk(m_file));
+    // Changes a batch holds when the store moves to another file go to the file they were made for.
+    {
+        const Settings::Batch batch;
+        Settings::SetInt("c", 3);
+        UseFile(m_scratch / "other.json");
+        EXPECT_FALSE(Settings::HasKey("c"));
+    }
+    Reload();
+    EXPECT_EQ(Settings::GetInt("c"), 3);
+}
+
 TEST_F(SettingsTest, KeyHoldsOneTypeAndTheOtherReadsAsDefault) {
     Settings::SetInt("k", 5);
     EXPECT_TRUE(Settings::HasKey("k"));
