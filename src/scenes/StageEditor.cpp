@@ -26,6 +26,7 @@
 #include "play/GameManager.h"
 #include "scenes/StageStartHold.h"
 #include "objects/HintGhost.h"
+#include "scenes/TemplatePicture.h"
 #include "scenes/UiKit.h"
 #include "scenes/templates/Art.h"
 #include "screens/GamePlayUIManager.h"
@@ -156,7 +157,7 @@ std::string TemplateDisplayName(const std::string& id) {
     static const std::pair<const char*, const char*> names[] = {
         {"Cheese", engine::TextId("チーズ")},
         {"Pot", engine::TextId("鍋")},
-        {"PotCover", engine::TextId("ふた付き鍋")},
+        {"PotCover", engine::TextId("鍋のふた")},
         {"HandTutorial", engine::TextId("お手本の手")},
         {"Conveyor", engine::TextId("ベルトコンベア")},
         {"CheeseClone", engine::TextId("チーズ複製屋根")},
@@ -222,6 +223,7 @@ void StageEditor::Start() {
     }
     if (leaveButton) leaveButton->SetActive(StageEditorSession::Current().target == EditorTarget::PlayerStages);
     ShowParPanel(false);
+    ClosePalette();
     Layout();
     // Play again from the result screen: the request is used up here, so Back shows the layout.
     const std::string playAtOnce(Consts::KEY_EDITOR_PLAY);
@@ -335,7 +337,8 @@ void StageEditor::Refresh() {
     if (templateLabel && !templates.empty()) {
         session.templateIndex = (session.templateIndex % static_cast<int>(templates.size()) + static_cast<int>(templates.size())) %
                                 static_cast<int>(templates.size());
-        templateLabel->text = TemplateDisplayName(templates[session.templateIndex].id);
+        templateLabel->text =
+            Format(engine::Tr("部品: {0}（タップで選ぶ）"), TemplateDisplayName(templates[session.templateIndex].id));
     }
     std::string selected = engine::Tr("何も選んでいません");
     if (m_selected && document.Exists(*m_selected)) {
@@ -439,6 +442,24 @@ void StageEditor::AddTemplate() {
     Vec2 at = Snap(m_playView.position.xy());
     m_selected = session.document.Add(chosen.kind, chosen.id, at);
     Layout();
+}
+
+void StageEditor::OpenPalette() {
+    if (m_fieldTyped) ApplyField();
+    m_dragging = false;
+    m_paletteShown = true;
+    if (palettePanel) palettePanel->SetActive(true);
+}
+
+void StageEditor::ClosePalette() {
+    m_paletteShown = false;
+    if (palettePanel) palettePanel->SetActive(false);
+}
+
+void StageEditor::AddFromPalette(int templateIndex) {
+    ClosePalette();
+    StageEditorSession::Current().templateIndex = templateIndex;
+    AddTemplate();
 }
 
 void StageEditor::ChooseTemplate(int by) {
@@ -1101,7 +1122,8 @@ void StageEditor::Update(float) {
     if (m_playing || !parts.camera) return;
     // The search's panel holds every press while it shows.
     UpdatePar();
-    if (m_parPanelShown) return;
+    if (m_paletteShown && engine::Input::GetKeyDown(engine::Key::Escape)) ClosePalette();
+    if (m_parPanelShown || m_paletteShown) return;
     UpdateTyping();
     UpdateFieldTyping();
     UpdateKeys();
@@ -1204,6 +1226,60 @@ engine::UIText* Field(engine::Scene& scene, engine::Transform* parent, engine::C
     });
     return ui::Label(scene, &rect->transform(), "Text", "", 28, ui::TEXT);
 }
+
+// The palette: every template as a cell with its picture and name, five to a row.
+void BuildPalette(engine::Scene& scene, StageEditor& editor, engine::Transform* root, engine::ComponentRef<StageEditor> ref) {
+    const std::vector<EditorTemplate> templates = editor.Templates();
+    GameManager* game = editor.parts.game;
+    auto original = [&](const EditorTemplate& t) -> engine::GameObject* {
+        if (!game) return nullptr;
+        switch (t.kind) {
+            case PieceKind::Cheese: return game->CheeseSourceTemplate();
+            case PieceKind::Pot: return game->PotTargetTemplate();
+            case PieceKind::Hand: return game->HandTutorialTemplate();
+            case PieceKind::Obstacle: return game->Obstacles() ? FindTemplateByName(game->Obstacles()->obstacles, t.id) : nullptr;
+            case PieceKind::Ingredient:
+                return game->Ingredients() ? FindTemplateByName(game->Ingredients()->ingredients, t.id) : nullptr;
+        }
+        return nullptr;
+    };
+    constexpr int COLUMNS = 5;
+    constexpr Vec2 PALETTE_CELL{190, 180};
+    constexpr float PALETTE_GAP = 10;
+    const int rows = (static_cast<int>(templates.size()) + COLUMNS - 1) / COLUMNS;
+    const Vec2 gridSize{COLUMNS * PALETTE_CELL.x + (COLUMNS - 1) * PALETTE_GAP,
+                        rows * PALETTE_CELL.y + std::max(0, rows - 1) * PALETTE_GAP};
+    engine::RectTransform* panel = ui::Stretched(scene, "Palette", root);
+    ui::AddImage(*panel, engine::Sprite::Box({1, 1}), ui::DIM);
+    engine::RectTransform* box = ui::Element(scene, "Box", &panel->transform(), CENTER, {0, 0}, gridSize + Vec2{40, 280});
+    ui::AddImage(*box, engine::Sprite::RoundedBox({1, 1}, 0.05f), ui::PANEL, 4, ui::PANEL_STROKE);
+    engine::RectTransform* title = ui::Element(scene, "Title", &box->transform(), TOP, {0, -60}, {gridSize.x, 70});
+    ui::Label(scene, &title->transform(), "Text", engine::Tr("部品を選ぶ"), 48, ui::TEXT);
+    for (size_t i = 0; i < templates.size(); ++i) {
+        const int column = static_cast<int>(i) % COLUMNS, row = static_cast<int>(i) / COLUMNS;
+        const Vec2 at{-gridSize.x / 2 + PALETTE_CELL.x / 2 + column * (PALETTE_CELL.x + PALETTE_GAP),
+                      gridSize.y / 2 - PALETTE_CELL.y / 2 - row * (PALETTE_CELL.y + PALETTE_GAP) + 10};
+        engine::RectTransform* cell = ui::Element(scene, "Cell", &box->transform(), CENTER, at, PALETTE_CELL);
+        // A pale sky behind the pictures, so that white pieces (a tutorial's hand) show.
+        ui::AddImage(*cell, engine::Sprite::RoundedBox(PALETTE_CELL, 20), engine::Color::FromBytes(0xCF, 0xE3, 0xF2), 3,
+                     ui::PANEL_STROKE);
+        const int index = static_cast<int>(i);
+        ui::OnClick(ui::ClickingButton(*cell), [ref, index] {
+            if (auto* e = ref.Get()) e->AddFromPalette(index);
+        });
+        engine::RectTransform* picture = ui::Element(scene, "Picture", &cell->transform(), TOP, {0, -65}, {160, 110});
+        if (engine::GameObject* shown = original(templates[i])) AddTemplatePicture(scene, *picture, *shown, {150, 100});
+        engine::RectTransform* name = ui::Element(scene, "Name", &cell->transform(), BOTTOM, {0, 28}, {PALETTE_CELL.x - 8, 44});
+        ui::Label(scene, &name->transform(), "Text", TemplateDisplayName(templates[i].id), 26, ui::TEXT);
+    }
+    engine::Button* close = ui::TextButton(scene, "BtnPaletteClose", &box->transform(), BOTTOM, {0, 80}, {360, 100},
+                                           engine::Tr("閉じる"), ui::ButtonKind::Secondary);
+    ui::OnClick(close, [ref] {
+        if (auto* e = ref.Get()) e->ClosePalette();
+    });
+    editor.palettePanel = panel->gameObject();
+    panel->gameObject()->SetActive(false);
+}
 }  // namespace
 
 void BuildStageEditorScene(engine::Scene& scene) {
@@ -1252,12 +1328,14 @@ void BuildStageEditorScene(engine::Scene& scene) {
     editor->fieldTexts[static_cast<size_t>(EditorField::Background)] = Field(scene, bar, ref, 2, 1, EditorField::Background);
     Tool(scene, bar, ref, 3, 1, "－", [](StageEditor& e) { e.NudgeField(-1); });
     Tool(scene, bar, ref, 4, 1, "＋", [](StageEditor& e) { e.NudgeField(1); });
-    Tool(scene, bar, ref, 0, 3, "<", [](StageEditor& e) { e.ChooseTemplate(-1); });
-    engine::RectTransform* chosen = ui::Element(scene, "Template", bar, BOTTOM_LEFT, Cell(1, 3, 2),
-                                                {2 * CELL.x + GAP, CELL.y});
+    // The template 置く places; a tap opens the palette to choose and place another.
+    engine::RectTransform* chosen = ui::Element(scene, "Template", bar, BOTTOM_LEFT, Cell(0, 3, 4),
+                                                {4 * CELL.x + 3 * GAP, CELL.y});
     ui::AddImage(*chosen, engine::Sprite::RoundedBox({1, 1}, 0.2f), ui::PANEL, 4, ui::PANEL_STROKE);
+    ui::OnClick(ui::ClickingButton(*chosen), [ref] {
+        if (auto* e = ref.Get()) e->OpenPalette();
+    });
     editor->templateLabel = ui::Label(scene, &chosen->transform(), "Text", "", 40, ui::TEXT);
-    Tool(scene, bar, ref, 3, 3, ">", [](StageEditor& e) { e.ChooseTemplate(1); });
     Tool(scene, bar, ref, 4, 3, engine::Tr("置く"), [](StageEditor& e) { e.AddTemplate(); }, true);
     Tool(scene, bar, ref, 0, 4, engine::Tr("削除"), [](StageEditor& e) { e.RemoveSelected(); });
     Tool(scene, bar, ref, 1, 4, engine::Tr("複製"), [](StageEditor& e) { e.DuplicateSelected(); });
@@ -1331,6 +1409,8 @@ void BuildStageEditorScene(engine::Scene& scene) {
     editor->parClose = parButton("BtnParClose", {200, 80}, engine::Tr("閉じる"), ui::ButtonKind::Secondary, [](StageEditor& e) { e.ClosePar(); });
     editor->parPanel = par->gameObject();
     par->gameObject()->SetActive(false);
+
+    BuildPalette(scene, *editor, root, ref);
 }
 
 }  // namespace cheesepot

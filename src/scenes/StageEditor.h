@@ -96,6 +96,8 @@ struct StageEditorSettings {
     engine::GameObject* parCancel = nullptr;
     engine::GameObject* parWatch = nullptr;
     engine::GameObject* parClose = nullptr;
+    // The palette of templates, each with its picture and name.
+    engine::GameObject* palettePanel = nullptr;
     // The property panel's fields, by EditorField.
     std::vector<engine::UIText*> fieldTexts = std::vector<engine::UIText*>(static_cast<size_t>(EditorField::Count));
 };
@@ -124,6 +126,11 @@ public:
     void DragSelectedTo(engine::Vec2 world, bool continuing);
     void AddTemplate();
     void ChooseTemplate(int by);
+    // The palette: a template chosen there is placed at once.
+    void OpenPalette();
+    void ClosePalette();
+    void AddFromPalette(int templateIndex);
+    bool PaletteShown() const { return m_paletteShown; }
     void RemoveSelected();
     void DuplicateSelected();
     // The selected piece to the session's clipboard; pasted into this stage or another one.
@@ -248,6 +255,7 @@ private:
     bool m_askingToOverwrite = false;
     bool m_searching = false;
     bool m_parPanelShown = false;
+    bool m_paletteShown = false;
     void UpdatePar();
     void ShowParPanel(bool shown);
     std::vector<std::pair<PieceRef, engine::GameObject*>> m_placed;

@@ -621,3 +621,43 @@ TEST_F(StageEditorToolsTest, WithoutASearchTheEditorSaysItHasNone) {
 }
 }  // namespace
 }  // namespace cheesepot::test
+
+namespace cheesepot::test {
+namespace {
+TEST_F(StageEditorToolsTest, ThePaletteShowsEveryTemplateWithItsPictureAndPlacesTheOneChosen) {
+    WriteAuthoring(TEST_LEVELS);
+    StageEditor* editor = Open(1);
+    ASSERT_NE(editor, nullptr);
+    const auto templates = editor->Templates();
+    ASSERT_FALSE(templates.empty());
+    ASSERT_NE(editor->palettePanel, nullptr);
+    int cells = 0, pictured = 0;
+    engine::Transform* box = editor->palettePanel->transform().Find("Box");
+    ASSERT_NE(box, nullptr);
+    for (engine::Transform* cell : box->Children()) {
+        if (cell->gameObject().Name() != "Cell") continue;
+        ++cells;
+        auto* picture = cell->Find("Picture");
+        if (picture && picture->ChildCount() > 0) ++pictured;
+    }
+    EXPECT_EQ(cells, static_cast<int>(templates.size()));
+    EXPECT_GE(pictured, cells - 1) << "every template but the hand (hidden until it plays) has a picture";
+
+    editor->OpenPalette();
+    EXPECT_TRUE(editor->palettePanel->ActiveSelf());
+    Keys({Key::Escape});
+    EXPECT_FALSE(editor->PaletteShown());
+    editor->OpenPalette();
+    int tomato = -1;
+    for (size_t i = 0; i < templates.size(); ++i)
+        if (templates[i].id == "Tomato") tomato = static_cast<int>(i);
+    ASSERT_GE(tomato, 0);
+    editor->AddFromPalette(tomato);
+    EXPECT_FALSE(editor->PaletteShown());
+    ASSERT_EQ(Document().listIngredientData.size(), 2u);
+    EXPECT_EQ(Document().listIngredientData[1].id, "Tomato");
+    EXPECT_EQ(editor->Selected(), (PieceRef{PieceKind::Ingredient, 1})) << "placed and selected";
+    EXPECT_EQ(TemplateDisplayName("Tomato"), "トマト");
+}
+}  // namespace
+}  // namespace cheesepot::test
