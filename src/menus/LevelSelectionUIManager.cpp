@@ -12,7 +12,9 @@
 #include "menus/StageSelectionUIManager.h"
 #include "screens/ScreenTransitionController.h"
 #include "stagedata/Consts.h"
+#include "services/SceneManagerWithParameters.h"
 #include "stagedata/LevelManager.h"
+#include "stagedata/PlayerStages.h"
 
 namespace cheesepot {
 
@@ -33,8 +35,10 @@ void LevelItemUIController::lockStatus(LockStatus value) {
     SyncLockStatus();
 }
 
-void LevelItemUIController::SetStarsAchieved(int stars) {
-    if (starCounter) starCounter->SetText(engine::Format("{0}/{1}", stars, MAX_STARS_OF_LEVEL));
+void LevelItemUIController::SetStarsAchieved(int stars) { SetStars(stars, MAX_STARS_OF_LEVEL); }
+
+void LevelItemUIController::SetStars(int stars, int most) {
+    if (starCounter) starCounter->SetText(engine::Format("{0}/{1}", stars, most));
 }
 
 engine::Routine ShowLevelScreenshot(LevelItemUIController* item) {
@@ -52,6 +56,8 @@ void LevelItemUIController::SyncLockStatus() {
         return;
     }
     if (levelStatus) levelStatus->SetEnabled(true);
+    // The player's own stages keep their card's picture.
+    if (levelIndex == PlayerStages::LEVEL_INDEX) return;
     if (m_request) return;  // already reading
     m_request = ScreenshotRequest::HighestStage(levelIndex, LevelManager::GetNumOfStagesOfLevel(levelIndex));
     StartCoroutine(ShowLevelScreenshot(this));
@@ -64,14 +70,38 @@ void LevelSelectionUIManager::Start() {
         if (!button || !button->GetComponent<engine::Button>()) continue;
         auto* item = button->GetComponent<LevelItemUIController>();
         if (!item) continue;
+        if (item->levelIndex == PlayerStages::LEVEL_INDEX) {
+            item->lockStatus(LevelItemUIController::LockStatus::Unlocked);
+            item->SetStars(PlayerStages::StarsCollected(),
+                           LevelManager::MAX_STARS * static_cast<int>(PlayerStages::Globals().size()));
+            continue;
+        }
         item->lockStatus(LevelManager::IsLevelUnlocked(item->levelIndex) ? LevelItemUIController::LockStatus::Unlocked
                                                                          : LevelItemUIController::LockStatus::Locked);
         item->SetStarsAchieved(LevelManager::StarAchievedOnLevel(item->levelIndex));
     }
+    const std::string open(Consts::KEY_OPEN_SCREEN);
+    if (SceneManagerWithParameters::GetParam(open) == Consts::OPEN_PLAYER_STAGES) {
+        SceneManagerWithParameters::SetParam(open, "");
+        // After the transitions' own set-ups, which put the screens in their places.
+        StartCoroutine([](LevelSelectionUIManager* self) -> engine::Routine {
+            co_await engine::WaitForEndOfFrame();
+            self->ShowPlayerStagesAtOnce();
+        }(this));
+    }
+}
+
+void LevelSelectionUIManager::ShowPlayerStagesAtOnce() {
+    for (engine::GameObject* carrier : {toLevelScreenTransitionController, toStageScreenTransitionController})
+        if (auto* transition = carrier ? carrier->GetComponent<ScreenTransitionController>() : nullptr)
+            transition->ShowEnteredAtOnce();
+    engine::Settings::SetInt(Consts::KEY_SELECTED_LEVEL, PlayerStages::LEVEL_INDEX);
+    if (stageSelectionScreenController)
+        if (auto* stages = stageSelectionScreenController->GetComponent<StageSelectionUIManager>()) stages->Load();
 }
 
 void LevelSelectionUIManager::SelectLevel(int levelIndex) {
-    if (!LevelManager::IsLevelUnlocked(levelIndex)) {
+    if (levelIndex != PlayerStages::LEVEL_INDEX && !LevelManager::IsLevelUnlocked(levelIndex)) {
         ShowLockedLevelPopup();
         return;
     }

@@ -35,6 +35,8 @@ public:
     void lockStatus(LockStatus value);
     // "{stars}/30".
     void SetStarsAchieved(int stars);
+    // "{stars}/{most}".
+    void SetStars(int stars, int most);
     // Locked: the picture is hidden. Unlocked: it is shown and, once read, replaced by the
     // screenshot of the level's highest-numbered stage that has one.
     void SyncLockStatus();
@@ -62,14 +64,20 @@ struct LevelSelectionUIManagerSettings {
     engine::GameObject* toStageScreenTransitionController = nullptr;
     // Carries the StageSelectionUIManager.
     engine::GameObject* stageSelectionScreenController = nullptr;
+    // Carries the transition from the title to the level screen, if the title is beside it.
+    engine::GameObject* toLevelScreenTransitionController = nullptr;
 };
 
 class LevelSelectionUIManager
     : public engine::BehaviourOf<LevelSelectionUIManager, LevelSelectionUIManagerSettings> {
 public:
     // A locked level shows the locked-level popup. An unlocked one starts the transition to the
-    // stage screen, stores its index under "selected_level" and fills the stage screen.
+    // stage screen, stores its index under "selected_level" and fills the stage screen. The
+    // player's own stages are always open.
     void SelectLevel(int levelIndex);
+    // The list of the player's own stages on display at once, without a transition (the way back
+    // from the stage editor).
+    void ShowPlayerStagesAtOnce();
     void ShowLockedLevelPopup();
     void HideLockedLevelPopup();
     void HideUnlockedLevelPopup();

@@ -4,6 +4,9 @@
 #include <chrono>
 #include <vector>
 
+#include "engine/core/Log.h"
+#include "stagedata/LevelManager.h"
+#include "stagedata/PlayerStages.h"
 #include "stagedata/Utils.h"
 
 namespace cheesepot {
@@ -14,6 +17,16 @@ std::shared_ptr<const engine::Image> ReadSquare(int levelIndex, int fromStage, i
         engine::Image square;
         if (Utils::GetClearedStageScreenshot(levelIndex, stage, square))
             return std::make_shared<const engine::Image>(ScreenshotRequest::Reduced(square, ScreenshotRequest::MAX_SIDE));
+    }
+    // A player's stage not cleared yet shows the picture of its layout, if the editor made one.
+    if (levelIndex == PlayerStages::LEVEL_INDEX && fromStage == downToStage) {
+        const auto file =
+            PlayerStages::ThumbnailPath(LevelManager::ConvertLevelAndStageIndexToGlobalStageIndex(levelIndex, fromStage));
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
+        auto picture = engine::Image::ReadPng(file);
+        if (picture) return std::make_shared<const engine::Image>(ScreenshotRequest::Reduced(*picture, ScreenshotRequest::MAX_SIDE));
+        engine::Log::Warning("The picture " + file.string() + " is unreadable: " + picture.ErrorText());
     }
     return nullptr;
 }

@@ -88,7 +88,7 @@ void ApplyFillWidthLayout(engine::GridLayoutGroup& grid, const FillWidthGridSett
 void StageSelectionGridLayoutGroup::ApplyLayout() {
     engine::RectTransform* rect = OwnRect(*this);
     if (!rect) return;
-    const float m = static_cast<float>(UsedColumns(constraintCount, LaidOutChildCount()));
+    const float m = static_cast<float>(keepColumns ? std::max(constraintCount, 1) : UsedColumns(constraintCount, LaidOutChildCount()));
     const float width = (rect->Width() - spacing.x * (m - 1)) / m;
     cellSize = {width, width + EXTRA_HEIGHT};
     GridLayoutGroup::ApplyLayout();

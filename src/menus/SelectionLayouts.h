@@ -91,8 +91,12 @@ class LevelSelectionGridLayoutGroup : public FillWidthGridLayoutGroup<LevelSelec
 class OwnAdsGridLayoutGroup : public FillWidthGridLayoutGroup<OwnAdsGridLayoutGroup> {};
 
 // The stage cells: cell width = (W − spacing.x (m − 1)) / m (the padding is not subtracted), cell
-// height = cell width + 100.
-class StageSelectionGridLayoutGroup : public GridLayoutOf<StageSelectionGridLayoutGroup, engine::NoSettings> {
+// height = cell width + 100. With keepColumns, m is the column count also while fewer cells fill
+// a row (a short list of the player's own stages keeps the cells' size).
+struct StageGridSettings {
+    bool keepColumns = false;
+};
+class StageSelectionGridLayoutGroup : public GridLayoutOf<StageSelectionGridLayoutGroup, StageGridSettings> {
 public:
     static constexpr float EXTRA_HEIGHT = 100;
     void ApplyLayout() override;

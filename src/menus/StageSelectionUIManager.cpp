@@ -20,6 +20,7 @@
 #include "services/UIHelper.h"
 #include "stagedata/Consts.h"
 #include "stagedata/LevelManager.h"
+#include "stagedata/PlayerStages.h"
 #include "stagedata/Utils.h"
 
 namespace cheesepot {
@@ -93,6 +94,15 @@ void StageItemUIController::SyncStarsAchieved() {
 }
 
 void StageItemUIController::SetStageNumberText() {
+    if (levelIndex == PlayerStages::LEVEL_INDEX) {
+        if (txtStageNumber) txtStageNumber->SetText(engine::Format(PLAYER_STAGE_FORMAT, m_StageIndex));
+        engine::Transform* tag = Descendant(transform(), PROOF);
+        auto proof = PlayerStages::ProofOf(PlayerStages::GlobalOf(m_StageIndex));
+        if (tag) tag->gameObject().SetActive(proof && proof->stars >= LevelManager::MAX_STARS);
+        if (auto* text = tag && proof ? PartNamed<engine::UIText>(*tag, "Text") : nullptr)
+            text->SetText(engine::Format(PROOF_FORMAT, proof->score));
+        return;
+    }
     if (txtStageNumber)
         txtStageNumber->SetText(
             engine::Format("STAGE {0}", LevelManager::ConvertLevelAndStageIndexToGlobalStageIndex(levelIndex, m_StageIndex)));
@@ -119,10 +129,17 @@ engine::Routine ShowStageScreenshot(StageItemUIController* cell) {
             cell->screenshotImage->SetEnabled(true);
             cell->screenshotImage->sprite = engine::Sprite::FromImage(square);
         }
-        if (cell->stageImage) cell->stageImage->sprite = nullptr;
+        if (cell->stageImage) {
+            cell->stageImage->sprite = nullptr;
+            // A picture that does not fill the square (a layout's) leaves no blank behind it.
+            cell->stageImage->SetEnabled(square->Width() == square->Height());
+        }
     } else {
         if (cell->screenshotImage) cell->screenshotImage->SetEnabled(false);
-        if (cell->stageImage) cell->stageImage->sprite = SelectStageSprites::Get(SelectStageSprites::UNLOCK);
+        if (cell->stageImage) {
+            cell->stageImage->SetEnabled(true);
+            cell->stageImage->sprite = SelectStageSprites::Get(SelectStageSprites::UNLOCK);
+        }
     }
 }
 
@@ -133,9 +150,33 @@ void StageItemUIController::SetStageScreenshotIfHave() {
 
 // ----- StageSelectionUIManager -----
 
+std::vector<int> StageSelectionUIManager::StageNumbers() const {
+    std::vector<int> numbers;
+    if (m_SelectedLevel == PlayerStages::LEVEL_INDEX) {
+        for (int global : PlayerStages::Globals()) numbers.push_back(PlayerStages::NumberOf(global));
+        return numbers;
+    }
+    for (int i = 1; i <= LevelManager::GetNumOfStagesOfLevel(m_SelectedLevel); ++i) numbers.push_back(i);
+    return numbers;
+}
+
+void StageSelectionUIManager::ShowPlayerStagesBar(bool shown) {
+    if (playerStagesBar) playerStagesBar->SetActive(shown);
+    auto* scroll = stageSelectionScrollview ? stageSelectionScrollview->GetComponent<engine::RectTransform>() : nullptr;
+    if (!scroll) return;
+    if (!m_scrollSize) m_scrollSize = scroll->SizeDelta(), m_scrollAt = scroll->AnchoredPosition();
+    // The list ends above the bar.
+    const float cut = shown ? playerStagesBarHeight : 0;
+    scroll->SetSizeDelta({m_scrollSize->x, m_scrollSize->y - cut});
+    scroll->SetAnchoredPosition({m_scrollAt->x, m_scrollAt->y + cut / 2});
+}
+
 void StageSelectionUIManager::Load() {
     m_SelectedLevel = engine::Settings::GetInt(Consts::KEY_SELECTED_LEVEL, Consts::DEFAULT_SELECTED_LEVEL);
+    const bool player = m_SelectedLevel == PlayerStages::LEVEL_INDEX;
+    ShowPlayerStagesBar(player);
     FillCells();
+    if (noPlayerStagesText) noPlayerStagesText->SetActive(player && StageNumbers().empty());
     if (background) background->color = LevelManager::LevelBackgroundColor(m_SelectedLevel);
     if (frame) frame->sprite = SelectStageSprites::Get(engine::Format(SelectStageSprites::FRAME_FORMAT, m_SelectedLevel + 1));
     auto* scroll = stageSelectionScrollview ? stageSelectionScrollview->GetComponent<engine::ScrollRect>() : nullptr;
@@ -156,8 +197,7 @@ void StageSelectionUIManager::FillCells() {
     }
     if (!stageItemUITemplate) return;
     engine::Scene* scene = gameObject()->scene();
-    const int count = LevelManager::GetNumOfStagesOfLevel(m_SelectedLevel);
-    for (int i = 1; i <= count; ++i) {
+    for (int i : StageNumbers()) {
         engine::GameObject* cell = scene->Instantiate(*stageItemUITemplate, &content->transform());
         auto* d = cell->GetComponent<StageItemUIController>();
         if (!d) continue;
@@ -180,6 +220,8 @@ void StageSelectionUIManager::FillCells() {
 }
 
 void StageSelectionUIManager::SelectStage(int stageIndex) {
+    if (m_SelectedLevel == PlayerStages::LEVEL_INDEX && choosePlayerStage)
+        return choosePlayerStage(PlayerStages::GlobalOf(stageIndex));
     if (!LevelManager::IsStageUnlocked(m_SelectedLevel, stageIndex)) {
         if (lockStagePopup) lockStagePopup->SetActive(true);
         return;

@@ -3,6 +3,8 @@
 // with its global stage number, its stars and a lock, an open lock or the screenshot of the
 // cleared stage; the background takes the level's colour and the frame the level's picture.
 // Choosing an unlocked stage loads the gameplay scene for it; a locked one shows a popup.
+#include <functional>
+#include <optional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -37,6 +39,10 @@ struct StageItemUIControllerSettings {
     static constexpr const char* STARS = "Stars";  // its children are the star slots, in order
     static constexpr const char* STAGE_NUMBER = "StageNumber";
     static constexpr const char* HINT_BULB = "HintBulb";  // shown once the stage was cleared with a hint
+    // One of the player's own stages that the solver proved: "証明済み" and the par.
+    static constexpr const char* PROOF = "Proof";
+    static constexpr const char* PROOF_FORMAT = "証明済み パー{0}";
+    static constexpr const char* PLAYER_STAGE_FORMAT = "マイ {0}";
 
     int levelIndex = 0;
     int m_StageIndex = 1;
@@ -61,7 +67,7 @@ public:
 
     // Fills the first mStarAchieved star slots; the others keep their look.
     void SyncStarsAchieved();
-    // "STAGE {global stage index}".
+    // "STAGE {global stage index}"; "マイ {n}" for the player's stage n, with its proof.
     void SetStageNumberText();
     // Locked: the lock and no screenshot. Unlocked: the picture routine.
     void SyncLockStatus();
@@ -90,6 +96,13 @@ struct StageSelectionUIManagerSettings {
     engine::GameObject* stageSelectionScrollview = nullptr;
     engine::UIImage* background = nullptr;  // coloured per level
     engine::UIImage* frame = nullptr;       // picture per level
+    // Shown with the player's own stages only: their buttons below the list (which then ends
+    // above them), and a text while there are none.
+    engine::GameObject* playerStagesBar = nullptr;
+    engine::GameObject* noPlayerStagesText = nullptr;
+    float playerStagesBarHeight = 0;
+    // Choosing one of the player's stages (its global number) opens what is done with it.
+    std::function<void(int globalStage)> choosePlayerStage;
 };
 
 class StageSelectionUIManager
@@ -103,9 +116,13 @@ public:
     void BackBtnPressed() {}
 
     int m_SelectedLevel = 0;
+    // The stage numbers the cells show: 1 to the level's count, or the player's own stages.
+    std::vector<int> StageNumbers() const;
 
 private:
     void FillCells();
+    void ShowPlayerStagesBar(bool shown);
+    std::optional<engine::Vec2> m_scrollSize, m_scrollAt;
 };
 
 }  // namespace cheesepot

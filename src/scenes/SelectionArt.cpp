@@ -9,6 +9,7 @@
 #include "scenes/PaintedArt.h"
 #include "scenes/templates/Art.h"
 #include "stagedata/LevelManager.h"
+#include "stagedata/PlayerStages.h"
 
 namespace cheesepot::selection_art {
 namespace {
@@ -85,7 +86,10 @@ void PaintSparkle(Painter& p, Vec2 at, float r, Color color) {
 
 Color LevelInk(int levelIndex) { return art::Darker(LevelManager::LevelBackgroundColor(levelIndex), 0.62f); }
 
-std::string LevelName(int levelIndex) { return engine::Format(engine::Tr("レベル {0}"), levelIndex + 1); }
+std::string LevelName(int levelIndex) {
+    if (levelIndex == PlayerStages::LEVEL_INDEX) return engine::Tr("マイステージ");
+    return engine::Format(engine::Tr("レベル {0}"), levelIndex + 1);
+}
 
 engine::Image Lock(int side) {
     engine::Image picture(side, side);

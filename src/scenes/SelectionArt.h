@@ -44,6 +44,6 @@ engine::Image StageFrame(int levelIndex, int width);
 engine::Image LevelPicture(int levelIndex, int side);
 
 // The screens' texts.
-std::string LevelName(int levelIndex);  // "レベル 1" for level 0
+std::string LevelName(int levelIndex);  // "レベル 1" for level 0, "マイステージ" for the player's own stages
 
 }  // namespace cheesepot::selection_art

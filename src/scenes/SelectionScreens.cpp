@@ -19,12 +19,16 @@
 #include "menus/ScreenBackKey.h"
 #include "menus/SelectionLayouts.h"
 #include "menus/StageSelectionUIManager.h"
+#include "scenes/PlayerStageMenu.h"
 #include "scenes/SelectionArt.h"
 #include "scenes/UiKit.h"
 #include "scenes/templates/Art.h"
 #include "screens/ScreenTransitionController.h"
 #include "services/UIHelper.h"
+#include "scenes/templates/IngredientTemplates.h"
+#include "scenes/templates/StageObstacleTemplates.h"
 #include "stagedata/LevelManager.h"
+#include "stagedata/PlayerStages.h"
 
 namespace cheesepot {
 
@@ -97,6 +101,28 @@ engine::SpritePtr BackArrowSprite() {
 
 engine::SpritePtr ChevronSprite() {
     return Sprite::Polygon({{-0.45f, 0.9f}, {0.6f, 0}, {-0.45f, -0.9f}, {-0.8f, -0.55f}, {-0.15f, 0}, {-0.8f, 0.55f}});
+}
+
+engine::SpritePtr PencilSprite() {
+    return Sprite::Polygon({{-0.85f, -0.85f}, {-0.75f, -0.45f}, {0.45f, 0.75f}, {0.75f, 0.45f}, {-0.45f, -0.75f}});
+}
+
+// A scroll view over the whole of rect: its viewport masks, and drags that start between the
+// items scroll too; the content (returned) hangs from the top and is as wide as the view.
+RectTransform* ScrollContent(engine::Scene& scene, RectTransform& rect) {
+    auto* scrollRect = rect.gameObject()->AddComponent<engine::ScrollRect>();
+    RectTransform* viewport = ui::Stretched(scene, "Viewport", &rect.transform());
+    viewport->gameObject()->AddComponent<engine::RectMask2D>();
+    ui::AddImage(*viewport, nullptr, CLEAR);
+    engine::GameObject* content = engine::UI::CreateElement(scene, "Content", &viewport->transform());
+    auto* contentRect = content->GetComponent<RectTransform>();
+    contentRect->SetAnchors({0, 1}, {1, 1});
+    contentRect->SetPivot({0.5f, 1});
+    contentRect->SetSizeDelta({0, 0});
+    contentRect->SetAnchoredPosition({0, 0});
+    scrollRect->SetContent(contentRect);
+    scrollRect->SetViewport(viewport);
+    return contentRect;
 }
 
 engine::Button* BackButton(engine::Scene& scene, Transform* screen, Color ink) {
@@ -202,17 +228,31 @@ LevelSelectionUIManager* BuildLevelScreen(engine::Scene& scene, RectTransform& s
     HeaderPlate(scene, s, engine::Tr("レベルをえらぶ"));
     out.levelBackButton = BackButton(scene, s, art::CHEESE_STROKE);
 
-    RectTransform* grid = ScreenBox(scene, "LevelGrid", s, 0, LEVEL_GRID_TOP, sa::SCREEN_WIDTH, LEVEL_GRID_BOTTOM);
+    // The game's levels and the player's own stages, in a list that scrolls above the banner.
+    RectTransform* scroll = ScreenBox(scene, SelectionScreenNames::LEVEL_SCROLL_VIEW, s, 0, LEVEL_GRID_TOP, sa::SCREEN_WIDTH,
+                                      LEVEL_GRID_BOTTOM);
+    RectTransform* grid = ScrollContent(scene, *scroll);
     auto* layout = grid->gameObject()->AddComponent<LevelSelectionGridLayoutGroup>();
     layout->constraintCount = 1;
-    layout->padding = {LEVEL_GRID_PADDING, LEVEL_GRID_PADDING, 0, 0};
+    layout->padding = {LEVEL_GRID_PADDING, LEVEL_GRID_PADDING, 0, LEVEL_GRID_SPACING};
     layout->spacing = {0, LEVEL_GRID_SPACING};
     layout->widthHeightRatio = LEVEL_CARD_RATIO;
     layout->widthHeightDiff = LEVEL_CARD_DIFF;
+    grid->gameObject()->AddComponent<ScrollExpander>();
 
     auto* manager = screen.gameObject()->AddComponent<LevelSelectionUIManager>();
     for (int level = 0; level < LevelManager::NumberOfLevels(); ++level)
         manager->btnLevels.push_back(LevelButton(scene, &grid->transform(), level));
+    manager->btnLevels.push_back(LevelButton(scene, &grid->transform(), PlayerStages::LEVEL_INDEX));
+
+    // A stage of the player's own, made in the editor.
+    out.createStageButton = ui::IconButton(scene, SelectionScreenNames::CREATE_STAGE_BUTTON, s, TOP_LEFT,
+                                           {sa::SCREEN_WIDTH - sa::BACK_CENTRE.x, -sa::BACK_CENTRE.y}, sa::BACK_DIAMETER,
+                                           WHITE, art::CHEESE_STROKE);
+    ui::AddIcon(scene, &out.createStageButton->transform(), "Pencil", PencilSprite(), {70, 70}, {0, 0}, art::CHEESE_STROKE);
+    RectTransform* caption = ui::Element(scene, "CreateCaption", s, TOP_LEFT,
+                                         {sa::SCREEN_WIDTH - sa::BACK_CENTRE.x, -(sa::BACK_CENTRE.y + 83)}, {200, 40});
+    ui::Label(scene, &caption->transform(), "Text", "つくる", 30, art::CHEESE_STROKE);
 
     engine::Button* close = LockedPopup(scene, s, SelectionScreenNames::LOCKED_LEVEL_POPUP,
                                         engine::Tr("前のレベルで★を20こ集めると\n遊べるようになるよ！"));
@@ -253,7 +293,9 @@ std::shared_ptr<engine::GameObject> StageCellTemplate() {
     Decor(*stage, SelectStageSprites::Get(SelectStageSprites::UNLOCK), WHITE)->preserveAspect = true;
     RectTransform* shot =
         part(*picture->gameObject(), Names::SCREENSHOT_IMAGE, CENTER, {}, {CELL_PICTURE - 12, CELL_PICTURE - 12});
-    Decor(*shot, nullptr, WHITE)->SetEnabled(false);
+    engine::UIImage* shotImage = Decor(*shot, nullptr, WHITE);
+    shotImage->preserveAspect = true;  // a layout's picture is wider than high
+    shotImage->SetEnabled(false);
 
     RectTransform* stars = part(*cell, Names::STARS, BOTTOM, {0, 48}, {CELL_WIDTH - 40, 76});
     for (int i = 0; i < 3; ++i) {
@@ -270,8 +312,106 @@ std::shared_ptr<engine::GameObject> StageCellTemplate() {
     RectTransform* base = part(*bulb->gameObject(), "Base", CENTER, {0, -16}, {13, 9});
     Decor(*base, Sprite::Polygon(shapes[1]), art::INK);
     bulb->gameObject()->SetActive(false);
+    // A proved stage of the player's: a tag across the picture's foot.
+    RectTransform* proof = part(*picture->gameObject(), Names::PROOF, BOTTOM, {0, 26}, {CELL_PICTURE - 8, 46});
+    Decor(*proof, Sprite::RoundedBox({CELL_PICTURE - 8, 46}, 23), art::INK.WithAlpha(0.75f));
+    RectTransform* proofText = part(*proof->gameObject(), "Text", CENTER, {}, {CELL_PICTURE - 16, 46});
+    auto* tagText = proofText->gameObject()->AddComponent<engine::UIText>();
+    tagText->fontSize = 28;
+    tagText->color = WHITE;
+    tagText->wrap = false;
+    proof->gameObject()->SetActive(false);
     cell->AddComponent<StageItemUIController>();
     return cell;
+}
+
+// The obstacle and ingredient templates' names, which a shared stage may name.
+std::vector<std::string> KnownTemplateIds() {
+    std::vector<std::string> ids;
+    for (const auto& made : {MakeObstacleCatalogue(), MakeIngredientCatalogue()})
+        for (const auto& t : made)
+            if (t) ids.push_back(t->Name());
+    return ids;
+}
+
+constexpr float PLAYER_BAR_HEIGHT = 170;
+
+engine::UIText* ButtonLabel(engine::Button* button) {
+    engine::Transform* label = button->transform().Find("Text");
+    return label ? label->gameObject().GetComponent<engine::UIText>() : nullptr;
+}
+
+// The bar under the list of the player's stages, its empty text, and the popups of one stage and
+// of a shared file, with the menu that runs them.
+void BuildPlayerStageParts(engine::Scene& scene, Transform& s, StageSelectionUIManager& manager, SelectionScreens& out) {
+    auto* menu = scene.CreateGameObject("PlayerStageMenu")->AddComponent<PlayerStageMenu>();
+    out.playerStageMenu = menu;
+    menu->stages = &manager;
+    menu->knownIds = KnownTemplateIds;
+    manager.choosePlayerStage = [ref = engine::ComponentRef<PlayerStageMenu>(menu)](int global) {
+        if (auto* m = ref.Get()) m->Choose(global);
+    };
+
+    RectTransform* bar = ScreenBox(scene, SelectionScreenNames::PLAYER_STAGES_BAR, &s, sa::PANEL_LEFT,
+                                   sa::PANEL_BOTTOM - PLAYER_BAR_HEIGHT, sa::PANEL_RIGHT, sa::PANEL_BOTTOM);
+    RectTransform* line = ui::Element(scene, "Line", &bar->transform(), TOP, {0, 0}, {bar->SizeDelta().x - 80, 4});
+    Decor(*line, nullptr, CELL_STROKE);
+    engine::Button* create = ui::TextButton(scene, "BtnCreate", &bar->transform(), CENTER, {-230, -4}, {420, 120},
+                                            "＋ つくる", ui::ButtonKind::Primary);
+    ui::OnClickWith(create, menu, [](PlayerStageMenu& m) { m.Create(); });
+    engine::Button* importButton = ui::TextButton(scene, "BtnImport", &bar->transform(), CENTER, {230, -4}, {420, 120},
+                                            "よみこむ", ui::ButtonKind::Secondary);
+    ui::OnClickWith(importButton, menu, [](PlayerStageMenu& m) { m.OpenImport(); });
+    manager.playerStagesBar = bar->gameObject();
+    manager.playerStagesBarHeight = PLAYER_BAR_HEIGHT;
+    bar->gameObject()->SetActive(false);
+
+    RectTransform* empty = ScreenBox(scene, SelectionScreenNames::NO_PLAYER_STAGES, &s, sa::PANEL_LEFT + 40, 600,
+                                     sa::PANEL_RIGHT - 40, 900);
+    ui::Label(scene, &empty->transform(), "Text", "まだステージがありません。\n「つくる」でつくるか、\n共有されたファイルを「よみこむ」！",
+              48, art::INK);
+    manager.noPlayerStagesText = empty->gameObject();
+    empty->gameObject()->SetActive(false);
+
+    // One stage: play, edit, share, remove.
+    ui::Popup stage = ui::MakePopup(scene, SelectionScreenNames::PLAYER_STAGE_POPUP, &s, {900, 1180}, "");
+    menu->stagePopup = stage.root;
+    menu->stageTitle = stage.title;
+    menu->stageBody = ui::PopupBody(scene, stage, "", 230, 330, 40);
+    struct Action {
+        const char* name;
+        const char* text;
+        float y;
+        ui::ButtonKind kind;
+        void (PlayerStageMenu::*act)();
+    };
+    const Action actions[] = {{"BtnPlay", "あそぶ", 700, ui::ButtonKind::Primary, &PlayerStageMenu::PlayChosen},
+                              {"BtnEdit", "なおす", 560, ui::ButtonKind::Secondary, &PlayerStageMenu::EditChosen},
+                              {"BtnExport", "かきだす", 420, ui::ButtonKind::Secondary, &PlayerStageMenu::ExportChosen},
+                              {"BtnRemove", "けす", 280, ui::ButtonKind::Secondary, &PlayerStageMenu::RemoveChosen},
+                              {"BtnClose", "とじる", 110, ui::ButtonKind::Primary, &PlayerStageMenu::CloseStagePopup}};
+    for (const Action& a : actions) {
+        engine::Button* button = ui::PopupButton(scene, stage, a.name, a.text, a.y, a.kind, {560, 116});
+        ui::OnClickWith(button, menu, a.act);
+        if (a.act == &PlayerStageMenu::RemoveChosen) menu->removeLabel = ButtonLabel(button);
+    }
+
+    // A shared file: the folder, its newest files, what became of the one chosen.
+    ui::Popup import = ui::MakePopup(scene, SelectionScreenNames::IMPORT_POPUP, &s, {960, 1320}, "よみこむ");
+    menu->importPopup = import.root;
+    menu->importBody = ui::PopupBody(scene, import, "", 230, 390, 34);
+    for (size_t i = 0; i < PlayerStageMenu::FILES_SHOWN; ++i) {
+        engine::Button* file = ui::PopupButton(scene, import, engine::Format("BtnFile{0}", i + 1), "", 820 - 130 * static_cast<float>(i),
+                                               ui::ButtonKind::Secondary, {820, 110});
+        ui::OnClickWith(file, menu, [i](PlayerStageMenu& m) { m.ImportFile(i); });
+        menu->fileButtons.push_back(file);
+        menu->fileLabels.push_back(ButtonLabel(file));
+    }
+    RectTransform* message = ui::Element(scene, "Message", &import.panel->transform(), BOTTOM, {0, 250}, {860, 150});
+    menu->importMessage = ui::Label(scene, &message->transform(), "Text", "", 38, ui::TEXT);
+    engine::Button* close = ui::PopupButton(scene, import, "BtnClose", "とじる", 100, ui::ButtonKind::Primary);
+    ui::OnClickWith(close, menu, [](PlayerStageMenu& m) { m.CloseImport(); });
+    menu->importCloseLabel = ButtonLabel(close);
 }
 
 StageSelectionUIManager* BuildStageScreen(engine::Scene& scene, RectTransform& screen, SelectionScreens& out) {
@@ -286,27 +426,20 @@ StageSelectionUIManager* BuildStageScreen(engine::Scene& scene, RectTransform& s
 
     RectTransform* scroll = ScreenBox(scene, SelectionScreenNames::SCROLL_VIEW, s, sa::PANEL_LEFT + SCROLL_INSET,
                                       sa::PANEL_TOP + 8, sa::PANEL_RIGHT - SCROLL_INSET, sa::PANEL_BOTTOM - 16);
-    auto* scrollRect = scroll->gameObject()->AddComponent<engine::ScrollRect>();
-    RectTransform* viewport = ui::Stretched(scene, "Viewport", &scroll->transform());
-    viewport->gameObject()->AddComponent<engine::RectMask2D>();
-    ui::AddImage(*viewport, nullptr, CLEAR);  // drags that start between the cells scroll too
-    engine::GameObject* content = engine::UI::CreateElement(scene, "Content", &viewport->transform());
-    auto* contentRect = content->GetComponent<RectTransform>();
-    contentRect->SetAnchors({0, 1}, {1, 1});
-    contentRect->SetPivot({0.5f, 1});
-    contentRect->SetSizeDelta({0, 0});
-    contentRect->SetAnchoredPosition({0, 0});
+    RectTransform* contentRect = ScrollContent(scene, *scroll);
+    engine::GameObject* content = contentRect->gameObject();
     auto* grid = content->AddComponent<StageSelectionGridLayoutGroup>();
     grid->constraintCount = STAGE_COLUMNS;
+    grid->keepColumns = true;
     grid->spacing = {CELL_SPACING, CELL_SPACING};
     grid->padding = {0, 0, 30, 30};
     content->AddComponent<ScrollExpander>();
-    scrollRect->SetContent(contentRect);
-    scrollRect->SetViewport(viewport);
 
     RectTransform* frame = ui::Stretched(scene, "Frame", s);
     manager->frame = Decor(*frame, SelectStageSprites::Get(engine::Format(SelectStageSprites::FRAME_FORMAT, 1)), WHITE);
     out.stageBackButton = BackButton(scene, s, art::INK);
+
+    BuildPlayerStageParts(scene, *s, *manager, out);
 
     engine::Button* close = LockedPopup(scene, s, SelectionScreenNames::LOCKED_STAGE_POPUP,
                                         engine::Tr("前のステージをクリアすると\n遊べるようになるよ！"));
@@ -358,6 +491,8 @@ SelectionScreens BuildSelectionScreens(engine::Scene& scene, engine::Transform* 
                                    out.stageScreen);
     out.levelSelection->toStageScreenTransitionController = out.toStageScreen->gameObject();
     out.levelSelection->stageSelectionScreenController = out.stageScreen->gameObject();
+    out.playerStageMenu->levels = out.levelSelection;
+    ui::OnClickWith(out.createStageButton, out.playerStageMenu, [](PlayerStageMenu& m) { m.Create(); });
     ui::OnClickWith(out.stageBackButton, out.toStageScreen, [](ScreenTransitionController& t) { t.MakingGoBackScreenTransition(); });
     ui::OnClickWith(out.stageBackButton, out.stageSelection, [](StageSelectionUIManager& m) { m.BackBtnPressed(); });
     ui::OnClickWith(out.levelBackButton, out.levelSelection, [](LevelSelectionUIManager& m) { m.BackBtnPressed(); });
@@ -366,6 +501,7 @@ SelectionScreens BuildSelectionScreens(engine::Scene& scene, engine::Transform* 
         out.toLevelScreen =
             Transition(scene, "ToLevelScreenTransition", canvas, out.transitionCanvas, titleScreen, out.levelScreen);
         out.toLevelScreen->inScreenObjectsContainer = titleObjects;
+        out.levelSelection->toLevelScreenTransitionController = out.toLevelScreen->gameObject();
         ui::OnClickWith(levelsButton, out.toLevelScreen, [](ScreenTransitionController& t) { t.MakingEnterScreenTransition(); });
         ui::OnClickWith(out.levelBackButton, out.toLevelScreen, [](ScreenTransitionController& t) { t.MakingGoBackScreenTransition(); });
     }

@@ -16,6 +16,7 @@ class Transform;
 namespace cheesepot {
 
 class LevelSelectionUIManager;
+class PlayerStageMenu;
 class ScreenTransitionController;
 class StageSelectionUIManager;
 
@@ -25,9 +26,18 @@ struct SelectionScreenNames {
     static constexpr const char* LOCKED_LEVEL_POPUP = "LockedLevelPopup";
     static constexpr const char* LOCKED_STAGE_POPUP = "LockedStagePopup";
     static constexpr const char* SCROLL_VIEW = "StageScrollView";
+    static constexpr const char* LEVEL_SCROLL_VIEW = "LevelScrollView";
+    // The player's own stages: the level screen's button that opens the editor on a new stage,
+    // the buttons under their list, its text while it is empty, and the popups of one stage and
+    // of a shared file.
+    static constexpr const char* CREATE_STAGE_BUTTON = "BtnCreateStage";
+    static constexpr const char* PLAYER_STAGES_BAR = "PlayerStagesBar";
+    static constexpr const char* NO_PLAYER_STAGES = "NoPlayerStages";
+    static constexpr const char* PLAYER_STAGE_POPUP = "PlayerStagePopup";
+    static constexpr const char* IMPORT_POPUP = "ImportPopup";
     static constexpr const char* TRANSITION_CANVAS = "TransitionCanvas";
     static constexpr int TRANSITION_CANVAS_ORDER = 100;  // over every other canvas
-    // "Level1" … "Level5" under the level grid.
+    // "Level1" … "Level5" under the level grid, then "Level6" for the player's own stages.
     static constexpr const char* LEVEL_BUTTON_PREFIX = "Level";
 };
 
@@ -43,6 +53,8 @@ struct SelectionScreens {
     engine::Button* lockedLevelCloseButton = nullptr;  // of the screens' locked popups
     engine::Button* lockedStageCloseButton = nullptr;
     engine::Canvas* transitionCanvas = nullptr;
+    engine::Button* createStageButton = nullptr;
+    PlayerStageMenu* playerStageMenu = nullptr;
 };
 
 // Builds both screens as children of canvasRoot (a screen-space canvas object) and wires them.

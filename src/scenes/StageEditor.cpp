@@ -360,8 +360,11 @@ void StageEditor::Refresh() {
             for (size_t at = line.find('\n'); at != std::string::npos; at = line.find('\n', at + 3)) line.replace(at, 1, " / ");
             return (m_typing == which ? "▶「" : "「") + line + (m_typing == which ? "|」" : "」");
         };
-        status->text = Format(engine::Tr("ステージ {0}{1}  グリッド {2}\n{3}\nスコア {4}\n開始 {5}\n説明 {6}\n{7}"),
-                              session.globalStage, document.Changed() ? " *" : "", session.snapToGrid ? engine::Tr("オン") : engine::Tr("オフ"),
+        const std::string stage = session.target == EditorTarget::PlayerStages
+                                      ? Format(engine::Tr("マイステージ {0}"), PlayerStages::NumberOf(session.globalStage))
+                                      : Format(engine::Tr("ステージ {0}"), session.globalStage);
+        status->text = Format(engine::Tr("{0}{1}  グリッド {2}\n{3}\nスコア {4}\n開始 {5}\n説明 {6}\n{7}"),
+                              stage, document.Changed() ? " *" : "", session.snapToGrid ? engine::Tr("オン") : engine::Tr("オフ"),
                               selected, shown(StageText::Score, ScoreText(record)),
                               shown(StageText::Opening, record.openningText),
                               shown(StageText::Tutorial, TutorialText(record)), session.message);
@@ -948,7 +951,7 @@ void StageEditor::ConfirmOverwrite() {
 namespace {
 engine::Routine WriteThumbnailAtFrameEnd(LevelManager* levels, std::filesystem::path file) {
     co_await engine::WaitForEndOfFrame();
-    if (auto written = levels->WriteThumbnail(file, LevelManager::ssWidth, LevelManager::ssHeight); !written)
+    if (auto written = levels->WriteThumbnail(file, PlayerStages::THUMBNAIL_WIDTH, PlayerStages::THUMBNAIL_HEIGHT); !written)
         engine::Log::Warning("No thumbnail of the player's stage: " + written.ErrorText());
 }
 }  // namespace

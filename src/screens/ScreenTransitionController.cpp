@@ -93,6 +93,21 @@ void ScreenTransitionController::MakingGoBackScreenTransition() {
     BeginTransition();
 }
 
+void ScreenTransitionController::ShowEnteredAtOnce() {
+    if (performingScreenTransition) return;
+    const float w = ScreenWidth();
+    if (inScreenUiContainer) inScreenUiContainer->SetAnchoredPosition({w, inScreenUiContainer->AnchoredPosition().y});
+    if (outScreenUiContainer) outScreenUiContainer->SetAnchoredPosition({0, outScreenUiContainer->AnchoredPosition().y});
+    if (inScreenObjectsContainer) {
+        const engine::Vec3 at = inScreenObjectsContainer->transform().Position();
+        inScreenObjectsContainer->transform().SetPosition({2 * OrthographicSize(), at.y, at.z});
+    }
+    if (outScreenObjectsContainer) {
+        const engine::Vec3 at = outScreenObjectsContainer->transform().Position();
+        outScreenObjectsContainer->transform().SetPosition({0, at.y, at.z});
+    }
+}
+
 void ScreenTransitionController::BeginTransition() {
     performingScreenTransition = true;
     StartCoroutine(EndTimer(this, screenTransitionDuration));

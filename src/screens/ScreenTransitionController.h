@@ -38,6 +38,8 @@ public:
     // Both do nothing while a transition runs.
     void MakingEnterScreenTransition();
     void MakingGoBackScreenTransition();
+    // Puts both screens where an enter transition ends, at once (nothing while one runs).
+    void ShowEnteredAtOnce();
 
     // Whether a screen's UI container is the one on display: active and at rest in the middle.
     static bool IsOnDisplay(const engine::RectTransform* screen);

@@ -11,6 +11,7 @@
 #include "engine/platform/Resources.h"
 #include "engine/platform/Settings.h"
 #include "stagedata/Consts.h"
+#include "stagedata/HtmlColor.h"
 #include "stagedata/LevelFile.h"
 #include "stagedata/LevelManager.h"
 #include "stagedata/Utils.h"
@@ -191,6 +192,75 @@ std::optional<PlayerStages::Proof> PlayerStages::ProofOf(int globalStage) {
     auto stars = engine::ParseInt(words[1]), score = engine::ParseInt(words[2]);
     if (!stars || !score) return std::nullopt;
     return Proof{std::clamp(*stars, 0, LevelManager::MAX_STARS), std::max(0, *score)};
+}
+
+std::filesystem::path PlayerStages::SharedFolder() { return engine::Paths::PersistentDataPath() / SHARED_FOLDER; }
+
+engine::Result<std::filesystem::path> PlayerStages::Export(int globalStage) {
+    auto record = Find(globalStage);
+    if (!record) return engine::Error{Format("no stage {0} among the player's stages", globalStage)};
+    std::error_code ec;
+    std::filesystem::create_directories(SharedFolder(), ec);
+    std::filesystem::path file;
+    for (int n = 1;; ++n) {
+        file = SharedFolder() / Format(n == 1 ? "mystage-{0}{2}" : "mystage-{0}-{1}{2}", NumberOf(globalStage), n,
+                                       SHARED_EXTENSION);
+        if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) break;
+    }
+    // A shared stage carries no number of this player's.
+    record->levelNumber = 0;
+    if (auto written = engine::WriteFileAtomically(file, LevelFile::WriteEntry(*record) + "\n"); !written)
+        return engine::Error{written.ErrorText()};
+    return file;
+}
+
+std::vector<std::filesystem::path> PlayerStages::SharedFiles(size_t most) {
+    std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> found;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(SharedFolder(), ec)) {
+        if (!entry.is_regular_file(ec) || entry.path().extension() != SHARED_EXTENSION) continue;
+        found.emplace_back(entry.last_write_time(ec), entry.path());
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
+    std::vector<std::filesystem::path> files;
+    for (size_t i = 0; i < found.size() && i < most; ++i) files.push_back(found[i].second);
+    return files;
+}
+
+engine::Result<LevelData> PlayerStages::ReadShared(const std::filesystem::path& file,
+                                                   const std::vector<std::string>& knownIds) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (!ec && size > MAX_SHARED_BYTES)
+        return engine::Error{Format("ファイルが大きすぎます（{0}KB まで）", MAX_SHARED_BYTES / 1024)};
+    auto text = engine::ReadTextFile(file, MAX_SHARED_BYTES);
+    if (!text) return engine::Error{"ファイルを読めません"};
+    auto entries = LevelFile::SplitEntries(*text);
+    if (entries.size() != 1) return engine::Error{"ステージの記録が1つではありません"};
+    auto record = LevelFile::ParseEntry(entries[0]);
+    if (!record) return engine::Error{Format("ステージの記録ではありません（{0}）", record.ErrorText())};
+    if (record->listCheeseSourceData.empty() || record->listPotTargetData.empty())
+        return engine::Error{"チーズかなべがありません"};
+    if (auto refusals = LevelManager::PlacementRefusals(*record); !refusals.empty())
+        return engine::Error{Format("上限をこえています（{0}[{1}]: {2}）", refusals.front().list, refusals.front().index,
+                                    refusals.front().reason)};
+    auto known = [&](const std::optional<std::string>& id) {
+        const std::string name(engine::Trim(id.value_or("")));
+        return std::find(knownIds.begin(), knownIds.end(), name) != knownIds.end();
+    };
+    for (const auto& placed : record->listObstacleData)
+        if (!known(placed.id)) return engine::Error{Format("知らない部品です（「{0}」）", placed.id.value_or(""))};
+    for (const auto& placed : record->listIngredientData)
+        if (!known(placed.id)) return engine::Error{Format("知らない具材です（「{0}」）", placed.id.value_or(""))};
+    const std::string score = record->scoreString.value_or("");
+    bool scoreReads = !Blank(score);
+    for (const std::string& piece : engine::Split(score, ','))
+        scoreReads = scoreReads && engine::ParseInt(engine::Trim(piece)).has_value();
+    if (!scoreReads) return engine::Error{Format("スコアの目安「{0}」が読めません", score)};
+    if (!ParseHtmlColor("#" + record->backgroundColor)) return engine::Error{"背景の色が読めません"};
+    return std::move(*record);
 }
 
 int PlayerStages::StarsCollected() {

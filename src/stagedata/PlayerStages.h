@@ -60,7 +60,9 @@ public:
     // Removes the stage with its stars, best score, proof and pictures.
     static engine::Status Remove(int globalStage);
 
-    // The picture of the stage's layout, written when it is saved in the editor.
+    // The picture of the stage's layout, written when it is saved in the editor: the play view in
+    // the screen's shape.
+    static constexpr int THUMBNAIL_WIDTH = 216, THUMBNAIL_HEIGHT = 384;
     static std::filesystem::path ThumbnailPath(int globalStage);
 
     // What the solver found when the stage was checked: its best play's stars and score.
@@ -72,8 +74,25 @@ public:
     // The stored proof, if it was made for the record as it is now.
     static std::optional<Proof> ProofOf(int globalStage);
 
-    // The stars of every stage (the sixth card's counter), and the most they can reach.
+    // The stars of every stage (the sixth card's counter).
     static int StarsCollected();
+
+    // ----- sharing -----
+    // A stage is shared as a small file holding its record (one entry of a level file). Files
+    // are written to and read from one folder of the data folder, which the game shows.
+    static constexpr std::string_view SHARED_FOLDER = "shared-stages";
+    static constexpr std::string_view SHARED_EXTENSION = ".json";
+    static constexpr size_t MAX_SHARED_BYTES = 64 * 1024;
+    static std::filesystem::path SharedFolder();
+    // Writes the stage to "mystage-N.json" in the shared folder (the first free name); its path.
+    static engine::Result<std::filesystem::path> Export(int globalStage);
+    // The shared folder's files with the extension, newest first, at most `most`.
+    static std::vector<std::filesystem::path> SharedFiles(size_t most);
+    // A shared file read as the level file's reader and the stage builder read a record, with
+    // every bound: too large, not one stage record, a text or placement beyond a bound, a piece
+    // whose id is none of knownIds (obstacles and ingredients), no cheese block or no pot, or a
+    // score text or colour that does not read. The error is one Japanese sentence for the player.
+    static engine::Result<LevelData> ReadShared(const std::filesystem::path& file, const std::vector<std::string>& knownIds);
 };
 
 }  // namespace cheesepot

@@ -1,5 +1,6 @@
 // Every screen that shows the ad banner keeps its buttons and texts above it: the title, the
-// level selection, the stage selection scrolled to its last row, the quit question and a stage.
+// level selection (also scrolled to its end), the stage selection scrolled to its last row, the
+// list of the player's own stages, the quit question and a stage.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -136,6 +137,20 @@ TEST_F(BannerClearanceTest, NoButtonOrTextOfAScreenWithTheBannerLiesUnderIt) {
     float lowest = 1e9f;
     for (auto* cell : cells) lowest = std::min(lowest, BoxOf(*cell->gameObject()->GetComponent<engine::RectTransform>()).bottom);
     EXPECT_GT(lowest, Banner().top);
+
+    // The level list scrolled to its end shows the player's own stages whole, and their list keeps
+    // its buttons above the banner.
+    test_support::PressKey(engine, engine::Key::Escape, FRAME);
+    engine.RunFor(1.5);
+    auto* levels = engine.Find(SelectionScreenNames::LEVEL_SCROLL_VIEW)->GetComponent<engine::ScrollRect>();
+    ASSERT_NE(levels, nullptr);
+    levels->SetVerticalNormalizedPosition(0);
+    engine.RunFor(0.5);
+    ExpectClear("level selection at its end");
+    EXPECT_GT(BoxOf(*engine.Find("Level6")->GetComponent<engine::RectTransform>()).bottom, Banner().top);
+    Click("Level6");
+    ExpectClear("the player's stages");
+    ASSERT_TRUE(engine.Find(SelectionScreenNames::PLAYER_STAGES_BAR)->ActiveInHierarchy());
 
     for (int back = 0; back < 3; ++back) {
         test_support::PressKey(engine, engine::Key::Escape, FRAME);

@@ -7,7 +7,12 @@
 #include "engine/platform/Settings.h"
 #include "engine/ui/UIText.h"
 #include "play/GameManager.h"
+#include "engine/ui/RectTransform.h"
+#include "menus/StageSelectionUIManager.h"
+#include "scenes/PlayerStageMenu.h"
+#include "scenes/SelectionScreens.h"
 #include "scenes/StageEditor.h"
+#include "screens/ScreenTransitionController.h"
 #include "screens/GamePlayUIManager.h"
 #include "stagedata/LevelFile.h"
 #include "stagedata/PlayerStages.h"
@@ -61,9 +66,14 @@ TEST_F(PlayerStagesSceneTest, TheEditorOpenedFromTheGameSavesToThePlayersOwnFile
     EXPECT_EQ(PlayerStages::Find(1001)->listPotTargetData.at(0).position.x, 0.5f);
     EXPECT_EQ(PlayerStages::Globals().size(), 1u);
     editor->Leave();
-    engine.Frame(FRAME);
+    for (int i = 0; i < 5; ++i) engine.Frame(FRAME);
     EXPECT_EQ(engine.ActiveScene().Name(), TOP_SCENE);
-    EXPECT_EQ(SceneManagerWithParameters::GetParam(std::string(Consts::KEY_OPEN_SCREEN)), Consts::OPEN_PLAYER_STAGES);
+    auto* list = engine.Find(SelectionScreenNames::STAGE_SCREEN);
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(ScreenTransitionController::IsOnDisplay(list->GetComponent<engine::RectTransform>()))
+        << "the list of the player's stages, at once";
+    EXPECT_EQ(engine.FindObjectOfType<StageSelectionUIManager>()->m_SelectedLevel, PlayerStages::LEVEL_INDEX);
+    EXPECT_EQ(engine.FindObjectsOfType<StageItemUIController>().size(), 1u);
 }
 
 TEST_F(PlayerStagesSceneTest, LeavingWithChangesNotSavedAsksFirst) {
@@ -100,6 +110,34 @@ TEST_F(PlayerStagesSceneTest, APlayersStagePlaysAsANormalStageWithProgressOfItsO
     EXPECT_EQ(LevelManager::GetLargestClearedStage(), 0);
     EXPECT_EQ(LevelManager::StarAchievedOnLevel(0), 0);
     EXPECT_TRUE(std::filesystem::exists(Utils::ClearedStageScreenshotPath(1001)));
+}
+
+TEST_F(PlayerStagesSceneTest, ASharedFileJoinsTheListAndABadOneIsRefusedWithOneMessage) {
+    SceneManagerWithParameters::Load(TOP_SCENE);
+    engine.Frame(FRAME);
+    engine.Frame(FRAME);
+    auto* menu = engine.FindObjectOfType<PlayerStageMenu>();
+    ASSERT_NE(menu, nullptr);
+    menu->OpenImport();
+    EXPECT_TRUE(std::filesystem::is_directory(PlayerStages::SharedFolder())) << "made for the player to put files in";
+    LevelData unknown = StageOne();
+    unknown.listIngredientData[0].id = "Durian";
+    for (const std::string& bad : {std::string("{\"levelNumber\":"), LevelFile::WriteEntry(unknown)}) {
+        menu->Import(env.Scratch().Write("bad.json", bad));
+        EXPECT_EQ(menu->importMessage->Text().rfind("よみこめません: ", 0), 0u) << menu->importMessage->Text();
+        EXPECT_EQ(menu->importMessage->Text().find('\n'), std::string::npos) << "one message";
+    }
+    EXPECT_TRUE(PlayerStages::All().empty()) << "nothing is added";
+
+    menu->Import(env.Scratch().Write("good.json", LevelFile::WriteEntry(StageOne())));
+    EXPECT_EQ(PlayerStages::Globals(), (std::vector<int>{1001}));
+    EXPECT_NE(menu->importMessage->Text().find("マイステージ 1"), std::string::npos) << menu->importMessage->Text();
+    menu->Choose(1001);
+    ASSERT_TRUE(menu->stagePopup->ActiveSelf());
+    menu->RemoveChosen();
+    EXPECT_EQ(PlayerStages::Globals().size(), 1u) << "asked first";
+    menu->RemoveChosen();
+    EXPECT_TRUE(PlayerStages::Globals().empty());
 }
 
 }  // namespace

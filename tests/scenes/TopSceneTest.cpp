@@ -58,6 +58,7 @@ TEST_F(TopSceneTest, EveryButtonPlaysTheButtonSound) {
         const std::string name = button->gameObject()->Name();
         names.insert(name);
         if (name == "BtnConfirmQuit") continue;  // it ends the run
+        if (name == "BtnCreateStage" || name == "BtnCreate") continue;  // they open the editor, below
         showEverything();
         const int before = SoundManager::Instance->button->simultaneousPlayCount;
         button->Click();
@@ -78,8 +79,16 @@ TEST_F(TopSceneTest, EveryButtonPlaysTheButtonSound) {
     }
     EXPECT_GT(cells, 0) << "the level buttons fill the stage screen";
     for (const char* name : {"BtnSound", "BtnInfo", "BtnTwitter", "BtnOwnAds", "BtnLevels", "TapToStartBtn",
-                             "BtnCloseInfo", "BtnCancelQuit", "BtnConfirmQuit", "BtnDismiss", "Level1"})
+                             "BtnCloseInfo", "BtnCancelQuit", "BtnConfirmQuit", "BtnDismiss", "Level1", "Level6",
+                             "BtnCreateStage"})
         EXPECT_TRUE(names.count(name)) << name;
+    if (engine.ActiveScene().Name() != TOP_SCENE) return;
+    auto* create = engine.Find("BtnCreateStage")->GetComponent<engine::Button>();
+    const int before = SoundManager::Instance->button->simultaneousPlayCount;
+    create->Click();
+    EXPECT_EQ(SoundManager::Instance->button->simultaneousPlayCount, before + 1);
+    engine.RunFor(0.5);
+    EXPECT_EQ(engine.ActiveScene().Name(), STAGE_EDITOR_SCENE) << "a new stage of the player's in the editor";
 }
 
 // Without a web engine (headless) the information panel opens with its own text in the page's

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -136,6 +137,63 @@ TEST_F(PlayerStagesTest, AProofHoldsForTheRecordItWasMadeFor) {
     changed.listPotTargetData[0].position.x = 1;
     ASSERT_TRUE(PlayerStages::Replace(global, changed));
     EXPECT_FALSE(PlayerStages::ProofOf(global)) << "the stage was changed after its proof";
+}
+
+TEST_F(PlayerStagesTest, AnExportedStageReadsBackAsTheSameRecord) {
+    LevelData made = Stage("shared");
+    made.listIngredientData.push_back({"Tomato", {0, 3}, {0, 0, 0, 1}, {1, 1}});
+    const int global = PlayerStages::Add(made).ValueOr(0);
+    auto file = PlayerStages::Export(global);
+    ASSERT_TRUE(file) << file.ErrorText();
+    EXPECT_EQ(file->parent_path(), PlayerStages::SharedFolder());
+    EXPECT_EQ(file->filename(), "mystage-1.json");
+    EXPECT_EQ(PlayerStages::Export(global).ValueOr({}).filename(), "mystage-1-2.json") << "an earlier file is kept";
+    auto back = PlayerStages::ReadShared(*file, {"Tomato"});
+    ASSERT_TRUE(back) << back.ErrorText();
+    made.levelNumber = 0;
+    EXPECT_EQ(LevelFile::WriteEntry(*back), LevelFile::WriteEntry(made));
+    EXPECT_EQ(PlayerStages::SharedFiles(10).size(), 2u);
+}
+
+TEST_F(PlayerStagesTest, ASharedFileThatIsNoStageOrBreaksABoundIsRefusedWithItsReason) {
+    LevelData good = Stage("good");
+    good.listIngredientData.push_back({"Tomato", {0, 3}, {0, 0, 0, 1}, {1, 1}});
+    auto with = [&](const std::function<void(LevelData&)>& change) {
+        LevelData record = good;
+        change(record);
+        return LevelFile::WriteEntry(record);
+    };
+    const struct {
+        const char* name;
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {"not JSON", "hello", "ステージの記録ではありません"},
+        {"two records", LevelFile::WriteEntry(good) + ";" + LevelFile::WriteEntry(good), "1つではありません"},
+        {"a wrong type", "{\"listPotTargetData\":5}", "ステージの記録ではありません"},
+        {"too large", std::string(PlayerStages::MAX_SHARED_BYTES + 1, ' '), "大きすぎます"},
+        {"a text beyond its bound",
+         with([](LevelData& r) { r.openningText = std::string(LevelFile::MAX_TEXT_BYTES + 1, 'a'); }),
+         "ステージの記録ではありません"},
+        {"a placement beyond its bound", with([](LevelData& r) { r.listPotTargetData[0].position.y = -80; }), "上限をこえています"},
+        {"too many objects", with([](LevelData& r) { r.listIngredientData.resize(LevelManager::MAX_OBJECTS_PER_LIST + 1, r.listIngredientData[0]); }),
+         "上限をこえています"},
+        {"an unknown template", with([](LevelData& r) { r.listIngredientData[0].id = "Durian"; }), "「Durian」"},
+        {"an unknown obstacle", with([](LevelData& r) { r.listObstacleData.push_back({"Trampoline", {}, {0, 0, 0, 1}, {1, 1}}); }),
+         "「Trampoline」"},
+        {"no pot", with([](LevelData& r) { r.listPotTargetData.clear(); }), "なべがありません"},
+        {"a score text that does not read", with([](LevelData& r) { r.scoreString = "ten"; }), "スコア"},
+        {"a colour that does not read", with([](LevelData& r) { r.backgroundColor = "blue"; }), "色"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = m_scratch.Write("shared.json", c.text);
+        auto read = PlayerStages::ReadShared(file, {"Tomato"});
+        ASSERT_FALSE(read);
+        EXPECT_NE(read.ErrorText().find(c.reason), std::string::npos) << read.ErrorText();
+    }
+    EXPECT_TRUE(PlayerStages::ReadShared(m_scratch.Write("shared.json", LevelFile::WriteEntry(good)), {"Tomato"}));
+    EXPECT_TRUE(PlayerStages::All().empty()) << "reading adds nothing";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "scenes/SelectionArt.h"
 #include "stagedata/Consts.h"
 #include "stagedata/LevelManager.h"
+#include "stagedata/PlayerStages.h"
 
 namespace {
 
@@ -25,7 +26,8 @@ std::vector<cheesepot::art::NamedPicture> Pictures() {
         {"img_s_star", [] { return sa::Star(128); }},
         {"img_s_star_off", [] { return sa::EmptyStar(128); }},
     };
-    for (int level = 0; level < cheesepot::LevelManager::NumberOfLevels(); ++level) {
+    // The game's levels, then the player's own stages.
+    for (int level = 0; level <= cheesepot::PlayerStages::LEVEL_INDEX; ++level) {
         pictures.push_back({engine::Format("img_stage_frame_{0}", level + 1), [level] { return sa::StageFrame(level, static_cast<int>(sa::SCREEN_WIDTH)); }});
         pictures.push_back({engine::Format("img_level_{0}", level + 1), [level] { return sa::LevelPicture(level, 360); }});
     }
