@@ -95,12 +95,12 @@ void StageItemUIController::SyncStarsAchieved() {
 
 void StageItemUIController::SetStageNumberText() {
     if (levelIndex == PlayerStages::LEVEL_INDEX) {
-        if (txtStageNumber) txtStageNumber->SetText(engine::Format(PLAYER_STAGE_FORMAT, m_StageIndex));
+        if (txtStageNumber) txtStageNumber->SetText(engine::Format(engine::Tr(PLAYER_STAGE_FORMAT), m_StageIndex));
         engine::Transform* tag = Descendant(transform(), PROOF);
         auto proof = PlayerStages::ProofOf(PlayerStages::GlobalOf(m_StageIndex));
         if (tag) tag->gameObject().SetActive(proof && proof->stars >= LevelManager::MAX_STARS);
         if (auto* text = tag && proof ? PartNamed<engine::UIText>(*tag, "Text") : nullptr)
-            text->SetText(engine::Format(PROOF_FORMAT, proof->score));
+            text->SetText(engine::Format(engine::Tr(PROOF_FORMAT), proof->score));
         return;
     }
     if (txtStageNumber)

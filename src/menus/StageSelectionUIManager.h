@@ -11,6 +11,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/render/Sprite.h"
+#include "engine/platform/Translation.h"
 #include "menus/LevelSelectionUIManager.h"
 
 namespace engine {
@@ -41,8 +42,8 @@ struct StageItemUIControllerSettings {
     static constexpr const char* HINT_BULB = "HintBulb";  // shown once the stage was cleared with a hint
     // One of the player's own stages that the solver proved: "証明済み" and the par.
     static constexpr const char* PROOF = "Proof";
-    static constexpr const char* PROOF_FORMAT = "証明済み パー{0}";
-    static constexpr const char* PLAYER_STAGE_FORMAT = "マイ {0}";
+    static constexpr const char* PROOF_FORMAT = engine::TextId("証明済み パー{0}");
+    static constexpr const char* PLAYER_STAGE_FORMAT = engine::TextId("マイ {0}");
 
     int levelIndex = 0;
     int m_StageIndex = 1;

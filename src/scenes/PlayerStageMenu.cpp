@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
+#include "engine/platform/Translation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIText.h"
 #include "menus/LevelSelectionUIManager.h"
@@ -34,9 +35,9 @@ std::string TitleLine(const LevelData& record) {
 
 std::string ProofText(int globalStage) {
     auto proof = PlayerStages::ProofOf(globalStage);
-    if (!proof) return "まだソルバーでしらべていません";
-    if (proof->stars >= LevelManager::MAX_STARS) return Format("証明済み: ★3 パー{0}", proof->score);
-    return Format("ソルバーの最高: ★{0}（{1}）", proof->stars, proof->score);
+    if (!proof) return engine::Tr("まだソルバーでしらべていません");
+    if (proof->stars >= LevelManager::MAX_STARS) return Format(engine::Tr("証明済み: ★3 パー{0}"), proof->score);
+    return Format(engine::Tr("ソルバーの最高: ★{0}（{1}）"), proof->stars, proof->score);
 }
 
 }  // namespace
@@ -53,10 +54,10 @@ void PlayerStageMenu::Choose(int globalStage) {
     if (!record) return Refresh();
     m_chosen = globalStage;
     m_removeAsked = false;
-    SetText(stageTitle, Format("マイステージ {0}", PlayerStages::NumberOf(globalStage)));
+    SetText(stageTitle, Format(engine::Tr("マイステージ {0}"), PlayerStages::NumberOf(globalStage)));
     const std::string title = TitleLine(*record);
-    SetText(stageBody, (title.empty() ? std::string() : "「" + title + "」\n") + ProofText(globalStage));
-    SetText(removeLabel, "けす");
+    SetText(stageBody, (title.empty() ? std::string() : engine::Format(engine::Tr("「{0}」"), title) + "\n") + ProofText(globalStage));
+    SetText(removeLabel, engine::Tr("けす"));
     if (stagePopup) stagePopup->SetActive(true);
 }
 
@@ -75,21 +76,21 @@ void PlayerStageMenu::ExportChosen() {
     auto file = PlayerStages::Export(*m_chosen);
     if (!file) {
         engine::Log::Warning("The player's stage was not written to share: " + file.ErrorText());
-        return SetText(stageBody, "かきだせませんでした（" + file.ErrorText() + "）");
+        return SetText(stageBody, Format(engine::Tr("かきだせませんでした（{0}）"), file.ErrorText()));
     }
     engine::Log::Info("Player's stage " + std::to_string(*m_chosen) + " written to share as " + file->string());
-    SetText(stageBody, "かきだしました:\n" + file->string());
+    SetText(stageBody, std::string(engine::Tr("かきだしました:")) + "\n" + file->string());
 }
 
 void PlayerStageMenu::RemoveChosen() {
     if (!m_chosen) return;
     if (!m_removeAsked) {
         m_removeAsked = true;
-        SetText(removeLabel, "ほんとうにけす");
-        return SetText(stageBody, "このステージと★を消します。\nもう一度おすと消えます");
+        SetText(removeLabel, engine::Tr("ほんとうにけす"));
+        return SetText(stageBody, engine::Tr("このステージと★を消します。\nもう一度おすと消えます"));
     }
     if (auto removed = PlayerStages::Remove(*m_chosen); !removed)
-        return SetText(stageBody, "消せませんでした（" + removed.ErrorText() + "）");
+        return SetText(stageBody, Format(engine::Tr("消せませんでした（{0}）"), removed.ErrorText()));
     CloseStagePopup();
     Refresh();
 }
@@ -110,15 +111,15 @@ void PlayerStageMenu::OpenImport() {
     std::error_code ec;
     std::filesystem::create_directories(PlayerStages::SharedFolder(), ec);
     m_files = PlayerStages::SharedFiles(FILES_SHOWN);
-    SetText(importBody, Format("共有されたステージのファイル（{0}）を\nこのフォルダに置いてください:\n{1}",
+    SetText(importBody, Format(engine::Tr("共有されたステージのファイル（{0}）を\nこのフォルダに置いてください:\n{1}"),
                                PlayerStages::SHARED_EXTENSION, PlayerStages::SharedFolder().string()));
     for (size_t i = 0; i < fileButtons.size(); ++i) {
         if (!fileButtons[i]) continue;
         fileButtons[i]->gameObject()->SetActive(i < m_files.size());
         if (i < m_files.size() && i < fileLabels.size()) SetText(fileLabels[i], m_files[i].filename().string());
     }
-    SayImport(m_files.empty() ? "ファイルがありません" : "よみこむファイルをえらんでください");
-    SetText(importCloseLabel, "とじる");
+    SayImport(m_files.empty() ? engine::Tr("ファイルがありません") : engine::Tr("よみこむファイルをえらんでください"));
+    SetText(importCloseLabel, engine::Tr("とじる"));
     if (importPopup) importPopup->SetActive(true);
 }
 
@@ -131,22 +132,22 @@ void PlayerStageMenu::Import(const std::filesystem::path& file) {
     auto record = PlayerStages::ReadShared(file, knownIds ? knownIds() : std::vector<std::string>{});
     if (!record) {
         engine::Log::Warning("Shared stage " + file.string() + " refused: " + record.ErrorText());
-        return SayImport("よみこめません: " + record.ErrorText());
+        return SayImport(Format(engine::Tr("よみこめません: {0}"), record.ErrorText()));
     }
     Joined(*record, std::nullopt, 0);
 }
 
 void PlayerStageMenu::Joined(const LevelData& record, std::optional<int> stars, int score) {
     auto added = PlayerStages::Add(record);
-    if (!added) return SayImport("加えられませんでした（" + added.ErrorText() + "）");
+    if (!added) return SayImport(Format(engine::Tr("加えられませんでした（{0}）"), added.ErrorText()));
     if (stars) PlayerStages::StoreProof(*added, record, {*stars, score});
     const int number = PlayerStages::NumberOf(*added);
     if (!stars) {
-        SayImport(Format("マイステージ {0} として加えました", number));
+        SayImport(Format(engine::Tr("マイステージ {0} として加えました"), number));
     } else if (*stars >= LevelManager::MAX_STARS) {
-        SayImport(Format("マイステージ {0} として加えました（証明済み パー{1}）", number, score));
+        SayImport(Format(engine::Tr("マイステージ {0} として加えました（証明済み パー{1}）"), number, score));
     } else {
-        SayImport(Format("マイステージ {0} として加えました（★3 は見つかりませんでしたが、あそべます）", number));
+        SayImport(Format(engine::Tr("マイステージ {0} として加えました（★3 は見つかりませんでしたが、あそべます）"), number));
     }
     Refresh();
 }

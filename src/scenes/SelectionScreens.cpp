@@ -252,7 +252,7 @@ LevelSelectionUIManager* BuildLevelScreen(engine::Scene& scene, RectTransform& s
     ui::AddIcon(scene, &out.createStageButton->transform(), "Pencil", PencilSprite(), {70, 70}, {0, 0}, art::CHEESE_STROKE);
     RectTransform* caption = ui::Element(scene, "CreateCaption", s, TOP_LEFT,
                                          {sa::SCREEN_WIDTH - sa::BACK_CENTRE.x, -(sa::BACK_CENTRE.y + 83)}, {200, 40});
-    ui::Label(scene, &caption->transform(), "Text", "つくる", 30, art::CHEESE_STROKE);
+    ui::Label(scene, &caption->transform(), "Text", engine::Tr("つくる"), 30, art::CHEESE_STROKE);
 
     engine::Button* close = LockedPopup(scene, s, SelectionScreenNames::LOCKED_LEVEL_POPUP,
                                         engine::Tr("前のレベルで★を20こ集めると\n遊べるようになるよ！"));
@@ -357,10 +357,10 @@ void BuildPlayerStageParts(engine::Scene& scene, Transform& s, StageSelectionUIM
     RectTransform* line = ui::Element(scene, "Line", &bar->transform(), TOP, {0, 0}, {bar->SizeDelta().x - 80, 4});
     Decor(*line, nullptr, CELL_STROKE);
     engine::Button* create = ui::TextButton(scene, "BtnCreate", &bar->transform(), CENTER, {-230, -4}, {420, 120},
-                                            "＋ つくる", ui::ButtonKind::Primary);
+                                            engine::Tr("＋ つくる"), ui::ButtonKind::Primary);
     ui::OnClickWith(create, menu, [](PlayerStageMenu& m) { m.Create(); });
     engine::Button* importButton = ui::TextButton(scene, "BtnImport", &bar->transform(), CENTER, {230, -4}, {420, 120},
-                                            "よみこむ", ui::ButtonKind::Secondary);
+                                            engine::Tr("よみこむ"), ui::ButtonKind::Secondary);
     ui::OnClickWith(importButton, menu, [](PlayerStageMenu& m) { m.OpenImport(); });
     manager.playerStagesBar = bar->gameObject();
     manager.playerStagesBarHeight = PLAYER_BAR_HEIGHT;
@@ -368,7 +368,8 @@ void BuildPlayerStageParts(engine::Scene& scene, Transform& s, StageSelectionUIM
 
     RectTransform* empty = ScreenBox(scene, SelectionScreenNames::NO_PLAYER_STAGES, &s, sa::PANEL_LEFT + 40, 600,
                                      sa::PANEL_RIGHT - 40, 900);
-    ui::Label(scene, &empty->transform(), "Text", "まだステージがありません。\n「つくる」でつくるか、\n共有されたファイルを「よみこむ」！",
+    ui::Label(scene, &empty->transform(), "Text",
+              engine::Tr("まだステージがありません。\n「つくる」でつくるか、\n共有されたファイルを「よみこむ」！"),
               48, art::INK);
     manager.noPlayerStagesText = empty->gameObject();
     empty->gameObject()->SetActive(false);
@@ -385,19 +386,19 @@ void BuildPlayerStageParts(engine::Scene& scene, Transform& s, StageSelectionUIM
         ui::ButtonKind kind;
         void (PlayerStageMenu::*act)();
     };
-    const Action actions[] = {{"BtnPlay", "あそぶ", 700, ui::ButtonKind::Primary, &PlayerStageMenu::PlayChosen},
-                              {"BtnEdit", "なおす", 560, ui::ButtonKind::Secondary, &PlayerStageMenu::EditChosen},
-                              {"BtnExport", "かきだす", 420, ui::ButtonKind::Secondary, &PlayerStageMenu::ExportChosen},
-                              {"BtnRemove", "けす", 280, ui::ButtonKind::Secondary, &PlayerStageMenu::RemoveChosen},
-                              {"BtnClose", "とじる", 110, ui::ButtonKind::Primary, &PlayerStageMenu::CloseStagePopup}};
+    const Action actions[] = {{"BtnPlay", engine::TextId("あそぶ"), 700, ui::ButtonKind::Primary, &PlayerStageMenu::PlayChosen},
+                              {"BtnEdit", engine::TextId("なおす"), 560, ui::ButtonKind::Secondary, &PlayerStageMenu::EditChosen},
+                              {"BtnExport", engine::TextId("かきだす"), 420, ui::ButtonKind::Secondary, &PlayerStageMenu::ExportChosen},
+                              {"BtnRemove", engine::TextId("けす"), 280, ui::ButtonKind::Secondary, &PlayerStageMenu::RemoveChosen},
+                              {"BtnClose", engine::TextId("とじる"), 110, ui::ButtonKind::Primary, &PlayerStageMenu::CloseStagePopup}};
     for (const Action& a : actions) {
-        engine::Button* button = ui::PopupButton(scene, stage, a.name, a.text, a.y, a.kind, {560, 116});
+        engine::Button* button = ui::PopupButton(scene, stage, a.name, engine::Tr(a.text), a.y, a.kind, {560, 116});
         ui::OnClickWith(button, menu, a.act);
         if (a.act == &PlayerStageMenu::RemoveChosen) menu->removeLabel = ButtonLabel(button);
     }
 
     // A shared file: the folder, its newest files, what became of the one chosen.
-    ui::Popup import = ui::MakePopup(scene, SelectionScreenNames::IMPORT_POPUP, &s, {960, 1320}, "よみこむ");
+    ui::Popup import = ui::MakePopup(scene, SelectionScreenNames::IMPORT_POPUP, &s, {960, 1320}, engine::Tr("よみこむ"));
     menu->importPopup = import.root;
     menu->importBody = ui::PopupBody(scene, import, "", 230, 390, 34);
     for (size_t i = 0; i < PlayerStageMenu::FILES_SHOWN; ++i) {
@@ -409,7 +410,7 @@ void BuildPlayerStageParts(engine::Scene& scene, Transform& s, StageSelectionUIM
     }
     RectTransform* message = ui::Element(scene, "Message", &import.panel->transform(), BOTTOM, {0, 250}, {860, 150});
     menu->importMessage = ui::Label(scene, &message->transform(), "Text", "", 38, ui::TEXT);
-    engine::Button* close = ui::PopupButton(scene, import, "BtnClose", "とじる", 100, ui::ButtonKind::Primary);
+    engine::Button* close = ui::PopupButton(scene, import, "BtnClose", engine::Tr("とじる"), 100, ui::ButtonKind::Primary);
     ui::OnClickWith(close, menu, [](PlayerStageMenu& m) { m.CloseImport(); });
     menu->importCloseLabel = ButtonLabel(close);
 }

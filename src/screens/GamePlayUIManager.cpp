@@ -129,7 +129,7 @@ void GamePlayUIManager::UpdateStageNumber(int _stageIndex) {
     if (PlayerStages::IsPlayerStage(_stageIndex)) {
         const int number = PlayerStages::NumberOf(_stageIndex);
         SetText(txtStageNumber, "txtStageNumber", std::to_string(number));
-        SetText(txtStageIndex, "txtStageIndex", engine::Format(PLAYER_STAGE_INDEX_FORMAT, number));
+        SetText(txtStageIndex, "txtStageIndex", engine::Format(engine::Tr(PLAYER_STAGE_INDEX_FORMAT), number));
         return;
     }
     SetText(txtStageNumber, "txtStageNumber", std::to_string(_stageIndex));

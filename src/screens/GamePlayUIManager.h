@@ -75,7 +75,7 @@ public:
     // A stage beyond the game's last one (a new stage in the editor) shows its number alone.
     static constexpr const char* NEW_STAGE_INDEX_FORMAT = "STAGE {0}";
     // One of the player's own stages, by its number among them.
-    static constexpr const char* PLAYER_STAGE_INDEX_FORMAT = "マイステージ {0}";
+    static constexpr const char* PLAYER_STAGE_INDEX_FORMAT = engine::TextId("マイステージ {0}");
 
     // ----- set-up, by the stage controller -----
     // The global stage index, alone and as "STAGE {0}/{1}" over the level file's stage count.

@@ -10,6 +10,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/Resources.h"
 #include "engine/platform/Settings.h"
+#include "engine/platform/Translation.h"
 #include "stagedata/Consts.h"
 #include "stagedata/HtmlColor.h"
 #include "stagedata/LevelFile.h"
@@ -234,32 +235,32 @@ engine::Result<LevelData> PlayerStages::ReadShared(const std::filesystem::path& 
     std::error_code ec;
     const auto size = std::filesystem::file_size(file, ec);
     if (!ec && size > MAX_SHARED_BYTES)
-        return engine::Error{Format("ファイルが大きすぎます（{0}KB まで）", MAX_SHARED_BYTES / 1024)};
+        return engine::Error{Format(engine::Tr("ファイルが大きすぎます（{0}KB まで）"), MAX_SHARED_BYTES / 1024)};
     auto text = engine::ReadTextFile(file, MAX_SHARED_BYTES);
-    if (!text) return engine::Error{"ファイルを読めません"};
+    if (!text) return engine::Error{engine::Tr("ファイルを読めません")};
     auto entries = LevelFile::SplitEntries(*text);
-    if (entries.size() != 1) return engine::Error{"ステージの記録が1つではありません"};
+    if (entries.size() != 1) return engine::Error{engine::Tr("ステージの記録が1つではありません")};
     auto record = LevelFile::ParseEntry(entries[0]);
-    if (!record) return engine::Error{Format("ステージの記録ではありません（{0}）", record.ErrorText())};
+    if (!record) return engine::Error{Format(engine::Tr("ステージの記録ではありません（{0}）"), record.ErrorText())};
     if (record->listCheeseSourceData.empty() || record->listPotTargetData.empty())
-        return engine::Error{"チーズかなべがありません"};
+        return engine::Error{engine::Tr("チーズかなべがありません")};
     if (auto refusals = LevelManager::PlacementRefusals(*record); !refusals.empty())
-        return engine::Error{Format("上限をこえています（{0}[{1}]: {2}）", refusals.front().list, refusals.front().index,
+        return engine::Error{Format(engine::Tr("上限をこえています（{0}[{1}]: {2}）"), refusals.front().list, refusals.front().index,
                                     refusals.front().reason)};
     auto known = [&](const std::optional<std::string>& id) {
         const std::string name(engine::Trim(id.value_or("")));
         return std::find(knownIds.begin(), knownIds.end(), name) != knownIds.end();
     };
     for (const auto& placed : record->listObstacleData)
-        if (!known(placed.id)) return engine::Error{Format("知らない部品です（「{0}」）", placed.id.value_or(""))};
+        if (!known(placed.id)) return engine::Error{Format(engine::Tr("知らない部品です（「{0}」）"), placed.id.value_or(""))};
     for (const auto& placed : record->listIngredientData)
-        if (!known(placed.id)) return engine::Error{Format("知らない具材です（「{0}」）", placed.id.value_or(""))};
+        if (!known(placed.id)) return engine::Error{Format(engine::Tr("知らない具材です（「{0}」）"), placed.id.value_or(""))};
     const std::string score = record->scoreString.value_or("");
     bool scoreReads = !Blank(score);
     for (const std::string& piece : engine::Split(score, ','))
         scoreReads = scoreReads && engine::ParseInt(engine::Trim(piece)).has_value();
-    if (!scoreReads) return engine::Error{Format("スコアの目安「{0}」が読めません", score)};
-    if (!ParseHtmlColor("#" + record->backgroundColor)) return engine::Error{"背景の色が読めません"};
+    if (!scoreReads) return engine::Error{Format(engine::Tr("スコアの目安「{0}」が読めません"), score)};
+    if (!ParseHtmlColor("#" + record->backgroundColor)) return engine::Error{engine::Tr("背景の色が読めません")};
     return std::move(*record);
 }
 
