@@ -8,7 +8,7 @@
 namespace bench_support {
 
 struct Target {
-    enum class Of { RATIO, OURS };
+    enum class Of { RATIO, OURS, EXTRA };  // EXTRA: ours minus the reference
     Of of = Of::RATIO;
     bool atMost = true;
     double limit = 0;
@@ -17,6 +17,7 @@ struct Target {
     static Target RatioAtLeast(double limit) { return {Of::RATIO, false, limit}; }
     static Target OursAtMost(double limit) { return {Of::OURS, true, limit}; }
     static Target OursAtLeast(double limit) { return {Of::OURS, false, limit}; }
+    static Target ExtraAtMost(double limit) { return {Of::EXTRA, true, limit}; }
 };
 
 struct Figures {
@@ -26,7 +27,9 @@ struct Figures {
 };
 
 inline bool MeetsTarget(const Figures& f, const Target& t) {
-    const double value = t.of == Target::Of::RATIO ? (f.ref > 0 ? f.ours / f.ref : 0) : f.ours;
+    const double value = t.of == Target::Of::RATIO   ? (f.ref > 0 ? f.ours / f.ref : 0)
+                         : t.of == Target::Of::EXTRA ? f.ours - f.ref
+                                                     : f.ours;
     return t.atMost ? value <= t.limit : value >= t.limit;
 }
 
@@ -36,8 +39,8 @@ inline bool PrintBench(const std::string& name, const Figures& f, const Target& 
     const double ratio = f.ref > 0 ? f.ours / f.ref : 0;
     std::printf("BENCH %s ours=%.*f%s ref=%.*f%s ratio=%.3f (%s%starget %s %s %g%s)%s\n", name.c_str(), f.digits, f.ours,
                 f.unit, f.digits, f.ref, f.unit, ratio, note.c_str(), note.empty() ? "" : "; ",
-                t.of == Target::Of::RATIO ? "ratio" : "ours", t.atMost ? "<=" : ">=", t.limit,
-                t.of == Target::Of::OURS ? f.unit : "", met ? "" : " MISSED");
+                t.of == Target::Of::RATIO ? "ratio" : t.of == Target::Of::EXTRA ? "ours-ref" : "ours",
+                t.atMost ? "<=" : ">=", t.limit, t.of == Target::Of::RATIO ? "" : f.unit, met ? "" : " MISSED");
     std::fflush(stdout);
     return met;
 }

@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
+#include "engine/core/AppIdentity.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/render/DrawWorkers.h"
@@ -18,10 +20,18 @@ namespace {
 // words of A, R, G, B from the top bits down.
 bool IsOurs(Uint32 format) { return format == SDL_PIXELFORMAT_RGBA32; }
 bool IsSwapped(Uint32 format) { return format == SDL_PIXELFORMAT_ARGB8888; }
+// Window surfaces that take the frame as it is or as packed words (the alpha byte unused).
+bool IsOursOpaque(Uint32 format) { return IsOurs(format) || format == SDL_PIXELFORMAT_XBGR8888; }
+bool IsSwappedOpaque(Uint32 format) { return IsSwapped(format) || format == SDL_PIXELFORMAT_XRGB8888; }
 }  // namespace
 
+SdlBackend::Presenting SdlBackend::DefaultPresenting() {
+    const char* asked = std::getenv(App::EnvironmentName("PRESENT").c_str());
+    return asked && std::string_view(asked) == "renderer" ? Presenting::Renderer : Presenting::Surface;
+}
+
 Result<std::unique_ptr<SdlBackend>> SdlBackend::Open(const std::string& title, const WindowState& placement,
-                                                    int aspectWidth, int aspectHeight) {
+                                                    int aspectWidth, int aspectHeight, Presenting presenting) {
     // Without a display server SDL would fall back to a drawing-only driver; that is no display
     // unless asked for by name (SDL_VIDEODRIVER=dummy, as the tests do).
     const char* requested = std::getenv("SDL_VIDEODRIVER");
@@ -36,6 +46,9 @@ Result<std::unique_ptr<SdlBackend>> SdlBackend::Open(const std::string& title, c
     }
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    // The window surface is the display's own framebuffer (on X11 shared memory), not a texture
+    // of a renderer SDL would make behind it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return Error{std::string("no display: ") + SDL_GetError()};
     std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (!asked && (driver == "offscreen" || driver == "dummy" || driver == "evdev")) {
@@ -53,9 +66,14 @@ Result<std::unique_ptr<SdlBackend>> SdlBackend::Open(const std::string& title, c
     }
     // Typed text (and the system's composition of Japanese) arrives as text input events.
     SDL_StartTextInput();
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) {
+    // The surface path has no renderer: the frames go into the window's surface.
+    const bool surface = presenting == Presenting::Surface && SDL_GetWindowSurface(window);
+    SDL_Renderer* renderer = nullptr;
+    if (!surface) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!surface && !renderer) {
         std::string why = SDL_GetError();
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -78,9 +96,12 @@ SdlBackend::SdlBackend(SDL_Window* window, SDL_Renderer* renderer, int aspectWid
     // when it is listed, else packed ARGB words.
     SDL_RendererInfo info{};
     m_format = SDL_PIXELFORMAT_ARGB8888;
-    if (SDL_GetRendererInfo(m_renderer, &info) == 0)
+    if (!m_renderer) {
+        if (SDL_Surface* surface = SDL_GetWindowSurface(m_window)) m_format = surface->format->format;
+    } else if (SDL_GetRendererInfo(m_renderer, &info) == 0) {
         for (Uint32 i = 0; i < info.num_texture_formats; ++i)
             if (IsOurs(info.texture_formats[i])) m_format = info.texture_formats[i];
+    }
     FitToWindow();
 }
 
@@ -113,7 +134,10 @@ SdlBackend::Box SdlBackend::Letterbox(int surfaceWidth, int surfaceHeight, int a
 
 void SdlBackend::FitToWindow() {
     int pw = 0, ph = 0, ww = 0, wh = 0;
-    SDL_GetRendererOutputSize(m_renderer, &pw, &ph);
+    if (m_renderer)
+        SDL_GetRendererOutputSize(m_renderer, &pw, &ph);
+    else
+        SDL_GetWindowSizeInPixels(m_window, &pw, &ph);
     SDL_GetWindowSize(m_window, &ww, &wh);
     if (pw <= 0 || ph <= 0) return;
     m_pointScale = ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f;
@@ -127,6 +151,55 @@ void SdlBackend::BeginFrame() {
 }
 
 void SdlBackend::Present() {
+    if (m_renderer)
+        PresentWithRenderer();
+    else
+        PresentToSurface();
+}
+
+void SdlBackend::PresentToSurface() {
+    SDL_Surface* surface = SDL_GetWindowSurface(m_window);  // made again after a resize
+    if (!surface) return;
+    const Image& frame = FrameImage();
+    // The frame is drawn at the box's size; one that is not (the window changed since the frame
+    // began) waits for the next frame.
+    if (frame.Width() != m_box.width || frame.Height() != m_box.height || m_box.x + m_box.width > surface->w ||
+        m_box.y + m_box.height > surface->h)
+        return;
+    const SurfaceShape shape{surface->pixels, surface->w, surface->h, m_box};
+    const bool changed = shape.pixels != m_painted.pixels || shape.width != m_painted.width ||
+                         shape.height != m_painted.height || shape.box.x != m_painted.box.x ||
+                         shape.box.y != m_painted.box.y || shape.box.width != m_painted.box.width ||
+                         shape.box.height != m_painted.box.height;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    if (changed) {
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));  // the bars
+        m_painted = shape;
+        m_wholeSurface = true;
+    }
+    const Uint32 format = surface->format->format;
+    const int bytes = surface->format->BytesPerPixel;
+    auto* origin = static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(m_box.y) * surface->pitch +
+                   static_cast<ptrdiff_t>(m_box.x) * bytes;
+    if (IsOursOpaque(format) || IsSwappedOpaque(format)) {
+        CopyToTexture(frame, origin, surface->pitch, IsSwappedOpaque(format) ? TextureOrder::PackedArgb : TextureOrder::Rgba);
+    } else {
+        // Any other surface format: through SDL's converter, from the frame turned top-down.
+        std::vector<uint8_t> rows(static_cast<size_t>(frame.Width()) * frame.Height() * sizeof(Pixel));
+        CopyToTexture(frame, rows.data(), frame.Width() * static_cast<int>(sizeof(Pixel)), TextureOrder::Rgba);
+        SDL_ConvertPixels(frame.Width(), frame.Height(), SDL_PIXELFORMAT_RGBA32, rows.data(),
+                          frame.Width() * static_cast<int>(sizeof(Pixel)), format, origin, surface->pitch);
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    const SDL_Rect box{m_box.x, m_box.y, m_box.width, m_box.height};
+    if (m_wholeSurface)
+        SDL_UpdateWindowSurface(m_window);
+    else
+        SDL_UpdateWindowSurfaceRects(m_window, &box, 1);
+    m_wholeSurface = false;
+}
+
+void SdlBackend::PresentWithRenderer() {
     const Image& frame = FrameImage();
     const int w = frame.Width(), h = frame.Height();
     if (!m_texture || m_textureWidth != w || m_textureHeight != h) {
@@ -150,26 +223,39 @@ void SdlBackend::Present() {
     SDL_RenderPresent(m_renderer);
 }
 
+namespace {
+// One row of bytes R, G, B, A into words A R G B. Read as little-endian words the bytes are
+// A B G R: red and blue swap places, four pixels at a time.
+void SwapRedAndBlue(const Pixel* __restrict from, uint32_t* __restrict to, int count) {
+    using Words = uint32_t __attribute__((vector_size(16)));
+    int x = 0;
+    for (; x + 4 <= count; x += 4) {
+        Words w;
+        std::memcpy(&w, from + x, sizeof w);
+        w = (w & 0xFF00FF00u) | (w >> 16 & 0xFFu) | (w & 0xFFu) << 16;
+        std::memcpy(to + x, &w, sizeof w);
+    }
+    for (; x < count; ++x) {
+        uint32_t w;
+        std::memcpy(&w, from + x, sizeof w);
+        to[x] = (w & 0xFF00FF00u) | (w >> 16 & 0xFFu) | (w & 0xFFu) << 16;
+    }
+}
+}  // namespace
+
 void SdlBackend::CopyToTexture(const Image& frame, void* target, int pitch, TextureOrder order) {
     const int w = frame.Width(), h = frame.Height();
     const Pixel* pixels = frame.Pixels().data();
-    constexpr int ROWS = 64;
-    DrawWorkers::Shared().ForEach((h + ROWS - 1) / ROWS, [&](int band) {
-        for (int y = band * ROWS; y < std::min(h, (band + 1) * ROWS); ++y) {
-            const Pixel* from = pixels + static_cast<size_t>(h - 1 - y) * w;
-            auto* to = static_cast<uint8_t*>(target) + static_cast<size_t>(y) * pitch;
-            if (order == TextureOrder::Rgba) {
-                std::memcpy(to, from, static_cast<size_t>(w) * sizeof(Pixel));
-                continue;
-            }
-            auto* words = reinterpret_cast<uint32_t*>(to);
-            for (int x = 0; x < w; ++x) {
-                const Pixel p = from[x];
-                words[x] = static_cast<uint32_t>(p.a) << 24 | static_cast<uint32_t>(p.r) << 16 |
-                           static_cast<uint32_t>(p.g) << 8 | p.b;
-            }
-        }
-    });
+    // On the calling thread: one pass bound by memory, which more threads do not make cheaper
+    // (and each job wakes the drawing threads).
+    for (int y = 0; y < h; ++y) {
+        const Pixel* from = pixels + static_cast<size_t>(h - 1 - y) * w;
+        auto* to = static_cast<uint8_t*>(target) + static_cast<size_t>(y) * pitch;
+        if (order == TextureOrder::Rgba)
+            std::memcpy(to, from, static_cast<size_t>(w) * sizeof(Pixel));
+        else
+            SwapRedAndBlue(from, reinterpret_cast<uint32_t*>(to), w);
+    }
 }
 
 bool SdlBackend::Fullscreen() const { return (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0; }
@@ -277,6 +363,7 @@ void SdlBackend::PollEvents(Engine& engine) {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     NoteWindowedPlacement();
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED) m_wholeSurface = true;  // the bars too
                 break;
             case SDL_TEXTINPUT: Input::InjectText(e.text.text); break;
             case SDL_KEYUP:

@@ -4,8 +4,17 @@
 // Android back key as Key::Escape); closing the window asks the engine to quit.
 //
 // The picture keeps the shape the window was opened with: in a window of another shape it is as
-// large as fits, centred, with black bars beside or above it. F11 and Alt+Enter switch between
-// the window and the full screen; F3 calls the statistics toggle.
+// large as fits, centred, with black bars beside or above it; it is drawn at the size it is shown,
+// so presenting never scales. F11 and Alt+Enter switch between the window and the full screen; F3
+// calls the statistics toggle.
+//
+// Two ways to present a frame: into the window's own surface (SDL's software framebuffer, on X11 a
+// shared-memory image the display server copies), or through an SDL renderer (a streaming texture,
+// OpenGL where there is one). Measured at 1080 x 1920 under Xvfb with Mesa's software GL
+// (bench_present_1080), the renderer costs about 11 ms of CPU a frame more than drawing headless
+// (the texture drawn by the GL rasteriser), the surface under 1 ms (one copy), and the surface
+// spares the start from loading the GL driver: the surface is the default,
+// CHEESEPOT_PRESENT=renderer picks the renderer.
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,10 +39,16 @@ public:
         bool fullscreen = false;
     };
 
+    enum class Presenting { Surface, Renderer };
+    // The default way, or the one the environment names (<APP>_PRESENT=surface or renderer).
+    static Presenting DefaultPresenting();
+
     // Opens the window (width × height in window points, centred); an error names what failed
-    // (no display, no renderer). The picture has the shape aspectWidth : aspectHeight.
+    // (no display, no renderer). The picture has the shape aspectWidth : aspectHeight. A window
+    // whose surface cannot be had presents through a renderer.
     static Result<std::unique_ptr<SdlBackend>> Open(const std::string& title, const WindowState& placement,
-                                                    int aspectWidth, int aspectHeight);
+                                                    int aspectWidth, int aspectHeight,
+                                                    Presenting presenting = DefaultPresenting());
     ~SdlBackend() override;
 
     const char* Name() const override { return "sdl"; }
@@ -54,7 +69,9 @@ public:
     // again.
     WindowState WindowedPlacement() const;
     void SetStatsToggle(std::function<void()> toggle) { m_statsToggle = std::move(toggle); }
-    // The texture format of the frame: the renderer's own, which SDL uploads without converting.
+    Presenting PresentsBy() const { return m_renderer ? Presenting::Renderer : Presenting::Surface; }
+    // The texture format of the frame: the renderer's own, which SDL uploads without converting
+    // (or the window surface's).
     uint32_t TextureFormat() const { return m_format; }
 
     // The largest rectangle of the shape aspectWidth : aspectHeight inside a surface, centred.
@@ -72,6 +89,8 @@ public:
 private:
     SdlBackend(SDL_Window* window, SDL_Renderer* renderer, int aspectWidth, int aspectHeight);
     void FitToWindow();
+    void PresentToSurface();
+    void PresentWithRenderer();
     void NoteWindowedPlacement();
     float m_pointScale = 1;  // drawable pixels per window point
     int m_aspectWidth = 9, m_aspectHeight = 16;
@@ -83,6 +102,14 @@ private:
     SDL_Renderer* m_renderer = nullptr;
     SDL_Texture* m_texture = nullptr;
     int m_textureWidth = 0, m_textureHeight = 0;
+    // The surface path: what the bars were last painted for; the whole surface goes out again
+    // after a change (or when the window was uncovered), else only the picture.
+    struct SurfaceShape {
+        const void* pixels = nullptr;
+        int width = 0, height = 0;
+        Box box;
+    } m_painted;
+    bool m_wholeSurface = true;
     bool m_mouseDown = false;
 };
 

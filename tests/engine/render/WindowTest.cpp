@@ -27,16 +27,19 @@ class WindowTest : public ::testing::Test {
 protected:
     // A window of width × height points whose picture has the given shape, its first frame begun
     // (null when none opens).
-    SdlBackend* Open(int width, int height, int shapeWidth, int shapeHeight) {
+    SdlBackend* Open(int width, int height, int shapeWidth, int shapeHeight,
+                     SdlBackend::Presenting how = SdlBackend::DefaultPresenting()) {
         SdlBackend::WindowState place;
         place.width = width;
         place.height = height;
-        auto opened = SdlBackend::Open("test", place, shapeWidth, shapeHeight);
+        m_window.reset();
+        auto opened = SdlBackend::Open("test", place, shapeWidth, shapeHeight, how);
         EXPECT_TRUE(opened.Ok()) << opened.ErrorText();
         if (opened) m_window = std::move(opened).Value();
         if (m_window) m_window->BeginFrame();
         return m_window.get();
     }
+    void Close() { m_window.reset(); }
 
 private:
     engine::test::ScopedEnv m_driver{"SDL_VIDEODRIVER", "dummy"};
@@ -84,25 +87,59 @@ TEST_F(WindowTest, PointerOverTheBarsMapsOntoThePicture) {
     EXPECT_FLOAT_EQ(Input::GetTouch(0).position.y, 600) << "rows count from the bottom";
 }
 
-TEST_F(WindowTest, FramesReachTheTextureTopRowFirst) {
-    SdlBackend* opened = Open(90, 160, 90, 160);
+TEST_F(WindowTest, FramesReachTheWindowTopRowFirstEitherWay) {
+    for (auto how : {SdlBackend::Presenting::Surface, SdlBackend::Presenting::Renderer}) {
+        const bool surface = how == SdlBackend::Presenting::Surface;
+        SdlBackend* opened = Open(90, 160, 90, 160, how);
+        ASSERT_NE(opened, nullptr);
+        SdlBackend& window = *opened;
+        ASSERT_EQ(window.PresentsBy(), how);
+        // The bottom half red, the top half blue.
+        window.Paint().Clear(Color{0, 0, 1, 1});
+        window.Paint().FillRect(Rect{0, 0, 90, 80}, Color{1, 0, 0, 1});
+        window.Present();
+        // The one window open is this test's.
+        SDL_Window* sdl = nullptr;
+        for (Uint32 id = 1; id < 256 && !sdl; ++id) sdl = SDL_GetWindowFromID(id);
+        ASSERT_NE(sdl, nullptr);
+        auto pixel = [&](int x, int y) {
+            uint32_t argb = 0;
+            if (surface) {
+                SDL_Surface* shown = SDL_GetWindowSurface(sdl);
+                SDL_ConvertPixels(1, 1, shown->format->format,
+                                  static_cast<uint8_t*>(shown->pixels) + y * shown->pitch + x * shown->format->BytesPerPixel,
+                                  shown->pitch, SDL_PIXELFORMAT_ARGB8888, &argb, 4);
+            } else {
+                SDL_Rect one{x, y, 1, 1};
+                SDL_RenderReadPixels(SDL_GetRenderer(sdl), &one, SDL_PIXELFORMAT_ARGB8888, &argb, 4);
+            }
+            return argb & 0xFFFFFFu;
+        };
+        EXPECT_EQ(pixel(45, 10), 0x0000FFu) << (surface ? "surface" : "renderer");
+        EXPECT_EQ(pixel(45, 150), 0xFF0000u) << (surface ? "surface" : "renderer");
+        Close();
+    }
+}
+
+TEST_F(WindowTest, TheSurfaceGetsBlackBarsAroundThePicture) {
+    SdlBackend* opened = Open(200, 160, 90, 160, SdlBackend::Presenting::Surface);
     ASSERT_NE(opened, nullptr);
-    SdlBackend& window = *opened;
-    // The bottom half red, the top half blue.
-    window.Paint().Clear(Color{0, 0, 1, 1});
-    window.Paint().FillRect(Rect{0, 0, 90, 80}, Color{1, 0, 0, 1});
-    window.Present();
-    // The one window open is this test's.
-    SDL_Renderer* renderer = nullptr;
-    for (Uint32 id = 1; id < 64 && !renderer; ++id)
-        if (SDL_Window* w = SDL_GetWindowFromID(id)) renderer = SDL_GetRenderer(w);
-    ASSERT_NE(renderer, nullptr);
-    uint32_t top = 0, bottom = 0;
-    SDL_Rect topPixel{45, 10, 1, 1}, bottomPixel{45, 150, 1, 1};
-    SDL_RenderReadPixels(renderer, &topPixel, SDL_PIXELFORMAT_ARGB8888, &top, 4);
-    SDL_RenderReadPixels(renderer, &bottomPixel, SDL_PIXELFORMAT_ARGB8888, &bottom, 4);
-    EXPECT_EQ(top & 0xFFFFFFu, 0x0000FFu);
-    EXPECT_EQ(bottom & 0xFFFFFFu, 0xFF0000u);
+    opened->Paint().Clear(Color{1, 1, 1, 1});
+    opened->Present();
+    SDL_Window* sdl = nullptr;
+    for (Uint32 id = 1; id < 256 && !sdl; ++id) sdl = SDL_GetWindowFromID(id);
+    ASSERT_NE(sdl, nullptr);
+    SDL_Surface* shown = SDL_GetWindowSurface(sdl);
+    auto at = [&](int x, int y) {
+        uint32_t argb = 0;
+        SDL_ConvertPixels(1, 1, shown->format->format,
+                          static_cast<uint8_t*>(shown->pixels) + y * shown->pitch + x * shown->format->BytesPerPixel,
+                          shown->pitch, SDL_PIXELFORMAT_ARGB8888, &argb, 4);
+        return argb & 0xFFFFFFu;
+    };
+    EXPECT_EQ(at(10, 80), 0x000000u);   // the bar on the left
+    EXPECT_EQ(at(100, 80), 0xFFFFFFu);  // the picture, 90 wide in the middle
+    EXPECT_EQ(at(190, 80), 0x000000u);  // the bar on the right
 }
 
 TEST(TextureCopyTest, RowsTurnTopDownInEitherOrder) {
