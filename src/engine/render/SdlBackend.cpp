@@ -272,6 +272,12 @@ void SdlBackend::SetFullscreen(bool fullscreen) {
     if (fullscreen == Fullscreen()) return;
     if (fullscreen) NoteWindowedPlacement();
     SDL_SetWindowFullscreen(m_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (fullscreen || m_windowed.width <= 0 || m_windowed.height <= 0) return;
+    // Without a window manager the window never grew, and SDL would go on reporting the full
+    // screen's size: the windowed size and place are set again, so the picture fits the window.
+    SDL_SetWindowSize(m_window, m_windowed.width, m_windowed.height);
+    if (!m_windowed.centred) SDL_SetWindowPosition(m_window, m_windowed.x, m_windowed.y);
+    m_wholeSurface = true;
 }
 
 void SdlBackend::NoteWindowedPlacement() {

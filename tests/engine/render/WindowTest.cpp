@@ -142,6 +142,19 @@ TEST_F(WindowTest, TheSurfaceGetsBlackBarsAroundThePicture) {
     EXPECT_EQ(at(190, 80), 0x000000u);  // the bar on the right
 }
 
+TEST_F(WindowTest, LeavingFullScreenGivesBackAPictureThatFitsTheWindow) {
+    SdlBackend* opened = Open(180, 320, 90, 160);
+    ASSERT_NE(opened, nullptr);
+    SdlBackend& window = *opened;
+    window.SetFullscreen(true);
+    window.BeginFrame();
+    window.SetFullscreen(false);
+    window.BeginFrame();
+    EXPECT_FALSE(window.Fullscreen());
+    EXPECT_EQ(window.Width(), 180);
+    EXPECT_EQ(window.Height(), 320);
+}
+
 TEST(TextureCopyTest, RowsTurnTopDownInEitherOrder) {
     Image frame(3, 200);
     for (int y = 0; y < 200; ++y)
