@@ -5,7 +5,8 @@
 // Printed twice: drawn on one draw thread, and on the default pool of draw threads. Reference, in
 // the same run and frames interleaved: the physical floor of any frame, one single-threaded clear
 // and copy of a whole 1080 × 1920 picture. Medians of each; the aim is at most three times the
-// floor. Every frame must be drawn, with the liquid on the screen.
+// floor. Every frame must be drawn, with the liquid on the screen. LIQUID_EFFECT_SHOT=FILE.png
+// writes the last frame.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -109,6 +110,7 @@ int main() {
     }
     // The liquid covers a good part of the last frame: pixels away from the background.
     const Image shot = ScreenCapture::CaptureScreenshotAsImage();
+    if (const char* file = std::getenv("LIQUID_EFFECT_SHOT")) ScreenCapture::WriteFramePng(file);
     const Pixel back = shot.Pixels().empty() ? Pixel{} : shot.Pixels().front();  // a corner without liquid
     size_t liquid = 0;
     for (const Pixel& p : shot.Pixels())

@@ -1,6 +1,7 @@
 #pragma once
 // A picture in memory with pixel access: 32-bit pixels, row 0 at the bottom (like textures).
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,6 +17,18 @@ struct Pixel {
 };
 
 static_assert(sizeof(Pixel) == 4, "pixels are packed RGBA bytes");
+
+// Sets count pixels from first to value, four at a store (a loop over Pixel writes byte by byte).
+inline void FillPixels(Pixel* first, size_t count, Pixel value) {
+    typedef uint32_t Word __attribute__((may_alias));
+    typedef uint32_t Words __attribute__((vector_size(16), may_alias, aligned(4)));
+    Word word;
+    std::memcpy(&word, &value, sizeof word);
+    const Words words = {word, word, word, word};
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) *reinterpret_cast<Words*>(first + i) = words;
+    for (; i < count; ++i) *reinterpret_cast<Word*>(first + i) = word;
+}
 
 class Image {
 public:

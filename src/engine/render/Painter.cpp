@@ -70,12 +70,12 @@ void Painter::Clear(Color color) {
     Drawn();
     Pixel p{color.R8(), color.G8(), color.B8(), color.A8()};
     if (m_clip.x0 == 0 && m_clip.y0 == 0 && m_clip.x1 == Width() && m_clip.y1 == Height()) {
-        std::fill_n(m_target.UntrackedData(), std::as_const(m_target).Pixels().size(), p);
+        FillPixels(m_target.UntrackedData(), std::as_const(m_target).Pixels().size(), p);
         return;
     }
     for (int y = m_clip.y0; y < m_clip.y1; ++y) {
         Pixel* row = m_target.UntrackedData() + static_cast<size_t>(y) * Width();
-        std::fill(row + m_clip.x0, row + m_clip.x1, p);
+        FillPixels(row + m_clip.x0, static_cast<size_t>(m_clip.x1 - m_clip.x0), p);
     }
 }
 

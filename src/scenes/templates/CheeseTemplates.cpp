@@ -61,7 +61,7 @@ Template MakeDropTemplate() {
     collider->radius = DROP_RADIUS;
     collider->friction = DROP_FRICTION;
     auto* trail = drop->AddComponent<engine::TrailRenderer>();
-    trail->time = 0.12f;
+    trail->time = 0.22f;
     trail->startWidth = DROP_RADIUS * DROP_SCALE * 1.4f;
     trail->endWidth = 0;
     trail->startColor = art::CHEESE;

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/LiquidEffect.h"
@@ -40,6 +43,18 @@ protected:
         Vec3 s = Camera::Main()->WorldToScreenPoint(w);
         return At(static_cast<int>(s.x), static_cast<int>(s.y));
     }
+    // The most of a channel (0 red, 1 green, 2 blue) met on the straight walk between two world points.
+    int MostOn(Vec2 from, Vec2 to, int channel) {
+        const Vec3 a = Camera::Main()->WorldToScreenPoint(from), b = Camera::Main()->WorldToScreenPoint(to);
+        const int steps = static_cast<int>(std::max(std::fabs(b.x - a.x), std::fabs(b.y - a.y))) + 1;
+        int most = 0;
+        for (int k = 0; k <= steps; ++k) {
+            const float f = static_cast<float>(k) / static_cast<float>(steps);
+            const Pixel p = At(static_cast<int>(a.x + (b.x - a.x) * f), static_cast<int>(a.y + (b.y - a.y) * f));
+            most = std::max(most, static_cast<int>(channel == 0 ? p.r : channel == 1 ? p.g : p.b));
+        }
+        return most;
+    }
     // Colours met walking right along the screen row through a world point.
     void Walk(Vec2 from, float length, bool& sawStroke, bool& sawFill, bool& sawDrop) {
         sawStroke = sawFill = sawDrop = false;
@@ -65,6 +80,17 @@ TEST_F(LiquidEffectTest, DenseBlobIsFilledAndOutlined) {
     EXPECT_TRUE(stroke) << "an outline surrounds the fill";
     EXPECT_TRUE(fill);
     EXPECT_FALSE(drop) << "the drops themselves are not drawn";
+}
+
+TEST_F(LiquidEffectTest, TheLiquidIsGlossyWhereItFacesTheLightAndFlatOnTop) {
+    AddEffect(*AddCamera(BACK));
+    AddBlob({0, 0});
+    Frame();
+    // Fill and outline have no blue; the gloss is the fill gone toward white.
+    const int gloss = MetaballCameraEffect::DefaultHighlight(FILL).B8();
+    EXPECT_GT(MostOn({0, 0}, {-0.5f, 0.5f}, 2), gloss / 2) << "toward the light, the rim shines";
+    EXPECT_LT(MostOn({0, 0}, {0.5f, -0.5f}, 2), 20) << "away from it, it does not";
+    EXPECT_TRUE(Near(AtWorld({0.1f, -0.1f}), FILL)) << "the flat top keeps the fill's colour";
 }
 
 TEST_F(LiquidEffectTest, OnlyLiquidLayersAndFlaggedSpritesJoinTheLiquid) {
