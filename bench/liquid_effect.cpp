@@ -26,6 +26,7 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/SpriteRenderer.h"
 #include "support/BenchLine.h"
+#include "support/FloorFrame.h"
 #include "support/FrameTiming.h"
 
 using namespace engine;
@@ -80,8 +81,7 @@ int main() {
         }
     };
 
-    // The floor's picture as 32-bit words, which the compiler clears and copies at full width.
-    std::vector<uint32_t> floorFrame(static_cast<size_t>(WIDTH) * HEIGHT), floorCopy(floorFrame.size());
+    FloorFrame floorFrame(WIDTH, HEIGHT);
     const int poolThreads = DrawWorkers::Shared().Threads();
     engine.Frame(1.0f / 60.0f);
     // Frames by pool: one draw thread, then the default pool; each with the floor beside it.
@@ -102,10 +102,7 @@ int main() {
                 std::fprintf(stderr, "liquid_effect: a frame was not drawn\n");
                 return 1;
             }
-            t0 = WallClock::now();
-            std::fill(floorFrame.begin(), floorFrame.end(), 0xFFE1F000u + static_cast<uint32_t>(frame));
-            std::copy(floorFrame.begin(), floorFrame.end(), floorCopy.begin());
-            side.floor.push_back(MillisecondsSince(t0));
+            side.floor.push_back(floorFrame.Time());
         }
     }
     // The liquid covers a good part of the last frame: pixels away from the background.
@@ -125,7 +122,7 @@ int main() {
         const double o = Median(side.ours), f = Median(side.floor);
         std::printf("%d draw thread(s): frame with the liquid of %d moving drops: median %.3f ms, p99 %.3f ms; one clear "
                     "and copy of the frame: median %.3f ms (check %u; liquid on %.0f %% of the frame)\n",
-                    side.threads, DROPS, o, P99(side.ours), f, floorCopy[12345] & 0xFFu, 100 * share);
+                    side.threads, DROPS, o, P99(side.ours), f, floorFrame.Check(), 100 * share);
         ok &= PrintBench(side.threads == 1 ? "liquid_effect_1thread" : "liquid_effect_pool", {o, f},
                          Target::RatioAtMost(TARGET_RATIO),
                          std::to_string(side.threads) + " draw thread(s); ref = one clear and copy of the frame");

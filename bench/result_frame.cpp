@@ -18,16 +18,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/ScreenCapture.h"
-#include "engine/ui/VideoPlayer.h"
 #include "scenes/ResultScreen.h"
 #include "scenes/Scenes.h"
-#include "screens/ClosingAnimationController.h"
-#include "screens/ResultUIManager.h"
 #include "services/SceneManagerWithParameters.h"
 #include "stagedata/Consts.h"
 #include "support/BenchLine.h"
 #include "support/FrameTiming.h"
 #include "support/GameFrames.h"
+#include "support/GameScreens.h"
 
 using namespace bench_support;
 
@@ -47,7 +45,6 @@ int main() {
     const GameBenchSetup setup("result_frame", {"Videos/result_pot.webm", "Videos/result_cheese.webm", "Levels/LevelsData.json"});
     if (!setup.Ok()) return 1;
     std::vector<double> playP99, resultP99, closingP99, screenP99;
-    bool videoPlayed = true;
     for (int round = 0; round < ROUNDS; ++round) {
         engine::Engine engine;
         engine::Audio::UseSilent();
@@ -57,25 +54,14 @@ int main() {
         std::vector<double> play, result;
         RunFrames(engine, FRAMES, &play);
 
-        auto* manager = engine.FindObjectOfType<cheesepot::ResultUIManager>();
-        if (!manager) {
-            std::fprintf(stderr, "result_frame: the gameplay scene has no result screen\n");
-            return 1;
-        }
-        manager->m_LevelIndex = 0;
-        manager->m_StageIndex = 1;
-        manager->SetUpStageTitle();
-        manager->BeginClosingAnimation(3);
         std::vector<double> closing;
-        RunFrames(engine, static_cast<int>(SETTLE * 60), &closing);
-        closingP99.push_back(P99(closing));
-        if (manager->closingAnimationController->phase != cheesepot::ClosingAnimationController::AnimationState::COMPLETE) {
-            std::fprintf(stderr, "result_frame: the closing animation did not end\n");
+        try {
+            TimeTheResult(engine, 1, SETTLE, FRAMES, closing, result);
+        } catch (const BenchFailure& failure) {
+            std::fprintf(stderr, "result_frame: %s\n", failure.why.c_str());
             return 1;
         }
-        const double videoFrom = manager->videoPlayer->Time();
-        RunFrames(engine, FRAMES, &result);
-        videoPlayed = videoPlayed && manager->videoPlayer->IsPlaying() && manager->videoPlayer->Time() != videoFrom;
+        closingP99.push_back(P99(closing));
         if (std::getenv("RESULT_FRAME_QUANTILES")) {
             auto sorted = result;
             std::sort(sorted.begin(), sorted.end());
@@ -92,10 +78,6 @@ int main() {
                     round + 1, playP99.back(), resultP99.back(), closingP99.back(),
                     *std::max_element(closing.begin(), closing.end()), screenP99.back(), Median(result));
         if (const char* shot = std::getenv("RESULT_FRAME_SHOT")) engine::ScreenCapture::WriteFramePng(shot);
-    }
-    if (!videoPlayed) {
-        std::fprintf(stderr, "result_frame: the result video did not play\n");
-        return 1;
     }
     const double ours = Median(resultP99), ref = Median(playP99);
     std::printf("frame p99 from the clear to the result screen %.2f ms (closing animation %.2f ms, result screen %.2f ms); "

@@ -82,10 +82,13 @@ void DrawTitle(Painter& p, const std::string& text, int fontSize, Vec2 centre, C
     const engine::Image glyphs = engine::Font::Render(text, layout);
     if (glyphs.Empty()) return;
     const Rect source{0, 0, static_cast<float>(glyphs.Width()), static_cast<float>(glyphs.Height())};
-    const Vec2 corner{centre.x - source.width / 2, centre.y - source.height / 2};
-    for (int i = 0; i < 16 && rimWidth > 0; ++i) {
-        const float a = static_cast<float>(i) * engine::PI / 8;
-        p.DrawImage(glyphs, source, engine::Affine2D::Translation({corner.x + std::cos(a) * rimWidth, corner.y + std::sin(a) * rimWidth}), rim);
+    const Vec2 corner{std::round(centre.x - source.width / 2), std::round(centre.y - source.height / 2)};
+    if (rimWidth > 0) {
+        // The rim: the glyphs grown smoothly by its width, under them.
+        const engine::Image grown = engine::GrownMask(glyphs, rimWidth);
+        const float pad = static_cast<float>(grown.Width() - glyphs.Width()) / 2;
+        p.DrawImage(grown, {0, 0, static_cast<float>(grown.Width()), static_cast<float>(grown.Height())},
+                    engine::Affine2D::Translation({corner.x - pad, corner.y - pad}), rim);
     }
     p.DrawImage(glyphs, source, engine::Affine2D::Translation(corner), fill);
 }

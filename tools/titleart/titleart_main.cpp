@@ -160,21 +160,27 @@ engine::Image HotPot() {
     return picture;
 }
 
+// Painted at the size the title shows it (840 × 428 reference pixels, drawn 1:1 on a 1080 × 1920
+// screen and at exactly half on 540 × 960, where the bilinear sample averages whole pixels), in
+// the measures of a 1100 × 560 drawing.
 engine::Image Logo() {
-    constexpr int W = 1100, H = 560;
+    constexpr int W = 840, H = 428;
+    constexpr float S = 840.0f / 1100.0f;
     engine::Image picture(W, H);
     Painter p(picture);
     // Drips of cheese running from under the name, each ending in a drop.
     for (auto [x, length] : {std::pair{250.0f, 62.0f}, {455.0f, 40.0f}, {700.0f, 70.0f}, {870.0f, 34.0f}}) {
-        Shape(p, {{x - 20, 290}, {x + 20, 290}, {x + 9, 262 - length}, {x - 9, 262 - length}}, CHEESE, 0, {});
-        p.FillCircle({x, 262 - length}, 17, CHEESE);
-        p.FillCircle({x - 5, 266 - length}, 5, WHITE.WithAlpha(0.7f));
+        Shape(p, {{(x - 20) * S, 290 * S}, {(x + 20) * S, 290 * S}, {(x + 9) * S, (262 - length) * S}, {(x - 9) * S, (262 - length) * S}},
+              CHEESE, 0, {});
+        p.FillCircle({x * S, (262 - length) * S}, 17 * S, CHEESE);
+        p.FillCircle({(x - 5) * S, (266 - length) * S}, 5 * S, WHITE.WithAlpha(0.7f));
     }
-    DrawTitle(p, "ミルネラ鍋", 196, {W / 2.0f, 340}, CHEESE, INK, 16);
-    const Rect ribbon{160, 40, 780, 110};
-    Shape(p, engine::RoundedRectPoints({ribbon.x, ribbon.y - 10, ribbon.width, ribbon.height}, 55), Color{0, 0, 0, 0.16f}, 0, {});
-    Shape(p, engine::RoundedRectPoints(ribbon, 55), POT, 8, POT_DARK);
-    DrawTitle(p, "チーズを切って鍋に落とそう！", 50, {W / 2.0f, ribbon.y + ribbon.height / 2}, WHITE, POT_DARK, 3);
+    DrawTitle(p, "ミルネラ鍋", static_cast<int>(196 * S), {W / 2.0f, 340 * S}, CHEESE, INK, 16 * S);
+    const Rect ribbon{160 * S, 40 * S, 780 * S, 110 * S};
+    Shape(p, engine::RoundedRectPoints({ribbon.x, ribbon.y - 10 * S, ribbon.width, ribbon.height}, 55 * S), Color{0, 0, 0, 0.16f}, 0, {});
+    Shape(p, engine::RoundedRectPoints(ribbon, 55 * S), POT, 8 * S, POT_DARK);
+    DrawTitle(p, "チーズを切って鍋に落とそう！", static_cast<int>(50 * S), {W / 2.0f, ribbon.y + ribbon.height / 2}, WHITE, POT_DARK,
+              3 * S);
     return picture;
 }
 

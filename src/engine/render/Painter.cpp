@@ -407,6 +407,40 @@ void Painter::Deferred(std::function<void(Painter&)> draw, std::vector<IntRect> 
     draw(clipped);
 }
 
+Image GrownMask(const Image& picture, float radius) {
+    radius = std::max(radius, 0.0f);
+    const int pad = static_cast<int>(std::ceil(radius));
+    const int w = picture.Width(), h = picture.Height();
+    Image out(w + 2 * pad, h + 2 * pad, Pixel{255, 255, 255, 0});
+    // Every source pixel within reach, weighted by how much of a disc of the radius around the
+    // output pixel covers it (a soft edge one pixel wide), the heaviest first.
+    struct Offset {
+        int dx, dy;
+        float weight;
+    };
+    std::vector<Offset> disc;
+    for (int dy = -pad - 1; dy <= pad + 1; ++dy)
+        for (int dx = -pad - 1; dx <= pad + 1; ++dx) {
+            const float weight = std::clamp(radius + 0.5f - std::sqrt(static_cast<float>(dx * dx + dy * dy)), 0.0f, 1.0f);
+            if (weight > 0) disc.push_back({dx, dy, weight});
+        }
+    std::stable_sort(disc.begin(), disc.end(), [](const Offset& a, const Offset& b) { return a.weight > b.weight; });
+    const Pixel* src = picture.Pixels().data();
+    Pixel* dst = out.Pixels().data();
+    for (int y = 0; y < out.Height(); ++y)
+        for (int x = 0; x < out.Width(); ++x) {
+            float best = 0;
+            for (const Offset& o : disc) {
+                if (o.weight * 255 <= best) break;  // no lighter offset can beat it
+                const int sx = x - pad + o.dx, sy = y - pad + o.dy;
+                if (sx < 0 || sy < 0 || sx >= w || sy >= h) continue;
+                best = std::max(best, o.weight * static_cast<float>(src[static_cast<size_t>(sy) * w + sx].a));
+            }
+            dst[static_cast<size_t>(y) * out.Width() + x].a = static_cast<uint8_t>(best + 0.5f);
+        }
+    return out;
+}
+
 std::vector<Vec2> RoundedRectPoints(Rect rect, float radius, int segmentsPerCorner) {
     float r = std::clamp(radius, 0.0f, std::min(std::fabs(rect.width), std::fabs(rect.height)) * 0.5f);
     if (r <= 0 || segmentsPerCorner < 1)

@@ -78,6 +78,12 @@ private:
     std::vector<int> m_crossDir;
 };
 
+// The picture's opaque parts grown by radius pixels, as a white mask (alpha only) padded by
+// ceil(radius) on every side: each pixel takes the most of the opacities around it, weighted by
+// how far inside a disc of the radius they lie, so that the grown edge is smooth (an outline
+// drawn under text).
+Image GrownMask(const Image& picture, float radius);
+
 // Points of common shapes (counter-clockwise), for filling with FillPolygon.
 std::vector<Vec2> RoundedRectPoints(Rect rect, float radius, int segmentsPerCorner = 8);
 std::vector<Vec2> EllipsePoints(Vec2 center, Vec2 radii, int segments = 48);

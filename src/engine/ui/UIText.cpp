@@ -16,29 +16,6 @@ TextAlignment Horizontal(TextAnchor a) {
     return column == 0 ? TextAlignment::Left : column == 1 ? TextAlignment::Center : TextAlignment::Right;
 }
 int Row(TextAnchor a) { return static_cast<int>(a) / 3; }  // 0 upper, 1 middle, 2 lower
-
-// The picture's coverage grown by a disc of the radius (pixels), white, with that much margin.
-Image Grown(const Image& picture, int radius) {
-    const int w = picture.Width(), h = picture.Height();
-    Image out(w + 2 * radius, h + 2 * radius, Pixel{255, 255, 255, 0});
-    std::vector<std::pair<int, int>> disc;
-    for (int dy = -radius; dy <= radius; ++dy)
-        for (int dx = -radius; dx <= radius; ++dx)
-            if (dx * dx + dy * dy <= radius * radius) disc.emplace_back(dx, dy);
-    for (int y = 0; y < out.Height(); ++y) {
-        for (int x = 0; x < out.Width(); ++x) {
-            uint8_t a = 0;
-            for (auto [dx, dy] : disc) {
-                const int sx = x - radius + dx, sy = y - radius + dy;
-                if (sx < 0 || sy < 0 || sx >= w || sy >= h) continue;
-                a = std::max(a, picture.GetPixel(sx, sy).a);
-                if (a == 255) break;
-            }
-            out.SetPixel(x, y, Pixel{255, 255, 255, a});
-        }
-    }
-    return out;
-}
 }  // namespace
 
 Vec2 UIText::MeasureAt(int size, float width) const {
@@ -103,7 +80,7 @@ void UIText::DrawUI(UIDrawContext& ctx) {
         // The rim: the glyphs grown by the outline's width, drawn once under them.
         const int radius = std::max(1, static_cast<int>(std::lround(outlineWidth * scale)));
         if (m_rimRadius != radius || m_rimOf != m_madeText || m_rim.Width() != m_picture.Width() + 2 * radius) {
-            m_rim = Grown(m_picture, radius);
+            m_rim = GrownMask(m_picture, static_cast<float>(radius));
             m_rimRadius = radius;
             m_rimOf = m_madeText;
         }

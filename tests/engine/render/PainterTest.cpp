@@ -110,5 +110,27 @@ TEST(PainterTest, AnAxisAlignedScaleDrawsAsTheSameScaleWithAVanishingTurn) {
     EXPECT_LT(differing, a.Width() * a.Height() / 50);
 }
 
+TEST(PainterTest, AGrownMaskReachesItsRadiusWithASoftRoundEdge) {
+    Image square(10, 10, {0, 0, 0, 255});
+    const Image grown = GrownMask(square, 4);
+    ASSERT_EQ(grown.Width(), 18);
+    ASSERT_EQ(grown.Height(), 18);
+    // The square sits at 4..13; beside its side, 3 pixels out are covered, the 4th half.
+    EXPECT_EQ(grown.GetPixel(1, 9).a, 255);
+    EXPECT_EQ(grown.GetPixel(0, 9).a, 128) << "the edge pixel half covered";
+    EXPECT_EQ(grown.GetPixel(9, 17).a, 128);
+    // Out from the corner the disc rounds it off: the alpha falls in steps, not at once.
+    int partial = 0, last = 255;
+    for (int k = 0; k <= 3; ++k) {
+        const int a = grown.GetPixel(3 - k, 3 - k).a;
+        EXPECT_LE(a, last) << k;
+        partial += a > 0 && a < 255;
+        last = a;
+    }
+    EXPECT_EQ(grown.GetPixel(0, 0).a, 0) << "the corner of the padding lies beyond the radius";
+    EXPECT_GE(partial, 1);
+    EXPECT_EQ(grown.GetPixel(9, 9), (Pixel{255, 255, 255, 255})) << "a white mask";
+}
+
 }  // namespace
 }  // namespace engine
