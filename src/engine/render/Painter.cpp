@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/Affine2D.h"
@@ -44,6 +45,24 @@ inline void BlendSample(Pixel& dst, const Pixel& p00, const Pixel& p10, const Pi
     const float b = (p00.b * w00 + p10.b * w10 + p01.b * w01 + p11.b * w11) * inv255;
     const int a = Alpha256(sa / 255.0f * tint.a);
     if (a > 0) Blend(dst, static_cast<int>(r * tint.r + 0.5f), static_cast<int>(g * tint.g + 0.5f), static_cast<int>(b * tint.b + 0.5f), a);
+}
+// The bilinear mix of four opaque neighbours at weights wx (right) and wy (up) in 256ths, two
+// channels at a time in the halves of a 32-bit word.
+inline Pixel OpaqueMix(const Pixel& p00, const Pixel& p10, const Pixel& p01, const Pixel& p11, uint32_t wx, uint32_t wy) {
+    constexpr uint32_t LANES = 0x00FF00FFu;
+    auto word = [](const Pixel& p) {
+        uint32_t w;
+        std::memcpy(&w, &p, sizeof w);
+        return w;
+    };
+    auto lerp = [](uint32_t a, uint32_t b, uint32_t w) { return ((a * (256 - w) + b * w) >> 8) & LANES; };
+    const uint32_t a = word(p00), b = word(p10), c = word(p01), d = word(p11);
+    const uint32_t even = lerp(lerp(a & LANES, b & LANES, wx), lerp(c & LANES, d & LANES, wx), wy);
+    const uint32_t odd = lerp(lerp((a >> 8) & LANES, (b >> 8) & LANES, wx), lerp((c >> 8) & LANES, (d >> 8) & LANES, wx), wy);
+    const uint32_t mixed = even | (odd << 8);
+    uint8_t bytes[4];
+    std::memcpy(bytes, &mixed, sizeof bytes);
+    return {bytes[0], bytes[1], bytes[2], 255};
 }
 }  // namespace
 
@@ -330,6 +349,7 @@ void Painter::DrawImage(const Image& image, Rect source, const Affine2D& toScree
             int ax256;     // ax in 256ths
         };
         const bool opaqueTint = Alpha256(ta) >= 256;
+        const bool whiteTint = opaqueTint && tr >= 1 && tg >= 1 && tb >= 1;
         thread_local std::vector<Column> columns;
         columns.resize(static_cast<size_t>(box.x1 - box.x0));
         const Vec2 anyRow = inv.Apply({0, static_cast<float>(box.y0) + 0.5f});
@@ -362,14 +382,13 @@ void Painter::DrawImage(const Image& image, Rect source, const Affine2D& toScree
                 const Pixel &p00 = lower[column.xa], &p10 = lower[column.xb], &p01 = upper[column.xa], &p11 = upper[column.xb];
                 if (opaqueTint && (p00.a & p10.a & p01.a & p11.a) == 255) {
                     // Four opaque neighbours (a video, a photo): the mix in whole numbers.
-                    const int wx = column.ax256, wy = ay256;
-                    auto mix = [&](int c00, int c10, int c01, int c11) {
-                        const int low = c00 * (256 - wx) + c10 * wx, high = c01 * (256 - wx) + c11 * wx;
-                        return (low * (256 - wy) + high * wy + 32768) >> 16;
-                    };
-                    Blend(row[x], static_cast<int>(static_cast<float>(mix(p00.r, p10.r, p01.r, p11.r)) * tr + 0.5f),
-                          static_cast<int>(static_cast<float>(mix(p00.g, p10.g, p01.g, p11.g)) * tg + 0.5f),
-                          static_cast<int>(static_cast<float>(mix(p00.b, p10.b, p01.b, p11.b)) * tb + 0.5f), 256);
+                    const Pixel mixed = OpaqueMix(p00, p10, p01, p11, static_cast<uint32_t>(column.ax256), static_cast<uint32_t>(ay256));
+                    if (whiteTint) {
+                        row[x] = mixed;
+                        continue;
+                    }
+                    Blend(row[x], static_cast<int>(static_cast<float>(mixed.r) * tr + 0.5f), static_cast<int>(static_cast<float>(mixed.g) * tg + 0.5f),
+                          static_cast<int>(static_cast<float>(mixed.b) * tb + 0.5f), 256);
                     continue;
                 }
                 BlendSample(row[x], p00, p10, p01, p11, column.ax, column.bx, ay, by, tinted);
