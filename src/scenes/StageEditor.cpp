@@ -46,9 +46,6 @@ using engine::Vec2;
 
 namespace {
 
-constexpr PieceKind ALL_KINDS[] = {PieceKind::Cheese, PieceKind::Pot, PieceKind::Hand, PieceKind::Obstacle,
-                                   PieceKind::Ingredient};
-
 LevelData NewStage(int globalStage) {
     LevelData stage;
     stage.levelNumber = globalStage;
@@ -477,9 +474,19 @@ void StageEditor::RemoveSelected() {
     Layout();
 }
 
+// A piece placed at an offset from another lands on the grid's decimals (0.7, not 0.70000005),
+// within the same undo step.
+void StageEditor::KeepOnDecimals(PieceRef piece) {
+    auto& document = StageEditorSession::Current().document;
+    if (!document.Exists(piece)) return;
+    const Vec2 at = document.Position(piece);
+    document.Move(piece, {OnGrid(at.x, GRID / 10), OnGrid(at.y, GRID / 10)}, true);
+}
+
 void StageEditor::DuplicateSelected() {
     if (!m_selected) return;
     m_selected = StageEditorSession::Current().document.Duplicate(*m_selected, {0.5f, -0.5f});
+    KeepOnDecimals(*m_selected);
     Layout();
 }
 
@@ -501,6 +508,7 @@ void StageEditor::Paste() {
         if ((session.document.Position({copied.kind, i}) - held.Position(copied)).Length() < 0.05f) offset = {0.5f, -0.5f};
     PieceRef pasted = session.document.Paste(*session.clipboard, offset);
     if (!session.document.Exists(pasted)) return Say(engine::Tr("貼り付けられませんでした"));
+    KeepOnDecimals(pasted);
     m_selected = pasted;
     session.message = Format(engine::Tr("{0} を貼り付けました"), TemplateDisplayName(session.document.Id(pasted)));
     Layout();
@@ -799,8 +807,7 @@ void StageEditor::UpdateTyping() {
     }
     if (Input::GetKeyDown(Key::Tab)) return NextText();
     Type(Input::InputString());
-    const bool control = Input::GetKey(Key::Control);
-    if (Input::GetKeyDown(Key::Delete) || (control && Input::GetKeyDown(Key::Backspace)))
+    if (Input::GetKeyDown(Key::Delete) || Input::GetKeyDown(Key::Backspace, Key::Control))
         ClearText();
     else if (Input::GetKeyDown(Key::Backspace))
         Erase();
@@ -815,21 +822,21 @@ void StageEditor::UpdateKeys() {
         else if (Input::GetKeyDown(Key::Escape)) CancelOverwrite();
         return;
     }
-    const bool control = Input::GetKey(Key::Control), shift = Input::GetKey(Key::Shift);
-    if (control) {
-        if (Input::GetKeyDown(Key::Z)) shift ? Redo() : Undo();
-        if (Input::GetKeyDown(Key::Y)) Redo();
-        if (Input::GetKeyDown(Key::S)) SaveOrOverwrite();
-        if (m_typing == StageText::None) {
-            if (Input::GetKeyDown(Key::C)) CopySelected();
-            if (Input::GetKeyDown(Key::V)) Paste();
-        }
-        return;
+    // Chords by the keys held when the letter went down: a quick Ctrl+Z may come and go within a frame.
+    auto withControl = [](Key key) { return Input::GetKeyDown(key, Key::Control); };
+    const bool shift = Input::GetKey(Key::Shift);
+    if (withControl(Key::Z)) Input::GetKeyDown(Key::Z, Key::Shift) ? Redo() : Undo();
+    if (withControl(Key::Y)) Redo();
+    if (withControl(Key::S)) SaveOrOverwrite();
+    if (m_typing == StageText::None) {
+        if (withControl(Key::C)) CopySelected();
+        if (withControl(Key::V)) Paste();
     }
+    if (Input::GetKey(Key::Control) || Input::GetKeyDown(Key::Control)) return;
     if (m_typing != StageText::None || m_fieldTyped) return;
     if (Input::GetKeyDown(Key::Escape)) Deselect();
     if (Input::GetKeyDown(Key::Delete) || Input::GetKeyDown(Key::Backspace)) RemoveSelected();
-    if (Input::GetKeyDown(Key::R)) RotateSelected(shift ? -ROTATE_STEP : ROTATE_STEP);
+    if (Input::GetKeyDown(Key::R)) RotateSelected(Input::GetKeyDown(Key::R, Key::Shift) || shift ? -ROTATE_STEP : ROTATE_STEP);
     // Shift moves ten steps of the grid.
     const float step = shift ? 10.0f : 1.0f;
     if (Input::GetKeyDown(Key::Left)) Nudge({-step, 0});

@@ -215,6 +215,7 @@ private:
     void Say(const std::string& text);
     void Refresh();
     void RefreshOverlay();
+    void KeepOnDecimals(PieceRef piece);
     void UpdateKeys();
     // The placed object of each piece of the record, after a layout.
     void FindPlacedObjects(const std::vector<LevelManager::PlacementRefusal>& refusals);

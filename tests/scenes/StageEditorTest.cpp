@@ -397,8 +397,8 @@ TEST_F(StageEditorToolsTest, KeysEditTheSelectionAndCopyCarriesAPieceToAnotherSt
     EXPECT_FALSE(editor->Selected());
     Keys({Key::Control, Key::V});
     ASSERT_EQ(Document().listIngredientData.size(), 2u);
-    EXPECT_EQ(Document().listIngredientData[1].position, Document().listIngredientData[0].position + engine::Vec2(0.5f, -0.5f))
-        << "a paste onto its original lies beside it";
+    EXPECT_EQ(Document().listIngredientData[1].position, (engine::Vec2{0.45f, 2.52f}))
+        << "a paste onto its original lies beside it, on the grid's decimals";
     Keys({Key::Delete});
     EXPECT_EQ(Document().listIngredientData.size(), 1u);
 

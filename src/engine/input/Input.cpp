@@ -24,6 +24,8 @@ struct InputState {
     std::vector<Touch> touches;
     std::deque<Event> queue;
     std::array<bool, static_cast<size_t>(Key::Count)> held{}, down{}, up{};
+    // For each key pressed this frame, the keys that were held when it went down.
+    std::array<std::array<bool, static_cast<size_t>(Key::Count)>, static_cast<size_t>(Key::Count)> heldAtDown{};
     Vec2 mouse;
     std::string typed;
     std::vector<const void*> backKeyHolders;  // the last one is on top
@@ -64,6 +66,7 @@ void Input::BeginFrame() {
     }
     s.down.fill(false);
     s.up.fill(false);
+    for (auto& heldThen : s.heldAtDown) heldThen.fill(false);
     s.backKeyTaker = nullptr;
     s.typed.clear();
 
@@ -79,6 +82,8 @@ void Input::BeginFrame() {
     std::deque<Event> later;
     for (const Event& e : s.queue) {
         if (e.kind == EventKind::KeyDown) {
+            auto& heldThen = s.heldAtDown[KeyIndex(e.key)];
+            for (size_t k = 0; k < heldThen.size(); ++k) heldThen[k] = heldThen[k] || s.held[k];
             s.held[KeyIndex(e.key)] = true;
             s.down[KeyIndex(e.key)] = true;
             continue;
@@ -214,6 +219,11 @@ void Input::ReleaseBackKey(const void* holder) { std::erase(S().backKeyHolders, 
 bool Input::GetKeyDown(Key key) {
     Refresh();
     return S().down[KeyIndex(key)];
+}
+
+bool Input::GetKeyDown(Key key, Key held) {
+    Refresh();
+    return S().down[KeyIndex(key)] && S().heldAtDown[KeyIndex(key)][KeyIndex(held)];
 }
 
 bool Input::GetKey(Key key) {

@@ -47,6 +47,9 @@ public:
     static Vec2 MousePosition();
 
     static bool GetKeyDown(Key key);
+    // Pressed this frame while `held` was held (Ctrl+Z), also when both came and went within
+    // the frame.
+    static bool GetKeyDown(Key key, Key held);
     static bool GetKey(Key key);
     static bool GetKeyUp(Key key);
     // The platform's back key: the phone's back button, Escape on the desktop (which counts as a

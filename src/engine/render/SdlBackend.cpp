@@ -334,6 +334,11 @@ void SdlBackend::PollEvents(Engine& engine) {
             default: return false;
         }
     };
+    // Keys held down press again at the system's repeat rate: the arrows and the erasing keys.
+    auto repeats = [](Key key) {
+        return key == Key::Left || key == Key::Right || key == Key::Up || key == Key::Down || key == Key::Backspace ||
+               key == Key::Delete;
+    };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         Key key;
@@ -361,7 +366,7 @@ void SdlBackend::PollEvents(Engine& engine) {
                     if (!e.key.repeat) SetFullscreen(!Fullscreen());
                 } else if (code == SDL_SCANCODE_F3) {
                     if (!e.key.repeat && m_statsToggle) m_statsToggle();
-                } else if (!e.key.repeat && toKey(e.key.keysym, key)) {
+                } else if (toKey(e.key.keysym, key) && (!e.key.repeat || repeats(key))) {
                     Input::InjectKeyDown(key);
                 }
                 break;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 
@@ -25,6 +28,32 @@ TEST_F(InputTest, EscapeIsTheBackKey) {
     Input::InjectKeyDown(Key::Space);
     Frame();
     EXPECT_FALSE(Input::GetBackKeyDown());
+}
+
+// A chord counts by what was held when its key went down, also when it all came and went in one
+// frame (a quick Ctrl+Z); a modifier pressed after the key does not make a chord.
+TEST_F(InputTest, AChordIsTheKeysHeldWhenItsKeyWentDown) {
+    struct Case {
+        std::vector<std::pair<Key, bool>> events;  // key, down
+        bool chord;
+    } cases[] = {
+        {{{Key::Control, true}, {Key::Z, true}, {Key::Z, false}, {Key::Control, false}}, true},
+        {{{Key::Control, true}, {Key::Z, true}}, true},
+        {{{Key::Z, true}, {Key::Control, true}}, false},
+        {{{Key::Control, true}, {Key::Control, false}, {Key::Z, true}}, false},
+        {{{Key::Z, true}}, false},
+    };
+    for (const Case& c : cases) {
+        for (auto [key, down] : c.events) down ? Input::InjectKeyDown(key) : Input::InjectKeyUp(key);
+        Frame();
+        EXPECT_TRUE(Input::GetKeyDown(Key::Z));
+        EXPECT_EQ(Input::GetKeyDown(Key::Z, Key::Control), c.chord) << c.events.size();
+        EXPECT_FALSE(Input::GetKeyDown(Key::Z, Key::Shift));
+        Input::InjectKeyUp(Key::Z);
+        Input::InjectKeyUp(Key::Control);
+        Frame();
+        EXPECT_FALSE(Input::GetKeyDown(Key::Z, Key::Control)) << "only in the frame it went down";
+    }
 }
 
 TEST_F(InputTest, TheBackKeyGoesToItsTopHolderAlone) {
