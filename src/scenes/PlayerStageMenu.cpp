@@ -8,6 +8,7 @@
 #include "engine/ui/UIText.h"
 #include "menus/LevelSelectionUIManager.h"
 #include "menus/StageSelectionUIManager.h"
+#include "scenes/ParSearch.h"
 #include "services/SceneManagerWithParameters.h"
 #include "stagedata/Consts.h"
 #include "stagedata/LevelManager.h"
@@ -134,7 +135,15 @@ void PlayerStageMenu::Import(const std::filesystem::path& file) {
         engine::Log::Warning("Shared stage " + file.string() + " refused: " + record.ErrorText());
         return SayImport(Format(engine::Tr("よみこめません: {0}"), record.ErrorText()));
     }
-    Joined(*record, std::nullopt, 0);
+    ParSearch* search = ParSearch::Installed();
+    if (!search) return Joined(*record, std::nullopt, 0);
+    // The solver plays it as the stage it will be.
+    LevelData numbered = *record;
+    numbered.levelNumber = PlayerStages::NextGlobal();
+    search->Start(numbered);
+    m_searching = std::move(*record);
+    SayImport(Format(engine::Tr("ソルバーでしらべています… {0}%"), 0));
+    SetText(importCloseLabel, engine::Tr("とめる"));
 }
 
 void PlayerStageMenu::Joined(const LevelData& record, std::optional<int> stars, int score) {
@@ -155,10 +164,42 @@ void PlayerStageMenu::Joined(const LevelData& record, std::optional<int> stars, 
 void PlayerStageMenu::SayImport(const std::string& text) { SetText(importMessage, text); }
 
 void PlayerStageMenu::CloseImport() {
+    // A search under way ends here, and the file is not added.
+    if (m_searching)
+        if (ParSearch* search = ParSearch::Installed()) search->Cancel();
     m_searching.reset();
     if (importPopup) importPopup->SetActive(false);
 }
 
-void PlayerStageMenu::Update(float) {}
+void PlayerStageMenu::Update(float) {
+    if (!m_searching) return;
+    ParSearch* search = ParSearch::Installed();
+    if (!search) return;
+    const ParSearchState state = search->State();
+    using Phase = ParSearchState::Phase;
+    switch (state.phase) {
+        case Phase::Idle:
+        case Phase::Running:
+            return SayImport(Format(engine::Tr("ソルバーでしらべています… {0}%"), static_cast<int>(state.progress * 100)));
+        case Phase::Found: {
+            LevelData record = std::move(*m_searching);
+            m_searching.reset();
+            SetText(importCloseLabel, engine::Tr("とじる"));
+            return Joined(record, state.stars, state.score);
+        }
+        case Phase::Failed: {
+            // The stage is no worse for it: it joins unproved, and can be played.
+            engine::Log::Warning("The solver could not check the shared stage: " + state.error);
+            LevelData record = std::move(*m_searching);
+            m_searching.reset();
+            SetText(importCloseLabel, engine::Tr("とじる"));
+            return Joined(record, std::nullopt, 0);
+        }
+        case Phase::Cancelled:
+            m_searching.reset();
+            SetText(importCloseLabel, engine::Tr("とじる"));
+            return SayImport(engine::Tr("やめました（加えていません）"));
+    }
+}
 
 }  // namespace cheesepot

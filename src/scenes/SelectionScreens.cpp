@@ -313,11 +313,11 @@ std::shared_ptr<engine::GameObject> StageCellTemplate() {
     Decor(*base, Sprite::Polygon(shapes[1]), art::INK);
     bulb->gameObject()->SetActive(false);
     // A proved stage of the player's: a tag across the picture's foot.
-    RectTransform* proof = part(*picture->gameObject(), Names::PROOF, BOTTOM, {0, 26}, {CELL_PICTURE - 8, 46});
-    Decor(*proof, Sprite::RoundedBox({CELL_PICTURE - 8, 46}, 23), art::INK.WithAlpha(0.75f));
-    RectTransform* proofText = part(*proof->gameObject(), "Text", CENTER, {}, {CELL_PICTURE - 16, 46});
+    RectTransform* proof = part(*picture->gameObject(), Names::PROOF, BOTTOM, {0, 24}, {CELL_PICTURE, 42});
+    Decor(*proof, Sprite::RoundedBox({CELL_PICTURE, 42}, 21), art::INK.WithAlpha(0.75f));
+    RectTransform* proofText = part(*proof->gameObject(), "Text", CENTER, {}, {CELL_PICTURE - 8, 42});
     auto* tagText = proofText->gameObject()->AddComponent<engine::UIText>();
-    tagText->fontSize = 28;
+    tagText->fontSize = 22;
     tagText->color = WHITE;
     tagText->wrap = false;
     proof->gameObject()->SetActive(false);

@@ -74,7 +74,8 @@ engine::Result<std::string> LevelManager::LevelTextForLookups() {
 }
 
 std::optional<LevelData> LevelManager::GetStageData(int globalStageNumber) {
-    if (PlayerStages::IsPlayerStage(globalStageNumber)) return PlayerStages::Find(globalStageNumber);
+    if (PlayerStages::IsPlayerStage(globalStageNumber))
+        if (auto found = PlayerStages::Find(globalStageNumber)) return found;
     auto text = LevelTextForLookups();
     if (!text) {
         Log::Error(Format("No stage {0}: {1}", globalStageNumber, text.ErrorText()));
@@ -132,7 +133,7 @@ StageOfLevel LevelManager::LevelAndStageOfGlobalStage(int globalStageIndex) {
 }
 
 bool LevelManager::StageExists(int globalStageNumber) {
-    if (PlayerStages::IsPlayerStage(globalStageNumber)) return PlayerStages::Find(globalStageNumber).has_value();
+    if (PlayerStages::IsPlayerStage(globalStageNumber) && PlayerStages::Find(globalStageNumber)) return true;
     auto text = engine::Resources::LoadText(LevelResourcePath);
     return text && LevelFile::FindStage(*text, globalStageNumber).has_value();
 }
@@ -143,13 +144,11 @@ std::optional<std::string> LevelManager::WhyNoLevelFile() {
 }
 
 std::optional<std::string> LevelManager::WhyNoStage(int globalStageNumber) {
-    if (PlayerStages::IsPlayerStage(globalStageNumber)) {
-        if (StageExists(globalStageNumber)) return std::nullopt;
-        return engine::Format("no stage {0} among the player's stages ({1})", globalStageNumber,
-                              PlayerStages::FilePath().string());
-    }
-    if (auto missing = WhyNoLevelFile()) return missing;
     if (StageExists(globalStageNumber)) return std::nullopt;
+    if (PlayerStages::IsPlayerStage(globalStageNumber))
+        return engine::Format("no stage {0} among the player's stages ({1}) or in the level file", globalStageNumber,
+                              PlayerStages::FilePath().string());
+    if (auto missing = WhyNoLevelFile()) return missing;
     return engine::Format("no stage {0} in the level file", globalStageNumber);
 }
 

@@ -5,7 +5,7 @@
 // Numbering: level index from 0, stage number within a level from 1, global stage index from 1
 // across the levels in order (also the levelNumber of a stage record). The player's own stages
 // (PlayerStages) are stage n of the level after the last, global 1000 + n: they are looked up in
-// the player's level file, always open (their level counts as no level of the game's), followed by
+// the player's level file (then in the level file, which a solver's worker is given), always open (their level counts as no level of the game's), followed by
 // the next of their file, and their clears leave the largest cleared stage alone.
 //
 // The level file is read from two places: lookups read the persistent copy "levels.json" in the

@@ -149,8 +149,10 @@ void LevelManager::LoadStage(int levelNumber, int stageNumber) {
 
 void LevelManager::LoadStage(int globalStageNumber) {
     ClearScene();
-    auto text = PlayerStages::IsPlayerStage(globalStageNumber) ? engine::Result<std::string>(PlayerStages::Text())
-                                                               : LevelTextForLookups();
+    // A player's number not among the player's stages may still be in the level file (one given
+    // to the solver's workers, which have no stages of the player's).
+    const bool players = PlayerStages::IsPlayerStage(globalStageNumber) && PlayerStages::Find(globalStageNumber);
+    auto text = players ? engine::Result<std::string>(PlayerStages::Text()) : LevelTextForLookups();
     if (!text) {
         engine::Log::Error("The stage cannot be built: " + text.ErrorText());
         return;
@@ -163,6 +165,18 @@ void LevelManager::LoadStage(int globalStageNumber) {
     }
     LoadObject(globalStageNumber, entries, source->CheeseSourceTemplate(), source->PotTargetTemplate(),
                source->HandTutorialTemplate(), source->Obstacles(), source->Ingredients());
+    // A player's stage opened from a shared file has no picture of its layout yet: it is taken
+    // as the stage first lies.
+    std::error_code ec;
+    if (PlayerStages::IsPlayerStage(globalStageNumber) && captureCamera &&
+        !std::filesystem::exists(PlayerStages::ThumbnailPath(globalStageNumber), ec))
+        StartCoroutine([](LevelManager* self, int stage) -> engine::Routine {
+            co_await engine::WaitForEndOfFrame();
+            if (auto written = self->WriteThumbnail(PlayerStages::ThumbnailPath(stage), PlayerStages::THUMBNAIL_WIDTH,
+                                                    PlayerStages::THUMBNAIL_HEIGHT);
+                !written)
+                Log::Warning(Format("No picture of the player's stage {0}: {1}", stage, written.ErrorText()));
+        }(this, globalStageNumber));
 }
 
 void LevelManager::ClearScene() {

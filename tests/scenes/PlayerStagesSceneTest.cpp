@@ -9,6 +9,7 @@
 #include "play/GameManager.h"
 #include "engine/ui/RectTransform.h"
 #include "menus/StageSelectionUIManager.h"
+#include "scenes/ParSearch.h"
 #include "scenes/PlayerStageMenu.h"
 #include "scenes/SelectionScreens.h"
 #include "scenes/StageEditor.h"
@@ -138,6 +139,79 @@ TEST_F(PlayerStagesSceneTest, ASharedFileJoinsTheListAndABadOneIsRefusedWithOneM
     EXPECT_EQ(PlayerStages::Globals().size(), 1u) << "asked first";
     menu->RemoveChosen();
     EXPECT_TRUE(PlayerStages::Globals().empty());
+}
+
+// A search that answers what the test sets.
+class ScriptedSearch final : public ParSearch {
+public:
+    void Start(const LevelData& stage) override {
+        started = stage;
+        state = {};
+        state.phase = ParSearchState::Phase::Running;
+    }
+    ParSearchState State() const override { return state; }
+    void Cancel() override {
+        cancelled = true;
+        state.phase = ParSearchState::Phase::Cancelled;
+    }
+    std::optional<LevelData> started;
+    ParSearchState state;
+    bool cancelled = false;
+};
+
+TEST_F(PlayerStagesSceneTest, ASharedFileJoinsOnlyAfterTheSolverSearchedItAndCarriesItsProof) {
+    ScriptedSearch search;
+    ParSearch::Install(&search);
+    engine::Settings::SetInt(Consts::KEY_SELECTED_LEVEL, PlayerStages::LEVEL_INDEX);  // the list on display
+    SceneManagerWithParameters::Load(TOP_SCENE);
+    engine.Frame(FRAME);
+    engine.Frame(FRAME);
+    auto* menu = engine.FindObjectOfType<PlayerStageMenu>();
+    ASSERT_NE(menu, nullptr);
+    menu->OpenImport();
+    const auto file = env.Scratch().Write("good.json", LevelFile::WriteEntry(StageOne()));
+
+    // Closed while the solver searches: nothing joins.
+    menu->Import(file);
+    ASSERT_TRUE(search.started);
+    EXPECT_EQ(search.started->levelNumber, 1001) << "searched as the stage it will be";
+    search.state.progress = 0.4;
+    engine.Frame(FRAME);
+    EXPECT_NE(menu->importMessage->Text().find("40%"), std::string::npos) << menu->importMessage->Text();
+    EXPECT_TRUE(PlayerStages::All().empty()) << "not before the search ends";
+    menu->CloseImport();
+    EXPECT_TRUE(search.cancelled);
+    engine.Frame(FRAME);
+    EXPECT_TRUE(PlayerStages::All().empty());
+
+    // Three stars found: proved, with the par, and so shown on its card.
+    menu->OpenImport();
+    menu->Import(file);
+    search.state.phase = ParSearchState::Phase::Found;
+    search.state.stars = 3;
+    search.state.score = 20;
+    engine.Frame(FRAME);
+    ASSERT_EQ(PlayerStages::Globals(), (std::vector<int>{1001}));
+    EXPECT_NE(menu->importMessage->Text().find("証明済み パー20"), std::string::npos) << menu->importMessage->Text();
+    auto proof = PlayerStages::ProofOf(1001);
+    ASSERT_TRUE(proof);
+    EXPECT_EQ(proof->score, 20);
+    auto* cell = engine.FindObjectOfType<StageItemUIController>();
+    ASSERT_NE(cell, nullptr);
+    engine::Transform* tag = cell->transform().Find("Picture/Proof");
+    ASSERT_NE(tag, nullptr);
+    EXPECT_TRUE(tag->gameObject().ActiveSelf());
+    EXPECT_EQ(tag->Find("Text")->gameObject().GetComponent<engine::UIText>()->Text(), "証明済み パー20");
+
+    // No three stars: it joins all the same, unproved.
+    menu->Import(file);
+    search.state.phase = ParSearchState::Phase::Found;
+    search.state.stars = 2;
+    search.state.score = 12;
+    engine.Frame(FRAME);
+    EXPECT_EQ(PlayerStages::Globals().size(), 2u);
+    EXPECT_NE(menu->importMessage->Text().find("あそべます"), std::string::npos);
+    ParSearch::Install(nullptr);
 }
 
 }  // namespace
