@@ -87,7 +87,8 @@ struct OwnDisplay {
         ssize_t n = pid > 0 ? read(pipeFds[0], number, sizeof number - 1) : -1;
         close(pipeFds[0]);
         if (n <= 0) return false;
-        std::string display = ":" + std::string(number, static_cast<size_t>(n));
+        std::string display = ":";
+        display.append(number, static_cast<size_t>(n));
         while (!display.empty() && (display.back() == '\n' || display.back() == ' ')) display.pop_back();
         setenv("DISPLAY", display.c_str(), 1);
         return true;
