@@ -203,8 +203,9 @@ void GameManager::ResumePhysics() { engine::Time::SetTimeScale(1); }
 
 
 void GameManager::ShowDesiredHandTutorial() {
-    // A hint's ghost shows the way: the stage's own hands stay hidden beside it.
-    const bool hint = playMode == PlayMode::Hint;
+    // A hint's ghost shows the way (also the editor's found play): the stage's own hands stay
+    // hidden beside it.
+    const bool hint = playMode == PlayMode::Hint || (hintGhost && hintGhost->Playing());
     for (size_t i = 0; i < m_HandTutorials.size(); ++i)
         if (auto hand = m_HandTutorials[i].lock(); hand && !hand->IsDestroyed())
             hand->SetActive(!hint && static_cast<int>(i) == m_UserSliceCount);

@@ -579,10 +579,14 @@ TEST_F(StageEditorToolsTest, TheParSearchRunsOnTheLayoutAsItIsAndItsPlayIsWatche
     EXPECT_NE(editor->ParText().find("3 つ星に届きません"), std::string::npos) << "the warning";
     EXPECT_TRUE(editor->parWatch->ActiveSelf());
 
+    EXPECT_EQ(engine::Engine::Current().FindGameObjectsWithTag(Consts::HAND_TUTORIAL_TAG).size(), 1u) << "the layout's hand";
     editor->WatchPar();
     EXPECT_TRUE(editor->Playing());
     ASSERT_NE(editor->parts.game->hintGhost, nullptr);
     EXPECT_TRUE(editor->parts.game->hintGhost->Playing()) << "the found play drawn by the ghost";
+    engine.Frame(FRAME);
+    EXPECT_TRUE(engine::Engine::Current().FindGameObjectsWithTag(Consts::HAND_TUTORIAL_TAG).empty())
+        << "the stage's own hand hidden beside the ghost";
 }
 
 TEST_F(StageEditorToolsTest, ACancelledParSearchSaysSoAndAChangedLayoutIsNotWatched) {
