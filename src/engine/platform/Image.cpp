@@ -33,6 +33,15 @@ Image::Image(int width, int height, Pixel fill) {
     m_pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), fill);
 }
 
+bool Image::Opaque() const {
+    if (m_opaqueVersion == m_version) return m_opaque;
+    uint8_t all = 255;
+    for (const Pixel& p : m_pixels) all &= p.a;
+    m_opaque = !m_pixels.empty() && all == 255;
+    m_opaqueVersion = m_version;
+    return m_opaque;
+}
+
 // Size and pixels as 64-bit words, multiply and shift, on four independent lanes so that the
 // multiplications overlap.
 uint64_t Image::Fingerprint() const {

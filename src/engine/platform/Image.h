@@ -62,6 +62,8 @@ public:
     uint64_t Version() const { return m_version; }
     // A fingerprint of the size and the pixels, computed once per version.
     uint64_t Fingerprint() const;
+    // Every pixel fully opaque; learned once per version.
+    bool Opaque() const;
     // Writing access that leaves the version as it is, for drawing spread over threads: whoever
     // starts such drawing calls Touch() first, on one thread.
     Pixel* UntrackedData() { return m_pixels.data(); }
@@ -87,6 +89,8 @@ private:
     uint64_t m_version = 0;
     mutable uint64_t m_fingerprint = 0;
     mutable uint64_t m_fingerprintVersion = UINT64_MAX;  // none yet
+    mutable bool m_opaque = false;
+    mutable uint64_t m_opaqueVersion = UINT64_MAX;
 };
 
 }  // namespace engine

@@ -51,6 +51,7 @@ void FrameRecorder::Clear(const IntRect& clip, Color color) {
     c.op = Op::Clear;
     c.clip = clip;
     c.bounds = clip;
+    c.cover = clip;
     c.color = color;
     Add(c);
 }
@@ -96,6 +97,14 @@ void FrameRecorder::Picture(const IntRect& clip, const Image& image, Rect source
     c.image = &image;
     c.source = source;
     c.map = toScreen;
+    // Drawn straight and opaque, the picture sets the pixels whose centres it covers.
+    if (toScreen.b == 0 && toScreen.c == 0 && toScreen.a > 0 && toScreen.d > 0 && tint.a >= 1 && image.Opaque()) {
+        constexpr float SLACK = 1e-3f;
+        const Vec2 low = toScreen.Apply(source.Min()), high = toScreen.Apply(source.Max());
+        c.cover = IntRect{static_cast<int>(std::ceil(low.x - 0.5f + SLACK)), static_cast<int>(std::ceil(low.y - 0.5f + SLACK)),
+                          static_cast<int>(std::ceil(high.x - 0.5f - SLACK)), static_cast<int>(std::ceil(high.y - 0.5f - SLACK))}
+                      .Intersect(clip);
+    }
     const size_t before = m_lists[m_current].commands.size();
     Add(c);
     if (m_lists[m_current].commands.size() > before) m_lists[m_current].commands.back().imageHash = image.Fingerprint();
@@ -247,12 +256,23 @@ void FrameRecorder::Play(Painter& painter, DrawWorkers& workers) {
             tx = end;
         }
         if (count == 0) return;
+        // Each run starts at the last call that covers all of it.
+        size_t firsts[256] = {};
+        for (int r = 0; r < count; ++r)
+            for (size_t i = list.commands.size(); i-- > 0;) {
+                const IntRect& cover = list.commands[i].cover;
+                if (cover.x0 <= runs[r].x0 && cover.x1 >= runs[r].x1 && cover.y0 <= y0 && cover.y1 >= y1) {
+                    firsts[r] = i;
+                    break;
+                }
+            }
         Painter part(target);
         part.m_tracked = false;
-        for (const Command& c : list.commands) {
+        for (size_t i = 0; i < list.commands.size(); ++i) {
+            const Command& c = list.commands[i];
             if (c.bounds.y1 <= y0 || c.bounds.y0 >= y1) continue;
             for (int r = 0; r < count; ++r) {
-                if (c.bounds.x1 <= runs[r].x0 || c.bounds.x0 >= runs[r].x1) continue;
+                if (i < firsts[r] || c.bounds.x1 <= runs[r].x0 || c.bounds.x0 >= runs[r].x1) continue;
                 part.SetClip(c.clip.Intersect(runs[r]));
                 if (!part.Clip().Empty()) Run(c, list, part);
             }

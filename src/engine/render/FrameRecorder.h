@@ -6,7 +6,9 @@
 // Only the tiles that can differ from the previous frame are drawn: the calls are matched with the
 // previous frame's in order, and the tiles that an unmatched call (new, changed or gone) touches
 // are drawn again; every other pixel meets the same calls in the same order as last time and keeps
-// its value. A frame whose picture was drawn on or replaced since is drawn whole.
+// its value. A frame whose picture was drawn on or replaced since is drawn whole. Where a call
+// sets every pixel of a run of tiles whatever lies under it (a clear, an opaque picture drawn
+// straight), the calls before it are not drawn there.
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -54,6 +56,7 @@ private:
         Op op = Op::Clear;
         IntRect clip;    // the painter's clip at the call
         IntRect bounds;  // the pixels it may touch, within the clip
+        IntRect cover;   // pixels it sets whatever was drawn there before (none: empty)
         Color color;
         uint32_t first = 0, count = 0;  // polygon points, or the deferred call and its reach
         Vec2 center;                    // circle centre; pixel (x, y)

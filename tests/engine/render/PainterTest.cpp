@@ -110,6 +110,38 @@ TEST(PainterTest, AnAxisAlignedScaleDrawsAsTheSameScaleWithAVanishingTurn) {
     EXPECT_LT(differing, a.Width() * a.Height() / 50);
 }
 
+// An opaque picture drawn straight over a large part of the frame hides what was drawn before it:
+// the recorded frame skips those calls there and still shows what drawing at once shows, as the
+// picture moves and frames are drawn again in part.
+TEST(PainterTest, CallsUnderAnOpaquePictureMayBeSkippedWithoutChangingThePicture) {
+    Image opaque(9, 6);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 9; ++x) opaque.SetPixel(x, y, {static_cast<uint8_t>(x * 28), static_cast<uint8_t>(y * 40), 90, 255});
+    const Image checker = Checker();
+    auto draw = [&](Painter& p, float shift) {
+        p.Clear({0.1f, 0.2f, 0.3f, 1});
+        const Vec2 wedge[] = {{0, 0}, {190, 40}, {40, 140}};
+        p.FillPolygon(wedge, {0.9f, 0.6f, 0.1f, 0.8f});
+        p.DrawImage(opaque, {0, 0, 9, 6}, Affine2D{22.3f, 0, 0, 18.1f, -0.4f, 9.7f + shift}, {1, 1, 1, 1});
+        p.DrawImage(opaque, {0, 0, 9, 6}, Affine2D::Translation({100.4f + shift, 70.6f}), {0.8f, 1, 0.9f, 1});
+        p.DrawImage(checker, {0, 0, 7, 5}, Affine2D{9.3f, 0, 0, 7.7f, 60.4f, 30.2f}, {1, 1, 1, 1});
+        p.FillCircle({120, 90}, 30, {0.2f, 0.9f, 0.4f, 0.6f});
+    };
+    Image tiled(200, 150, {30, 40, 50, 255});
+    Painter recorded(tiled);
+    FrameRecorder recorder;
+    DrawWorkers workers(3);
+    for (float shift : {0.0f, 0.0f, 7.5f, 11.2f}) {
+        recorder.Begin(recorded);
+        draw(recorded, shift);
+        recorder.Play(recorded, workers);
+        Image once(200, 150, {30, 40, 50, 255});
+        Painter direct(once);
+        draw(direct, shift);
+        ASSERT_EQ(once.Pixels(), tiled.Pixels()) << "shift " << shift;
+    }
+}
+
 TEST(PainterTest, AGrownMaskReachesItsRadiusWithASoftRoundEdge) {
     Image square(10, 10, {0, 0, 0, 255});
     const Image grown = GrownMask(square, 4);
