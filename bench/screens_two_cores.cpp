@@ -12,9 +12,11 @@
 // Reference, in the same run after each screen's frames: one single-threaded clear and copy of a
 // whole frame (median). Every screen must be reached and seen to play (the video advancing, the
 // grid scrolled, every drop in play, the closing animation ended), or the program fails.
+// SCREENS_ONLY=NAME times that screen alone (for a profile).
 #include <sched.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -173,6 +175,7 @@ int main() {
     bool ok = true;
     for (size_t i = 0; i < std::size(screens); ++i) {
         Screen& screen = screens[i];
+        if (const char* only = std::getenv("SCREENS_ONLY"); only && screen.name != std::string(only)) continue;
         try {
             runs[i](screen.frames);
         } catch (const BenchFailure& failure) {

@@ -111,11 +111,25 @@ void Painter::BlendRow(int y, int x0, int x1, const float* coverage, Color color
     Pixel* row = m_target.UntrackedData() + static_cast<size_t>(y) * Width();
     const int r = color.R8(), g = color.G8(), b = color.B8();
     const float alpha = std::clamp(color.a, 0.0f, 1.0f);
-    for (int x = x0; x < x1; ++x) {
-        float c = coverage[x];
-        if (c <= 0.002f) continue;
-        int a = Alpha256(alpha * std::min(c, 1.0f));
-        if (a > 0) Blend(row[x], r, g, b, a);
+    const int full = Alpha256(alpha);
+    const Pixel solid{static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), 255};
+    for (int x = x0; x < x1;) {
+        const float c = coverage[x];
+        if (c >= 1) {
+            // A run of whole coverage (the inside of a shape): filled at once when opaque.
+            int end = x + 1;
+            while (end < x1 && coverage[end] >= 1) ++end;
+            if (full >= 256) FillPixels(row + x, static_cast<size_t>(end - x), solid);
+            else if (full > 0)
+                for (int i = x; i < end; ++i) Blend(row[i], r, g, b, full);
+            x = end;
+            continue;
+        }
+        if (c > 0.002f) {
+            const int a = Alpha256(alpha * c);
+            if (a > 0) Blend(row[x], r, g, b, a);
+        }
+        ++x;
     }
 }
 
@@ -154,8 +168,10 @@ void Painter::FillPolygon(std::span<const Vec2> points, Color color) {
 
     const size_t rowSize = static_cast<size_t>(Width()) + 2;
     if (m_cover.size() < rowSize) m_cover.resize(rowSize, 0.0f);
-    if (m_delta.size() < rowSize) m_delta.resize(rowSize, 0.0f);
-    float* delta = m_delta.data();
+    if (m_delta.size() < rowSize) m_delta.resize(rowSize, 0);
+    // Whole-pixel steps of coverage, in subsamples: whole numbers, so that the running sum
+    // below does not wait on float additions.
+    int* delta = m_delta.data();
     // Spans are cut one pixel outside the box, which leaves every pixel inside as it would be
     // without a clip: partial coverage lands on its own pixel, whole steps (exact in float) move
     // to the box's edge. So a frame drawn in tiles matches one drawn whole.
@@ -175,8 +191,8 @@ void Painter::FillPolygon(std::span<const Vec2> points, Color color) {
         }
         if (ia >= box.x0) m_cover[ia] += (static_cast<float>(ia + 1) - xa) * SUB_WEIGHT;
         if (ib > ia + 1) {
-            delta[std::max(ia + 1, box.x0)] += SUB_WEIGHT;
-            delta[std::min(ib, box.x1)] -= SUB_WEIGHT;
+            delta[std::max(ia + 1, box.x0)] += 1;
+            delta[std::min(ib, box.x1)] -= 1;
         }
         if (ib < box.x1) m_cover[ib] += (xb - static_cast<float>(ib)) * SUB_WEIGHT;
     };
@@ -216,11 +232,11 @@ void Painter::FillPolygon(std::span<const Vec2> points, Color color) {
             }
         }
         if (touchedMax <= touchedMin) continue;
-        float running = 0;
+        int running = 0;
         for (int x = touchedMin; x < touchedMax; ++x) {
             running += delta[x];
             delta[x] = 0;
-            m_cover[x] += running;
+            m_cover[x] += static_cast<float>(running) * SUB_WEIGHT;
         }
         delta[touchedMax] = 0;
         BlendRow(y, touchedMin, touchedMax, m_cover.data(), color);

@@ -73,7 +73,7 @@ private:
     FrameRecorder* m_recorder = nullptr;  // records the calls instead of drawing them
     FrameRecorder* m_playedBy = nullptr;  // played the picture's last frame
     std::vector<float> m_cover;   // coverage accumulator for one row (zero between calls)
-    std::vector<float> m_delta;   // coverage steps for one row (zero between calls)
+    std::vector<int> m_delta;     // coverage steps for one row, in subsamples (zero between calls)
     std::vector<float> m_crossX;  // scratch for scanline crossings
     std::vector<int> m_crossDir;
 };
