@@ -115,7 +115,7 @@ struct MetaballCameraEffectSettings {
 class MetaballCameraEffect : public ComponentOf<MetaballCameraEffect, MetaballCameraEffectSettings> {
 public:
     static constexpr float DEFAULT_CUTOFF = 0.5f;
-    static constexpr float DEFAULT_STROKE_CUTOFF = 0.3f;
+    static constexpr float DEFAULT_STROKE_CUTOFF = 0.4f;
     static constexpr const char* HIGHLIGHT_COLOR = "_HighlightColor";
     static constexpr Color DefaultFill() { return Color{0, 112 / 255.0f, 1, 1}; }
     static constexpr Color DefaultStroke() { return Color{4 / 255.0f, 156 / 255.0f, 1, 1}; }
