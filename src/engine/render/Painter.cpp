@@ -107,30 +107,14 @@ void Painter::BlendPixel(int x, int y, Color color, float coverage) {
     Blend(m_target.UntrackedData()[static_cast<size_t>(y) * Width() + x], color.R8(), color.G8(), color.B8(), a);
 }
 
-void Painter::BlendRow(int y, int x0, int x1, const float* coverage, Color color) {
+void Painter::BlendSpan(int y, int x0, int x1, float coverage, Color color) {
+    if (x1 <= x0 || coverage <= 0.002f) return;
     Pixel* row = m_target.UntrackedData() + static_cast<size_t>(y) * Width();
+    const int a = Alpha256(std::clamp(color.a, 0.0f, 1.0f) * std::min(coverage, 1.0f));
+    if (a <= 0) return;
     const int r = color.R8(), g = color.G8(), b = color.B8();
-    const float alpha = std::clamp(color.a, 0.0f, 1.0f);
-    const int full = Alpha256(alpha);
-    const Pixel solid{static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), 255};
-    for (int x = x0; x < x1;) {
-        const float c = coverage[x];
-        if (c >= 1) {
-            // A run of whole coverage (the inside of a shape): filled at once when opaque.
-            int end = x + 1;
-            while (end < x1 && coverage[end] >= 1) ++end;
-            if (full >= 256) FillPixels(row + x, static_cast<size_t>(end - x), solid);
-            else if (full > 0)
-                for (int i = x; i < end; ++i) Blend(row[i], r, g, b, full);
-            x = end;
-            continue;
-        }
-        if (c > 0.002f) {
-            const int a = Alpha256(alpha * c);
-            if (a > 0) Blend(row[x], r, g, b, a);
-        }
-        ++x;
-    }
+    if (a >= 256) return FillPixels(row + x0, static_cast<size_t>(x1 - x0), {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), 255});
+    for (int x = x0; x < x1; ++x) Blend(row[x], r, g, b, a);
 }
 
 void Painter::FillPolygon(std::span<const Vec2> points, Color color) {
@@ -187,14 +171,24 @@ void Painter::FillPolygon(std::span<const Vec2> points, Color color) {
         touchedMax = std::max(touchedMax, std::min(ib + 1, box.x1));
         if (ia == ib) {
             m_cover[ia] += (xb - xa) * SUB_WEIGHT;
+            m_marks.push_back(ia);
             return;
         }
-        if (ia >= box.x0) m_cover[ia] += (static_cast<float>(ia + 1) - xa) * SUB_WEIGHT;
-        if (ib > ia + 1) {
-            delta[std::max(ia + 1, box.x0)] += 1;
-            delta[std::min(ib, box.x1)] -= 1;
+        if (ia >= box.x0) {
+            m_cover[ia] += (static_cast<float>(ia + 1) - xa) * SUB_WEIGHT;
+            m_marks.push_back(ia);
         }
-        if (ib < box.x1) m_cover[ib] += (xb - static_cast<float>(ib)) * SUB_WEIGHT;
+        if (ib > ia + 1) {
+            const int from = std::max(ia + 1, box.x0), to = std::min(ib, box.x1);
+            delta[from] += 1;
+            delta[to] -= 1;
+            m_marks.push_back(from);
+            m_marks.push_back(to);
+        }
+        if (ib < box.x1) {
+            m_cover[ib] += (xb - static_cast<float>(ib)) * SUB_WEIGHT;
+            m_marks.push_back(ib);
+        }
     };
 
     for (int y = box.y0; y < box.y1; ++y) {
@@ -231,16 +225,24 @@ void Painter::FillPolygon(std::span<const Vec2> points, Color color) {
                 else if (before != 0 && winding == 0) addSpan(start, m_crossX[i], touchedMin, touchedMax);
             }
         }
-        if (touchedMax <= touchedMin) continue;
-        int running = 0;
-        for (int x = touchedMin; x < touchedMax; ++x) {
-            running += delta[x];
+        // Between the marked pixels (a span's partly covered ends and its whole-pixel steps) the
+        // coverage is the same from pixel to pixel: those runs are blended at once.
+        std::sort(m_marks.begin(), m_marks.end());
+        int running = 0, from = touchedMin;
+        for (size_t i = 0; i < m_marks.size(); ++i) {
+            const int x = m_marks[i];
+            if (i > 0 && x == m_marks[i - 1]) continue;
+            if (x < touchedMax) {
+                BlendSpan(y, from, x, static_cast<float>(running) * SUB_WEIGHT, color);
+                running += delta[x];
+                BlendSpan(y, x, x + 1, m_cover[x] + static_cast<float>(running) * SUB_WEIGHT, color);
+                from = x + 1;
+            }
             delta[x] = 0;
-            m_cover[x] += static_cast<float>(running) * SUB_WEIGHT;
+            m_cover[x] = 0;
         }
-        delta[touchedMax] = 0;
-        BlendRow(y, touchedMin, touchedMax, m_cover.data(), color);
-        std::fill(m_cover.begin() + touchedMin, m_cover.begin() + touchedMax + 1, 0.0f);
+        if (touchedMax > touchedMin) BlendSpan(y, from, touchedMax, static_cast<float>(running) * SUB_WEIGHT, color);
+        m_marks.clear();
     }
 }
 

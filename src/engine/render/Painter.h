@@ -61,7 +61,8 @@ public:
 private:
     friend class FrameRecorder;
 
-    void BlendRow(int y, int x0, int x1, const float* coverage, Color color);
+    // Blends the pixels x0 .. x1 - 1 of row y with the same coverage.
+    void BlendSpan(int y, int x0, int x1, float coverage, Color color);
 
     Image& m_target;
     IntRect m_clip;
@@ -76,6 +77,7 @@ private:
     std::vector<int> m_delta;     // coverage steps for one row, in subsamples (zero between calls)
     std::vector<float> m_crossX;  // scratch for scanline crossings
     std::vector<int> m_crossDir;
+    std::vector<int> m_marks;  // the pixels of a row where coverage changes (in no order)
 };
 
 // The picture's opaque parts grown by radius pixels, as a white mask (alpha only) padded by
