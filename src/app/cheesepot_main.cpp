@@ -197,6 +197,8 @@ int main(int argc, char** argv) {
         }
     }
     if (!editor) {
+        // The player's own stages are in the data folder.
+        if (!options.dataFolder.empty()) engine::Paths::SetPersistentDataPath(options.dataFolder);
         auto why = stage > 0 ? cheesepot::LevelManager::WhyNoStage(stage) : cheesepot::LevelManager::WhyNoLevelFile();
         if (why) return commandLine.Fail(*why);
     }

@@ -73,6 +73,13 @@ engine::Result<std::string> LevelManager::LevelTextForLookups() {
     return resource;
 }
 
+engine::Result<std::string> LevelManager::LevelTextOf(int globalStageNumber) {
+    // A player's number not among the player's stages may still be in the level file (one given
+    // to the solver's workers, which have no stages of the player's).
+    if (PlayerStages::IsPlayerStage(globalStageNumber) && PlayerStages::Find(globalStageNumber)) return PlayerStages::Text();
+    return LevelTextForLookups();
+}
+
 std::optional<LevelData> LevelManager::GetStageData(int globalStageNumber) {
     if (PlayerStages::IsPlayerStage(globalStageNumber))
         if (auto found = PlayerStages::Find(globalStageNumber)) return found;

@@ -108,6 +108,9 @@ public:
     // resource, else the resource itself (one warning), so lookups never disagree with the count;
     // an error when the resource cannot be read.
     static engine::Result<std::string> LevelTextForLookups();
+    // The text that holds the stage: the player's level file for one of the player's stages it
+    // holds, else the text of LevelTextForLookups.
+    static engine::Result<std::string> LevelTextOf(int globalStageNumber);
     static std::optional<LevelData> GetStageData(int levelIndex, int stageIndex);
     // Whether a record of the level resource carries the global index.
     static bool StageExists(int globalStageNumber);

@@ -149,10 +149,7 @@ void LevelManager::LoadStage(int levelNumber, int stageNumber) {
 
 void LevelManager::LoadStage(int globalStageNumber) {
     ClearScene();
-    // A player's number not among the player's stages may still be in the level file (one given
-    // to the solver's workers, which have no stages of the player's).
-    const bool players = PlayerStages::IsPlayerStage(globalStageNumber) && PlayerStages::Find(globalStageNumber);
-    auto text = players ? engine::Result<std::string>(PlayerStages::Text()) : LevelTextForLookups();
+    auto text = LevelTextOf(globalStageNumber);
     if (!text) {
         engine::Log::Error("The stage cannot be built: " + text.ErrorText());
         return;

@@ -194,7 +194,7 @@ engine::Status SaveStageReplay(const StageReplay& replay) {
 }
 
 std::optional<std::string> StageDigest(int globalStage) {
-    auto text = LevelManager::LevelTextForLookups();
+    auto text = LevelManager::LevelTextOf(globalStage);
     if (!text) return std::nullopt;
     for (std::string_view entry : LevelFile::SplitEntries(*text)) {
         auto record = LevelFile::ParseEntry(entry);

@@ -13,6 +13,7 @@
 #include "stagedata/LevelFile.h"
 #include "stagedata/LevelManager.h"
 #include "stagedata/PlayerStages.h"
+#include "stagedata/StageReplay.h"
 #include "StageDataFixture.h"
 
 namespace cheesepot::test {
@@ -66,6 +67,7 @@ TEST_F(PlayerStagesTest, StagesAreNumberedFromTheirOwnRangeAndLookedUpInTheirOwn
     EXPECT_FALSE(LM::IsMaxGlobalStage(1001));
     EXPECT_TRUE(LM::IsMaxGlobalStage(1002));
     EXPECT_EQ(LM::NextStage(PlayerStages::LEVEL_INDEX, 1), (engine::Vec2{5, 2}));
+    EXPECT_TRUE(StageDigest(1002)) << "a replay of it is kept";
 }
 
 TEST_F(PlayerStagesTest, ClearsKeepTheirStarsUnderKeysOfTheirOwnAndLeaveTheGamesProgressAlone) {
