@@ -7,6 +7,7 @@
 //   OnDestroy (once, when it or its object is destroyed, if it was awoken)
 // Clone() makes the copy a template instance gets: public settings copied, everything else at
 // its default.
+#include <cstdint>
 #include <memory>
 #include <type_traits>
 #include <typeinfo>
@@ -87,10 +88,21 @@ T* ComponentAs(Component* c) {
         if (type == &typeid(T)) return static_cast<T*>(c);
         if constexpr (std::is_final_v<T>) return nullptr;
     }
-    thread_local std::unordered_map<const std::type_info*, bool> isT;
-    auto [known, added] = isT.try_emplace(type, false);
-    if (added) known->second = dynamic_cast<T*>(c) != nullptr;
-    return known->second ? dynamic_cast<T*>(c) : nullptr;
+    // A few dozen classes: a small table indexed by the type's address answers most calls
+    // without hashing; the map holds what the table has no room for.
+    struct Slot {
+        const std::type_info* type = nullptr;
+        bool is = false;
+    };
+    thread_local Slot slots[64];
+    Slot& slot = slots[(reinterpret_cast<uintptr_t>(type) >> 4) & 63];
+    if (slot.type != type) {
+        thread_local std::unordered_map<const std::type_info*, bool> isT;
+        auto [known, added] = isT.try_emplace(type, false);
+        if (added) known->second = dynamic_cast<T*>(c) != nullptr;
+        slot = Slot{type, known->second};
+    }
+    return slot.is ? dynamic_cast<T*>(c) : nullptr;
 }
 
 }  // namespace engine

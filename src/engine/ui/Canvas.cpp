@@ -148,6 +148,7 @@ void Canvas::FitToScreen() {
 void Canvas::UpdateLayout() {
     if (!IsActiveAndEnabled() || !IsRoot()) return;
     FitToScreen();
+    const RectTransform::LayoutPass pass;
     LayoutTree(*gameObject());
 }
 

@@ -1,8 +1,37 @@
 #include "engine/ui/RectTransform.h"
 
+#include <atomic>
+
 #include "engine/core/GameObject.h"
 
 namespace engine {
+namespace {
+// Changes whenever a rectangle's shape changes: kept rectangles of an older generation are stale.
+std::atomic<unsigned> g_shapeGeneration{1};
+std::atomic<unsigned> g_passes{0};
+thread_local unsigned t_pass = 0;  // the layout pass of this thread, 0 outside one
+
+void ShapeChanged() { g_shapeGeneration.fetch_add(1, std::memory_order_relaxed); }
+
+// Notes a change of shape made by a setter.
+struct ShapeWatch {
+    const Vec2 &anchorMin, &anchorMax, &pivot, &sizeDelta;
+    Vec2 was[4];
+    ShapeWatch(const Vec2& a, const Vec2& b, const Vec2& p, const Vec2& s)
+        : anchorMin(a), anchorMax(b), pivot(p), sizeDelta(s), was{a, b, p, s} {}
+    ~ShapeWatch() {
+        if (!(was[0] == anchorMin && was[1] == anchorMax && was[2] == pivot && was[3] == sizeDelta)) ShapeChanged();
+    }
+};
+}  // namespace
+
+RectTransform::LayoutPass::LayoutPass() : m_outer(t_pass) {
+    if (!t_pass) t_pass = g_passes.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+RectTransform::LayoutPass::~LayoutPass() {
+    if (!m_outer) t_pass = 0;
+}
 
 std::shared_ptr<Component> RectTransform::Clone() const {
     auto copy = std::make_shared<RectTransform>();
@@ -33,6 +62,22 @@ Vec2 RectTransform::ParentSize() const {
 }
 
 Rect RectTransform::GetRect() const {
+    if (!t_pass) return ComputeRect();
+    const unsigned shape = g_shapeGeneration.load(std::memory_order_relaxed);
+    const Transform* parent = gameObject() ? transform().Parent() : nullptr;
+    if (m_keptPass == t_pass && m_keptShape == shape && m_keptParent == parent) return m_keptRect;
+    if (m_keptPass == t_pass && m_keptParent != parent) {
+        // Moved to another parent within the pass: what lies below it is stale too.
+        ShapeChanged();
+    }
+    m_keptRect = ComputeRect();
+    m_keptPass = t_pass;
+    m_keptShape = g_shapeGeneration.load(std::memory_order_relaxed);
+    m_keptParent = parent;
+    return m_keptRect;
+}
+
+Rect RectTransform::ComputeRect() const {
     Vec2 size = Vec2::Scale(m_anchorMax - m_anchorMin, ParentSize()) + m_sizeDelta;
     return {-m_pivot.x * size.x, -m_pivot.y * size.y, size.x, size.y};
 }
@@ -78,18 +123,21 @@ Vec3 RectTransform::AnchoredPosition3D() const {
 }
 
 void RectTransform::SetAnchorMin(Vec2 anchor) {
+    const ShapeWatch watch(m_anchorMin, m_anchorMax, m_pivot, m_sizeDelta);
     Adopt();
     m_anchorMin = anchor;
     WriteLocal();
 }
 
 void RectTransform::SetAnchorMax(Vec2 anchor) {
+    const ShapeWatch watch(m_anchorMin, m_anchorMax, m_pivot, m_sizeDelta);
     Adopt();
     m_anchorMax = anchor;
     WriteLocal();
 }
 
 void RectTransform::SetAnchors(Vec2 anchorMin, Vec2 anchorMax) {
+    const ShapeWatch watch(m_anchorMin, m_anchorMax, m_pivot, m_sizeDelta);
     Adopt();
     m_anchorMin = anchorMin;
     m_anchorMax = anchorMax;
@@ -97,6 +145,7 @@ void RectTransform::SetAnchors(Vec2 anchorMin, Vec2 anchorMax) {
 }
 
 void RectTransform::SetPivot(Vec2 pivot) {
+    const ShapeWatch watch(m_anchorMin, m_anchorMax, m_pivot, m_sizeDelta);
     Adopt();
     m_pivot = pivot;
     WriteLocal();
@@ -116,6 +165,7 @@ void RectTransform::SetAnchoredPosition3D(Vec3 position) {
 }
 
 void RectTransform::SetSizeDelta(Vec2 sizeDelta) {
+    const ShapeWatch watch(m_anchorMin, m_anchorMax, m_pivot, m_sizeDelta);
     Adopt();
     m_sizeDelta = sizeDelta;
     WriteLocal();
@@ -132,6 +182,7 @@ Vec2 RectTransform::OffsetMax() const {
 }
 
 void RectTransform::SetOffsetMin(Vec2 value) {
+    const ShapeWatch watch(m_anchorMin, m_anchorMax, m_pivot, m_sizeDelta);
     Vec2 offset = value - OffsetMin();
     m_sizeDelta -= offset;
     Vec2 a = m_anchoredPosition.xy() + Vec2::Scale(offset, Vec2{1, 1} - m_pivot);
@@ -141,6 +192,7 @@ void RectTransform::SetOffsetMin(Vec2 value) {
 }
 
 void RectTransform::SetOffsetMax(Vec2 value) {
+    const ShapeWatch watch(m_anchorMin, m_anchorMax, m_pivot, m_sizeDelta);
     Vec2 offset = value - OffsetMax();
     m_sizeDelta += offset;
     Vec2 a = m_anchoredPosition.xy() + Vec2::Scale(offset, m_pivot);
@@ -150,6 +202,7 @@ void RectTransform::SetOffsetMax(Vec2 value) {
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+    const ShapeWatch watch(m_anchorMin, m_anchorMax, m_pivot, m_sizeDelta);
     Adopt();
     Vec2 parent = ParentSize();
     if (axis == Axis::Horizontal)

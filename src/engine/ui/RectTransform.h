@@ -58,6 +58,20 @@ public:
 
     // The rectangle in local space: its lower-left corner relative to the pivot, and its size.
     Rect GetRect() const;
+
+    // While a layout pass lives on a thread, each rectangle is worked out once and kept until a
+    // rectangle's shape (anchors, pivot, size) changes anywhere or its parent changes, instead
+    // of again through all its parents at every call. The canvas's layout runs in one.
+    class LayoutPass {
+    public:
+        LayoutPass();
+        ~LayoutPass();
+        LayoutPass(const LayoutPass&) = delete;
+        LayoutPass& operator=(const LayoutPass&) = delete;
+
+    private:
+        unsigned m_outer;
+    };
     float Width() const { return GetRect().width; }
     float Height() const { return GetRect().height; }
     Vec2 Size() const { return GetRect().Size(); }
@@ -99,6 +113,12 @@ private:
     mutable const Transform* m_writtenParent = nullptr;
     mutable bool m_hasWritten = false;
     mutable bool m_parentKnown = false;  // false for a fresh copy: the first parent is taken as is
+    // The rectangle kept during a layout pass, with the pass, the shape generation and the parent
+    // it was worked out for.
+    Rect ComputeRect() const;
+    mutable Rect m_keptRect{};
+    mutable unsigned m_keptPass = 0, m_keptShape = 0;
+    mutable const Transform* m_keptParent = nullptr;
 };
 
 }  // namespace engine
