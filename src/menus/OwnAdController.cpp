@@ -6,13 +6,14 @@
 #include "engine/core/Text.h"
 #include "engine/platform/LinkOpener.h"
 #include "engine/platform/Resources.h"
+#include "engine/platform/Translation.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 
 namespace cheesepot {
 
 void OwnAdController::Start() {
-    if (txtTitle) txtTitle->text = data.title;
+    if (txtTitle) txtTitle->text = engine::Tr(data.title);
     if (imgBanner) imgBanner->sprite = data.banner;
 }
 

@@ -15,6 +15,8 @@
 #include "engine/ui/UIImage.h"
 #include "menus/WebViewPanel.h"
 #include "screens/ScreenTransitionController.h"
+#include "services/GameLanguage.h"
+#include "services/SceneManagerWithParameters.h"
 #include "services/SoundManager.h"
 #include "stagedata/Consts.h"
 
@@ -103,5 +105,11 @@ void TopSceneUIManager::ShowOwnAdsPopup() { SetShown(ownAdsPopup, true); }
 void TopSceneUIManager::BtnDismissPressed(engine::GameObject* g) { SetShown(g, false); }
 void TopSceneUIManager::BtnMoveToLevelsSelectionScreen() {}
 void TopSceneUIManager::DisableTapToStartButton() { SetShown(tapToStartBtn, false); }
+
+void TopSceneUIManager::BtnLanguagePressed(engine::Language language) {
+    if (language == engine::Translation::Current()) return;
+    GameLanguage::Choose(language);
+    SceneManagerWithParameters::Load(TOP_SCENE);
+}
 
 }  // namespace cheesepot

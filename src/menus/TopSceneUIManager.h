@@ -2,10 +2,11 @@
 // The title screen's buttons and panels: the sound button (one button for sound effects and
 // music, its picture following the sound-effects setting), the social link, the information
 // panel with its web page, the quit confirmation (opened by the back key), the cross-promotion
-// popup and the tap-to-start prompt. Every reference is a setting that the title scene wires.
+// popup, the tap-to-start prompt and the language button. Every reference is a setting that the title scene wires.
 #include <memory>
 
 #include "engine/core/Behaviour.h"
+#include "engine/platform/Translation.h"
 
 namespace engine {
 class Button;
@@ -52,6 +53,8 @@ public:
     // The screen transition wired to the same button does the move.
     void BtnMoveToLevelsSelectionScreen();
     void DisableTapToStartButton();
+    // The language button: the choice is kept and the title is built again in it at once.
+    void BtnLanguagePressed(engine::Language language);
 
     // The web page of the information panel, or null while there is none.
     WebViewPanel* InfoWebView() const;

@@ -7,6 +7,7 @@
 #include "engine/core/Affine2D.h"
 #include "engine/platform/Image.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/Translation.h"
 #include "engine/render/Font.h"
 #include "engine/render/Painter.h"
 #include "scenes/templates/Art.h"
@@ -75,9 +76,15 @@ void DrawCheese(Painter& p, Vec2 centre, float degrees, Vec2 drip, float scale) 
     }
 }
 
-void DrawTitle(Painter& p, const std::string& text, int fontSize, Vec2 centre, Color fill, Color rim, float rimWidth) {
+void DrawTitle(Painter& p, const std::string& text, int fontSize, Vec2 centre, Color fill, Color rim, float rimWidth,
+               float maxWidth) {
     engine::TextLayout layout;
     layout.fontSize = fontSize;
+    // Smaller until it fits (a longer translation).
+    for (int width = 0, height = 0; maxWidth > 0 && layout.fontSize > 8; --layout.fontSize) {
+        engine::Font::Measure(text, layout, width, height);
+        if (static_cast<float>(width) + 2 * rimWidth <= maxWidth) break;
+    }
     layout.alignment = engine::TextAlignment::Center;
     const engine::Image glyphs = engine::Font::Render(text, layout);
     if (glyphs.Empty()) return;
@@ -107,14 +114,31 @@ int PaintPictures(int argc, char** argv, const char* program, const std::filesys
         argc == 2 ? std::filesystem::path(argv[1]) : engine::Paths::AssetPath() / assetsFolder;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    for (const NamedPicture& picture : pictures()) {
-        const std::filesystem::path file = folder / (picture.name + ".png");
+    auto paint = [&](const NamedPicture& picture, const std::string& name) {
+        const std::filesystem::path file = folder / (name + ".png");
         if (auto written = picture.paint().WritePng(file); !written) {
             std::fprintf(stderr, "%s: %s\n", program, written.ErrorText().c_str());
-            return 1;
+            return false;
         }
         std::printf("%s\n", file.string().c_str());
+        return true;
+    };
+    const std::vector<NamedPicture> all = pictures();
+    for (const NamedPicture& picture : all)
+        if (!paint(picture, picture.name)) return 1;
+    // The pictures with texts again, in English (beside them as NAME.en.png, which the game loads
+    // in English).
+    bool english = false;
+    for (const NamedPicture& picture : all) {
+        if (!picture.hasText) continue;
+        if (!english && !(english = engine::Translation::Use(engine::Language::English))) {
+            std::fprintf(stderr, "%s: the English texts cannot be read\n", program);
+            return 1;
+        }
+        if (!paint(picture, picture.name + "." + std::string(engine::Translation::Code(engine::Language::English))))
+            return 1;
     }
+    engine::Translation::Use(engine::Language::Japanese);
     return 0;
 }
 

@@ -154,7 +154,8 @@ engine::Image StageFrame(int levelIndex, int width) {
     p.FillPolygon(engine::RoundedRectPoints({plate.x, plate.y - 10 * s, plate.width, plate.height}, plate.height / 2),
                   art::INK.WithAlpha(0.25f));
     art::Shape(p, engine::RoundedRectPoints(plate, plate.height / 2), art::WHITE, 8 * s, ink);
-    art::DrawTitle(p, LevelName(levelIndex), static_cast<int>(std::lround(76 * s)), {c.x, c.y}, ink, art::WHITE, 0);
+    art::DrawTitle(p, LevelName(levelIndex), static_cast<int>(std::lround(76 * s)), {c.x, c.y}, ink, art::WHITE, 0,
+                   HEADER_SIZE.x * s);
     for (float side : {-1.0f, 1.0f})
         p.FillPolygon(StarPoints({c.x + side * (HEADER_SIZE.x / 2 - 62) * s, c.y}, 26 * s), STAR_FILL);
     return picture;

@@ -190,6 +190,23 @@ struct TitleInterface {
     engine::VideoPlayer* player = nullptr;
 };
 
+// The language button between the information and sound buttons: 日本語 and English side by side,
+// the one in force filled. Each name is written in its own language.
+void BuildLanguageButton(engine::Scene& scene, Transform* parent, TopScene& top) {
+    constexpr Vec2 SIZE{460, 96}, HALF{SIZE.x / 2 - 10, SIZE.y - 16};
+    RectTransform* pill = ui::Element(scene, "LanguageButton", parent, TOP, {0, -110}, SIZE);
+    ui::Decor(*pill, Sprite::RoundedBox(SIZE, SIZE.y / 2), ui::PANEL.WithAlpha(0.92f), 5, ui::PANEL_STROKE);
+    const bool english = engine::Translation::Current() == engine::Language::English;
+    auto half = [&](const char* name, float x, const char* text, bool inForce) {
+        RectTransform* rect = ui::Element(scene, name, &pill->transform(), CENTER, {x, 0}, HALF);
+        ui::AddImage(*rect, Sprite::RoundedBox(HALF, HALF.y / 2), inForce ? ui::CHEESE : ui::PANEL.WithAlpha(0));
+        ui::Label(scene, &rect->transform(), "Text", text, 40, inForce ? ui::TEXT : ui::TEXT.WithAlpha(0.55f));
+        return ui::ClickingButton(*rect);
+    };
+    top.japaneseButton = half("BtnJapanese", -SIZE.x / 4 + 2, "日本語", !english);
+    top.englishButton = half("BtnEnglish", SIZE.x / 4 - 2, "English", english);
+}
+
 TitleInterface BuildTitleInterface(engine::Scene& scene, Transform* canvas, TopScene& top) {
     TitleInterface made;
     RectTransform* root = ui::Stretched(scene, TopSceneNames::TITLE_UI, canvas);
@@ -203,6 +220,7 @@ TitleInterface BuildTitleInterface(engine::Scene& scene, Transform* canvas, TopS
                                    {ROUND_BUTTON, ROUND_BUTTON}, "Sprites/1_top/btn_h_info");
     top.soundButton = PictureButton(scene, "BtnSound", &topUIs->transform(), TOP_RIGHT, {-110, -110},
                                     {ROUND_BUTTON, ROUND_BUTTON}, TopSceneUIManager::SOUND_ON_SPRITE);
+    BuildLanguageButton(scene, &topUIs->transform(), top);
     AddAwayAnimator(*made.topUIs, "TopUIsAway", TOP_UIS_AWAY_SECONDS, {0, 1200});
 
     RectTransform* leftUIs = ui::Stretched(scene, "MoveLeftUIs", &root->transform());
@@ -321,6 +339,9 @@ void BindTitleButtons(const TopScene& top, GameObject* ownAds) {
     ui::OnClickWith(top.closeInfoButton, manager, [](TopSceneUIManager& m) { m.BtnCloseInfoPressed(); });
     ui::OnClickWith(top.cancelQuitButton, manager, [](TopSceneUIManager& m) { m.BtnCancelQuitPressed(); });
     ui::OnClickWith(top.confirmQuitButton, manager, [](TopSceneUIManager& m) { m.BtnConfirmQuitPressed(); });
+    ui::OnClickWith(top.japaneseButton, manager,
+                    [](TopSceneUIManager& m) { m.BtnLanguagePressed(engine::Language::Japanese); });
+    ui::OnClickWith(top.englishButton, manager, [](TopSceneUIManager& m) { m.BtnLanguagePressed(engine::Language::English); });
     ui::OnClickWith(top.closeOwnAdsButton, manager, [popup = ownAds->Handle()](TopSceneUIManager& m) {
         m.BtnDismissPressed(popup.lock().get());
     });

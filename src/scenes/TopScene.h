@@ -65,6 +65,8 @@ struct TopScene {
     engine::Button* confirmQuitButton = nullptr;
     engine::Button* cancelQuitButton = nullptr;
     engine::Button* closeOwnAdsButton = nullptr;
+    engine::Button* japaneseButton = nullptr;  // the two halves of the language button
+    engine::Button* englishButton = nullptr;
     SelectionScreens selection;
 };
 

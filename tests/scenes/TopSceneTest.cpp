@@ -8,8 +8,11 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Settings.h"
+#include "engine/platform/Translation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIText.h"
 #include "menus/InfoWebView.h"
 #include "menus/TopSceneController.h"
 #include "menus/TopSceneUIManager.h"
@@ -20,6 +23,7 @@
 #include "screens/ScreenTransitionController.h"
 #include "screens/GamePlayUIManager.h"
 #include "services/SoundManager.h"
+#include "stagedata/Consts.h"
 #include "support/Keys.h"
 
 namespace cheesepot::test {
@@ -42,6 +46,33 @@ protected:
     int gameplayLoads = 0;
 };
 
+// The language button switches the title at once, without leaving it, and the choice is kept.
+TEST_F(TopSceneTest, TheLanguageButtonSwitchesTheTitleAtOnceAndKeepsTheChoice) {
+    auto prompt = [&] {
+        for (engine::UIText* text : engine.FindObjectsOfType<engine::UIText>())
+            if (text->transform().Parent() && text->transform().Parent()->gameObject().Name() == "TapToStartBtn")
+                return text->Text();
+        return std::string("(none)");
+    };
+    auto press = [&](const char* name) {
+        engine::GameObject* button = engine.Find(name);
+        ASSERT_NE(button, nullptr) << name;
+        button->GetComponent<engine::Button>()->Click();
+        engine.Frame(FRAME);
+        engine.Frame(FRAME);
+    };
+    LoadTitle();
+    EXPECT_EQ(prompt(), "スワイプしてチーズを切ろう！");
+    press("BtnEnglish");
+    EXPECT_EQ(engine.ActiveScene().Name(), TOP_SCENE);
+    EXPECT_EQ(engine::Translation::Current(), engine::Language::English);
+    EXPECT_EQ(prompt(), "Swipe to cut the cheese!");
+    EXPECT_EQ(engine::Settings::GetString(Consts::KEY_LANGUAGE), "en");
+    press("BtnJapanese");
+    EXPECT_EQ(prompt(), "スワイプしてチーズを切ろう！");
+    EXPECT_EQ(engine::Settings::GetString(Consts::KEY_LANGUAGE), "ja");
+}
+
 // Every button of the title and of its popups plays the click before its own action.
 TEST_F(TopSceneTest, EveryButtonPlaysTheButtonSound) {
     LoadTitle();
@@ -59,6 +90,7 @@ TEST_F(TopSceneTest, EveryButtonPlaysTheButtonSound) {
         names.insert(name);
         if (name == "BtnConfirmQuit") continue;  // it ends the run
         if (name == "BtnCreateStage" || name == "BtnCreate") continue;  // they open the editor, below
+        if (name == "BtnEnglish") continue;      // it builds the title again (below)
         showEverything();
         const int before = SoundManager::Instance->button->simultaneousPlayCount;
         button->Click();

@@ -1,12 +1,15 @@
-// cheesepot-levelpot FILE [NAME]: prints the texts a level file shows the player (each stage's
-// opening and tutorial texts, and a score text that is more than its numbers) as gettext catalog
-// entries, in stage order, for the translation template. NAME is the file as the entries name it
-// (FILE by default). A file that does not read, or an entry of it, is refused with exit 1.
+// cheesepot-levelpot LEVELFILE NAME [OWNADS NAME]: prints the texts the asset files show the
+// player as gettext catalog entries, for the translation template: each stage's opening and
+// tutorial texts (and a score text that is more than its numbers) in stage order, then the titles
+// of the cross-promotion records. NAME is the file as the entries name it. A file that does not
+// read, or an entry of it, is refused with exit 1.
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Text.h"
 #include "engine/platform/Resources.h"
@@ -41,25 +44,26 @@ bool OnlyNumbers(const std::string& text) {
 
 int main(int argc, char** argv) {
     engine::App::SetIdentity(cheesepot::Consts::AppIdentity());
-    if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: cheesepot-levelpot FILE [NAME]\n");
+    if (argc != 3 && argc != 5) {
+        std::fprintf(stderr, "usage: cheesepot-levelpot LEVELFILE NAME [OWNADS NAME]\n");
         return 2;
     }
-    const std::string name = argc == 3 ? argv[2] : argv[1];
+    const std::string name = argv[2];
     auto text = engine::ReadTextFile(argv[1]);
     if (!text) {
         std::fprintf(stderr, "cheesepot-levelpot: %s\n", text.ErrorText().c_str());
         return 1;
     }
     // Each text once, where it first appears, with every place it is shown.
-    std::vector<std::string> order;
+    std::vector<std::pair<std::string, std::string>> order;  // the text and its file
     std::map<std::string, std::vector<std::string>> places;
-    auto add = [&](const std::string& message, const std::string& place) {
+    auto addIn = [&](const std::string& file, const std::string& message, const std::string& place) {
         if (message.empty()) return;
         auto [at, added] = places.try_emplace(message);
-        if (added) order.push_back(message);
+        if (added) order.emplace_back(message, file);
         at->second.push_back(place);
     };
+    auto add = [&](const std::string& message, const std::string& place) { addIn(name, message, place); };
     const auto entries = cheesepot::LevelFile::SplitEntries(*text);
     for (size_t i = 0; i < entries.size(); ++i) {
         auto record = cheesepot::LevelFile::ParseEntry(entries[i]);
@@ -72,10 +76,25 @@ int main(int argc, char** argv) {
         add(record->tutorialText.value_or(""), stage + " tutorial");
         if (!OnlyNumbers(record->scoreString.value_or(""))) add(*record->scoreString, stage + " score");
     }
-    for (const std::string& message : order) {
+    if (argc == 5) {
+        auto ads = engine::ReadTextFile(argv[3]);
+        const nlohmann::json root = ads ? nlohmann::json::parse(*ads, nullptr, false) : nlohmann::json();
+        if (!root.is_object() || !root.contains("ads") || !root["ads"].is_array()) {
+            std::fprintf(stderr, "cheesepot-levelpot: %s: %s\n", argv[3],
+                         ads ? "not an object with an \"ads\" list" : ads.ErrorText().c_str());
+            return 1;
+        }
+        int n = 0;
+        for (const nlohmann::json& ad : root["ads"]) {
+            ++n;
+            if (ad.is_object() && ad.contains("title") && ad["title"].is_string())
+                addIn(argv[4], ad["title"].get<std::string>(), engine::Format("cross-promotion {0} title", n));
+        }
+    }
+    for (const auto& [message, file] : order) {
         std::string shown;
         for (const std::string& place : places[message]) shown += (shown.empty() ? "" : ", ") + place;
-        std::printf("#. %s\n#: %s\nmsgid %s\nmsgstr \"\"\n\n", shown.c_str(), name.c_str(), Quoted(message).c_str());
+        std::printf("#. %s\n#: %s\nmsgid %s\nmsgstr \"\"\n\n", shown.c_str(), file.c_str(), Quoted(message).c_str());
     }
     return 0;
 }

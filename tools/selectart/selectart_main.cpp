@@ -9,6 +9,7 @@
 #include "engine/core/AppIdentity.h"
 #include "engine/core/Text.h"
 #include "engine/platform/Image.h"
+#include "engine/platform/Translation.h"
 #include "scenes/PaintedArt.h"
 #include "scenes/SelectionArt.h"
 #include "stagedata/Consts.h"
@@ -28,7 +29,7 @@ std::vector<cheesepot::art::NamedPicture> Pictures() {
     };
     // The game's levels, then the player's own stages.
     for (int level = 0; level <= cheesepot::PlayerStages::LEVEL_INDEX; ++level) {
-        pictures.push_back({engine::Format("img_stage_frame_{0}", level + 1), [level] { return sa::StageFrame(level, static_cast<int>(sa::SCREEN_WIDTH)); }});
+        pictures.push_back({engine::Format("img_stage_frame_{0}", level + 1), [level] { return sa::StageFrame(level, static_cast<int>(sa::SCREEN_WIDTH)); }, true});
         pictures.push_back({engine::Format("img_level_{0}", level + 1), [level] { return sa::LevelPicture(level, 360); }});
     }
     return pictures;

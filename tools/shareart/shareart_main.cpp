@@ -12,6 +12,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Text.h"
 #include "engine/platform/Image.h"
+#include "engine/platform/Translation.h"
 #include "engine/render/Painter.h"
 #include "scenes/PaintedArt.h"
 #include "scenes/templates/Art.h"
@@ -37,10 +38,10 @@ struct Variant {
 };
 
 const Variant VARIANTS[] = {
-    {cheesepot::art::SKY, Color::FromBytes(0x5C, 0xBD, 0xD4), false, -12, "チーズを切って鍋に落とそう！"},
-    {Color::FromBytes(0x78, 0xC2, 0x51), Color::FromBytes(0x8E, 0xD0, 0x6A), true, 10, "とろ〜りチーズでカロリーアップ！"},
-    {Color::FromBytes(0xD6, 0x58, 0xBD), Color::FromBytes(0xE0, 0x74, 0xCB), false, 6, "切って、とかして、落とす！"},
-    {Color::FromBytes(0x5C, 0x6B, 0xC0), Color::FromBytes(0x73, 0x80, 0xCA), true, -8, "ステージクリア！"},
+    {cheesepot::art::SKY, Color::FromBytes(0x5C, 0xBD, 0xD4), false, -12, engine::TextId("チーズを切って鍋に落とそう！")},
+    {Color::FromBytes(0x78, 0xC2, 0x51), Color::FromBytes(0x8E, 0xD0, 0x6A), true, 10, engine::TextId("とろ〜りチーズでカロリーアップ！")},
+    {Color::FromBytes(0xD6, 0x58, 0xBD), Color::FromBytes(0xE0, 0x74, 0xCB), false, 6, engine::TextId("切って、とかして、落とす！")},
+    {Color::FromBytes(0x5C, 0x6B, 0xC0), Color::FromBytes(0x73, 0x80, 0xCA), true, -8, engine::TextId("ステージクリア！")},
 };
 
 engine::Image DrawPicture(const Variant& v) {
@@ -56,8 +57,8 @@ engine::Image DrawPicture(const Variant& v) {
     const float cheeseX = v.potOnLeft ? potX + 210 : potX - 210;
     DrawCheese(p, {cheeseX, 510}, v.cheeseTilt, {potX + (v.potOnLeft ? 60.0f : -60.0f), 345});
     const float textX = v.potOnLeft ? 840.0f : 360.0f;
-    DrawTitle(p, "ミルネラ鍋", 120, {textX, 330}, WHITE, INK, 9);  // the name the players know
-    DrawTitle(p, v.caption, 40, {textX, 215}, INK, WHITE, 5);
+    DrawTitle(p, engine::Tr("ミルネラ鍋"), 120, {textX, 330}, WHITE, INK, 9, 700);  // the name the players know
+    DrawTitle(p, engine::Tr(v.caption), 40, {textX, 215}, INK, WHITE, 5, 700);
     return picture;
 }
 
@@ -65,7 +66,7 @@ std::vector<cheesepot::art::NamedPicture> Pictures() {
     std::vector<cheesepot::art::NamedPicture> pictures;
     int n = 0;
     for (const Variant& v : VARIANTS)
-        pictures.push_back({engine::Format("img_share_{0}", ++n), [&v] { return DrawPicture(v); }});
+        pictures.push_back({engine::Format("img_share_{0}", ++n), [&v] { return DrawPicture(v); }, true});
     return pictures;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/core/AppIdentity.h"
 #include "engine/core/Math.h"
 #include "engine/platform/Image.h"
+#include "engine/platform/Translation.h"
 #include "engine/render/Painter.h"
 #include "scenes/PaintedArt.h"
 #include "scenes/templates/Art.h"
@@ -127,7 +128,7 @@ engine::Image Levels() {
     for (int row = 0; row < 2; ++row)
         for (int col = 0; col < 2; ++col)
             Shape(p, engine::RoundedRectPoints({92.0f + col * 44, 70.0f + row * 44, 36, 36}, 8), WHITE, 0, {});
-    DrawTitle(p, "ステージ", 84, {W / 2.0f + 50, H / 2.0f + 4}, WHITE, LEAF_DARK, 6);
+    DrawTitle(p, engine::Tr("ステージ"), 84, {W / 2.0f + 50, H / 2.0f + 4}, WHITE, LEAF_DARK, 6, 400);
     return picture;
 }
 
@@ -143,7 +144,7 @@ engine::Image StartButton(bool upperHalfOnly) {
     for (Vec2 hole : {Vec2{110, 270}, Vec2{620, 250}, Vec2{560, 100}, Vec2{150, 110}, Vec2{330, 300}})
         p.FillCircle(hole, hole.x < 200 || hole.x > 600 ? 26 : 16, CHEESE_HOLE);
     Shape(p, engine::RoundedRectPoints({block.x + 40, block.y + block.height - 44, block.width - 80, 22}, 11), WHITE.WithAlpha(0.45f), 0, {});
-    DrawTitle(p, "スタート", 120, {W / 2.0f, H / 2.0f + 6}, WHITE, POT_DARK, 10);
+    DrawTitle(p, engine::Tr("スタート"), 120, {W / 2.0f, H / 2.0f + 6}, WHITE, POT_DARK, 10, W - 160);
     if (upperHalfOnly)
         for (int y = 0; y < H / 2; ++y)
             for (int x = 0; x < W; ++x) picture.SetPixel(x, y, {});
@@ -175,12 +176,12 @@ engine::Image Logo() {
         p.FillCircle({x * S, (262 - length) * S}, 17 * S, CHEESE);
         p.FillCircle({(x - 5) * S, (266 - length) * S}, 5 * S, WHITE.WithAlpha(0.7f));
     }
-    DrawTitle(p, "ミルネラ鍋", static_cast<int>(196 * S), {W / 2.0f, 340 * S}, CHEESE, INK, 16 * S);
+    DrawTitle(p, engine::Tr("ミルネラ鍋"), static_cast<int>(196 * S), {W / 2.0f, 340 * S}, CHEESE, INK, 16 * S, W - 40 * S);
     const Rect ribbon{160 * S, 40 * S, 780 * S, 110 * S};
     Shape(p, engine::RoundedRectPoints({ribbon.x, ribbon.y - 10 * S, ribbon.width, ribbon.height}, 55 * S), Color{0, 0, 0, 0.16f}, 0, {});
     Shape(p, engine::RoundedRectPoints(ribbon, 55 * S), POT, 8 * S, POT_DARK);
-    DrawTitle(p, "チーズを切って鍋に落とそう！", static_cast<int>(50 * S), {W / 2.0f, ribbon.y + ribbon.height / 2}, WHITE, POT_DARK,
-              3 * S);
+    DrawTitle(p, engine::Tr("チーズを切って鍋に落とそう！"), static_cast<int>(50 * S), {W / 2.0f, ribbon.y + ribbon.height / 2}, WHITE, POT_DARK,
+              3 * S, ribbon.width - 70 * S);
     return picture;
 }
 
@@ -199,26 +200,26 @@ engine::Image Banner(Color colour, const std::string& line) {
                       WHITE.WithAlpha(0.12f));
     }
     DrawPot(p, {130, 44}, 0.5f);
-    DrawTitle(p, line, 36, {530, 70}, INK, WHITE, 3);
+    DrawTitle(p, engine::Tr(line), 36, {530, 70}, INK, WHITE, 3, 2 * (W - 530) - 40);
     return picture;
 }
 
 // What the program paints, under the names the title loads.
 std::vector<NamedPicture> Pictures() {
     return {
-        {"logo", Logo},
-        {"btn_start", [] { return StartButton(false); }},
-        {"btn_start_top_half", [] { return StartButton(true); }},
+        {"logo", Logo, true},
+        {"btn_start", [] { return StartButton(false); }, true},
+        {"btn_start_top_half", [] { return StartButton(true); }, true},
         {"hotpot", HotPot},
         {"btn_h_sound", SoundOn},
         {"btn_h_sound_off", SoundOff},
         {"btn_h_info", Info},
         {"btn_h_social", Social},
         {"btn_h_more", More},
-        {"btn_h_levels", Levels},
-        {"own_ad_site", [] { return Banner(SKY, "遊び方やお知らせはこちら"); }},
-        {"own_ad_social", [] { return Banner(LEAF, "新しいステージの情報をお届け"); }},
-        {"own_ad_review", [] { return Banner(ACCENT, "ストアでレビューを書こう"); }},
+        {"btn_h_levels", Levels, true},
+        {"own_ad_site", [] { return Banner(SKY, engine::TextId("遊び方やお知らせはこちら")); }, true},
+        {"own_ad_social", [] { return Banner(LEAF, engine::TextId("新しいステージの情報をお届け")); }, true},
+        {"own_ad_review", [] { return Banner(ACCENT, engine::TextId("ストアでレビューを書こう")); }, true},
     };
 }
 

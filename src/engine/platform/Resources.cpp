@@ -7,6 +7,7 @@
 #include "engine/core/Text.h"
 #include "engine/platform/Image.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/Translation.h"
 
 namespace fs = std::filesystem;
 
@@ -77,6 +78,10 @@ Result<std::string> Resources::LoadText(std::string_view resourcePath) {
 }
 
 Result<Image> Resources::LoadImage(std::string_view resourcePath) {
+    // A picture with texts has its drawing in another language beside it.
+    if (const Language language = Translation::Current(); language != Language::Japanese)
+        if (auto translated = Find(std::string(resourcePath) + "." + std::string(Translation::Code(language))))
+            return Image::ReadPng(*translated);
     auto file = Find(resourcePath);
     if (!file) return NotFound(resourcePath);
     return Image::ReadPng(*file);

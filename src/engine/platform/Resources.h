@@ -30,6 +30,7 @@ public:
     // path in the asset folder with the given extension.
     static std::filesystem::path LookedFor(std::string_view resourcePath, std::string_view extension);
     static Result<std::string> LoadText(std::string_view resourcePath);
+    // In a language other than Japanese, a picture "NAME.<code>" beside it wins ("logo.en.png").
     static Result<Image> LoadImage(std::string_view resourcePath);
 
     static constexpr std::array<const char*, 6> EXTENSIONS = {".json", ".txt", ".png", ".wav", ".ogg", ".ttf"};

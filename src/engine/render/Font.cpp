@@ -9,10 +9,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/core/AppIdentity.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Translation.h"
 #include "engine/render/LineBreaking.h"
 
 namespace engine {
@@ -20,9 +23,10 @@ namespace {
 struct FontState {
     bool searched = false;
     std::string file;
+    std::string proportional;  // the search's first font with Japanese glyphs and proportional Latin ones
     bool ttfReady = false;
     bool failed = false;  // logged once
-    std::map<int, TTF_Font*> fonts;
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts;
     // Fonts are kept for the whole run and given back at exit.
     ~FontState() {
         for (auto& [size, font] : fonts) TTF_CloseFont(font);
@@ -35,30 +39,38 @@ FontState& F() {
     return state;
 }
 
-std::string SearchFontconfig() {
+// The best font with Japanese glyphs, and the best of those whose letters are proportional (English
+// reads badly in a fixed-width face); either may be empty.
+std::pair<std::string, std::string> SearchFontconfig() {
     if (!FcInit()) return {};
-    std::string found;
+    std::string found, proportional;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=ja"));
     if (!pattern) return {};
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcFontSet* set = FcFontSort(nullptr, pattern, FcTrue, nullptr, &result);
+    FcFontSet* set = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
     if (set) {
-        for (int i = 0; i < set->nfont && found.empty(); ++i) {
+        for (int i = 0; i < set->nfont && (found.empty() || proportional.empty()); ++i) {
             FcChar8* file = nullptr;
             FcCharSet* chars = nullptr;
             if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch || !file) continue;
             if (FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &chars) != FcResultMatch || !chars) continue;
             // Hiragana "a" and a common kanji must both be there.
-            if (FcCharSetHasChar(chars, 0x3042) && FcCharSetHasChar(chars, 0x6F22)) found = reinterpret_cast<const char*>(file);
+            if (!FcCharSetHasChar(chars, 0x3042) || !FcCharSetHasChar(chars, 0x6F22)) continue;
+            if (found.empty()) found = reinterpret_cast<const char*>(file);
+            int spacing = FC_PROPORTIONAL;
+            FcPatternGetInteger(set->fonts[i], FC_SPACING, 0, &spacing);
+            if (proportional.empty() && spacing == FC_PROPORTIONAL && FcCharSetHasChar(chars, 'a') &&
+                FcCharSetHasChar(chars, 'W'))
+                proportional = reinterpret_cast<const char*>(file);
         }
         FcFontSetDestroy(set);
     }
     FcPatternDestroy(pattern);
     // Nothing else uses fontconfig: release its caches.
     FcFini();
-    return found;
+    return {found, proportional};
 }
 
 void ReportOnce(const std::string& text) {
@@ -70,8 +82,8 @@ void ReportOnce(const std::string& text) {
 TTF_Font* FontFor(int size) {
     FontState& s = F();
     size = std::clamp(size, 1, 1024);
-    if (auto it = s.fonts.find(size); it != s.fonts.end()) return it->second;
     const std::string& file = Font::FontFile();
+    if (auto it = s.fonts.find({file, size}); it != s.fonts.end()) return it->second;
     if (file.empty()) {
         ReportOnce("No font with Japanese glyphs was found; text is drawn as boxes");
         return nullptr;
@@ -88,7 +100,7 @@ TTF_Font* FontFor(int size) {
         ReportOnce("Font '" + file + "' couldn't be loaded: " + TTF_GetError() + "; text is drawn as boxes");
         return nullptr;
     }
-    s.fonts[size] = font;
+    s.fonts[{file, size}] = font;
     return font;
 }
 
@@ -172,8 +184,10 @@ const std::string& Font::FontFile() {
     if (!s.searched) {
         s.searched = true;
         s.file = App::Environment("FONT").value_or(std::string{});
-        if (s.file.empty()) s.file = SearchFontconfig();
+        s.proportional.clear();
+        if (s.file.empty()) std::tie(s.file, s.proportional) = SearchFontconfig();
     }
+    if (!s.proportional.empty() && Translation::Current() != Language::Japanese) return s.proportional;
     return s.file;
 }
 
@@ -184,6 +198,7 @@ void Font::SetFontFile(std::string file) {
     s.failed = false;
     s.searched = !file.empty();
     s.file = std::move(file);
+    s.proportional.clear();
 }
 
 bool Font::Available() { return FontFor(32) != nullptr; }

@@ -20,7 +20,8 @@ struct TextLayout {
 class Font {
 public:
     // The file of the font used for text: the program's FONT environment setting when set, else fontconfig's best match
-    // for Japanese text. Empty when none is found.
+    // for Japanese text (in another language, the best of those with proportional letters, when there is one). Empty
+    // when none is found.
     static const std::string& FontFile();
     // Replaces the font file (an empty path goes back to the search); for tests and settings.
     static void SetFontFile(std::string file);

@@ -36,11 +36,12 @@ bool EndsPhrase(uint32_t c) {
 }
 
 // Whether a line may end before code point i: allowed[i] for i in 1 .. n - 1.
-std::vector<bool> Opportunities(std::string_view para, const std::vector<CodePoint>& cps) {
+std::vector<bool> Opportunities(std::string_view para, const std::vector<CodePoint>& cps, Language language) {
     static std::once_flag once;
     std::call_once(once, [] { init_linebreak(); });
     std::vector<char> breaks(para.size());
-    set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(para.data()), para.size(), "ja", breaks.data());
+    const std::string code(Translation::Code(language));
+    set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(para.data()), para.size(), code.c_str(), breaks.data());
     std::vector<bool> allowed(cps.size(), false);
     for (size_t i = 1; i < cps.size(); ++i)
         allowed[i] = breaks[cps[i - 1].end - 1] == LINEBREAK_ALLOWBREAK && !IsSmallKana(cps[i].value);
@@ -61,9 +62,10 @@ bool PhraseEndsBefore(const std::vector<CodePoint>& cps, size_t i) {
     return IsParticle(before) && i >= 2 && IsWordOutsideKana(cps[i - 2].value);
 }
 
-void BreakParagraph(std::string_view para, int maxWidth, const TextWidth& width, std::vector<std::string>& lines) {
+void BreakParagraph(std::string_view para, int maxWidth, const TextWidth& width, Language language,
+                    std::vector<std::string>& lines) {
     const std::vector<CodePoint> cps = DecodeUtf8(para);
-    const std::vector<bool> allowed = Opportunities(para, cps);
+    const std::vector<bool> allowed = Opportunities(para, cps, language);
     auto piece = [&](size_t a, size_t b) {
         std::string_view s = para.substr(cps[a].start, (b < cps.size() ? cps[b].start : para.size()) - cps[a].start);
         while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
@@ -91,7 +93,7 @@ void BreakParagraph(std::string_view para, int maxWidth, const TextWidth& width,
         for (size_t i = start + 1; i <= fits; ++i) {
             if (!allowed[i]) continue;
             cut = i;
-            if (PhraseEndsBefore(cps, i)) phrase = i;
+            if (language == Language::Japanese && PhraseEndsBefore(cps, i)) phrase = i;
         }
         if (phrase && 2 * width(piece(start, phrase)) >= maxWidth) cut = phrase;
         if (!cut) {
@@ -122,7 +124,7 @@ std::vector<CodePoint> DecodeUtf8(std::string_view text) {
     return out;
 }
 
-std::vector<std::string> BreakLines(std::string_view text, int maxWidth, const TextWidth& width) {
+std::vector<std::string> BreakLines(std::string_view text, int maxWidth, const TextWidth& width, Language language) {
     std::vector<std::string> lines;
     size_t p = 0;
     while (true) {
@@ -130,7 +132,7 @@ std::vector<std::string> BreakLines(std::string_view text, int maxWidth, const T
         std::string_view para = text.substr(p, nl == std::string_view::npos ? std::string_view::npos : nl - p);
         if (!para.empty() && para.back() == '\r') para.remove_suffix(1);
         if (maxWidth <= 0 || para.empty()) lines.emplace_back(para);
-        else BreakParagraph(para, maxWidth, width, lines);
+        else BreakParagraph(para, maxWidth, width, language, lines);
         if (nl == std::string_view::npos) break;
         p = nl + 1;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Breaking text into lines that fit a width. Break opportunities follow the Unicode line
-// breaking algorithm (libunibreak) with the strict Japanese rule on top: no line begins with a
+// breaking algorithm (libunibreak, told the text's language); in English a line ends at the last
+// opportunity that fits (between words). In Japanese the strict rule comes on top: no line begins with a
 // small kana or the long vowel mark "ー" (nor, as the algorithm already gives, with closing
 // punctuation such as "、" "。" "！" "？"). Among the opportunities that fit, a line ends where a
 // phrase ends (after kana before a word in kanji, katakana or Latin letters, after a particle
@@ -13,6 +14,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/platform/Translation.h"
 
 namespace engine {
 
@@ -27,7 +30,9 @@ std::vector<CodePoint> DecodeUtf8(std::string_view text);
 using TextWidth = std::function<int(std::string_view)>;
 
 // The lines of one text: explicit "\n" breaks are kept; maxWidth <= 0 breaks only there.
-// Spaces at the ends of broken lines are dropped.
-std::vector<std::string> BreakLines(std::string_view utf8, int maxWidth, const TextWidth& width);
+// Spaces at the ends of broken lines are dropped. The rules are those of the language (by default
+// the one in force).
+std::vector<std::string> BreakLines(std::string_view utf8, int maxWidth, const TextWidth& width,
+                                    Language language = Translation::Current());
 
 }  // namespace engine

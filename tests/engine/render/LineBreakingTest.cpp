@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,43 @@ TEST(LineBreakingTest, LinesEndWherePhrasesEnd) {
         {"abcdefghijklmnop", 5, {"abcdefgh", "ijklmnop"}},
     };
     for (const Case& c : cases) EXPECT_EQ(Break(c.text, c.chars * 10), c.lines) << c.text << " at " << c.chars;
+}
+
+TEST(LineBreakingTest, EnglishLinesBreakBetweenWordsUnlessAWordIsWiderThanTheLine) {
+    const char* const english[] = {
+        "Food that touches the hot plate scores 1.5× calories!",
+        "Let the knife cut it into 4 for top marks! Drop it onto the blade.",
+        "Shrimp to the right plate, sausage down the left slope",
+        "Couldn't open a browser, so the link was copied",
+    };
+    for (const char* text : english) {
+        size_t longest = 0;  // in characters of 6 pixels (× is one)
+        for (size_t at = 0, end = 0; at < std::string_view(text).size(); at = end + 1) {
+            end = std::string_view(text).find(' ', at);
+            if (end == std::string_view::npos) end = std::string_view(text).size();
+            longest = std::max<size_t>(longest, static_cast<size_t>(Width(std::string_view(text).substr(at, end - at)) / 6));
+        }
+        for (int chars = static_cast<int>(longest); chars <= 40; ++chars) {
+            const auto lines = BreakLines(text, chars * 6, Width, Language::English);
+            std::string joined;
+            for (size_t i = 0; i < lines.size(); ++i) {
+                const std::string& line = lines[i];
+                joined += (i > 0 ? " " : "") + line;
+                EXPECT_LE(Width(line), chars * 6) << text << " at " << chars << ": " << line;
+                EXPECT_NE(line.front(), ' ') << text << " at " << chars;
+                EXPECT_NE(line.back(), ' ') << text << " at " << chars;
+                // The next word would have fitted: a greedy break leaves no room for it.
+                if (i + 1 < lines.size()) {
+                    const std::string next = lines[i + 1].substr(0, lines[i + 1].find(' '));
+                    EXPECT_GT(Width(line + " " + next), chars * 6) << text << " at " << chars << ": " << line;
+                }
+            }
+            EXPECT_EQ(joined, text) << "broken only at spaces, at " << chars;
+        }
+    }
+    // A word wider than the line is cut where it overflows.
+    EXPECT_EQ(BreakLines("a mouth-watering", 6 * 6, Width, Language::English),
+              (std::vector<std::string>{"a", "mouth-", "wateri", "ng"}));
 }
 
 TEST(LineBreakingTest, ExplicitBreaksStayAndZeroWidthBreaksOnlyThere) {
