@@ -54,7 +54,9 @@ TEST_F(TextFitTest, EveryTextFitsItsBoxInBothLanguages) {
         Load(1, false);
         auto* hud = engine.FindObjectOfType<GamePlayUIManager>();
         ASSERT_NE(hud, nullptr);
-        for (engine::GameObject* popup : {hud->tutorialPopup, hud->specificStageTutorialPopup})
+        for (engine::GameObject* popup : {hud->tutorialPopup, hud->specificStageTutorialPopup, hud->pausedPopup,
+                                          hud->gameOverPopup, hud->rewardedPopup, hud->enjoyGamePopup,
+                                          hud->requestReviewPopup})
             if (popup) popup->SetActive(true);
         ExpectEveryTextFits("stage 1, " + code);
     }
