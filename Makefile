@@ -1,12 +1,13 @@
 # Thin wrapper around scripts/ and CMake.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_RUNS  ?= 20000
 JOBS       ?= $(shell nproc)
 ARGS       ?=
 
-.PHONY: deps build run package test test-fast test-asan fuzz test-fuzz bench screenshots stage-report po clean
+.PHONY: deps build run package test test-fast test-asan test-tsan fuzz test-fuzz tidy format format-check bench screenshots stage-report po clean
 
 deps:
 	@bash scripts/install-deps
@@ -25,23 +26,41 @@ package: build
 	@cd $(BUILD) && cpack -G DEB
 
 # Every test, in the release build (GCC) and under AddressSanitizer + UndefinedBehaviorSanitizer
-# (GCC, Debug), then each fuzz target (clang) for FUZZ_RUNS inputs from its seed corpus with a
-# fixed seed (the same inputs every time). Longer hunts by hand: scripts/run-fuzz build-fuzz
-# SECONDS. All three treat warnings as errors; the release build is the one make run and make
-# package use, and its tests install and run its .deb.
-test: test-fast test-asan test-fuzz
+# (clang, Debug: every target of the tree, benchmarks included, is built with clang there); the
+# tests of the binaries that start threads under ThreadSanitizer (clang); each fuzz target (clang)
+# for FUZZ_RUNS inputs from its seed corpus with a fixed seed (the same inputs every time); then
+# the lint (make tidy). Longer hunts by hand: scripts/run-fuzz build-fuzz SECONDS. All of them
+# treat warnings as errors; the release build is the one make run and make package use, and its
+# tests install and run its .deb.
+test: test-fast test-asan test-tsan test-fuzz tidy
 
 test-fast: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DCHEESEPOT_WERROR=ON >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS)
 	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
+ASAN_CONFIGURE = cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+	-DCHEESEPOT_SANITIZE=ON -DCHEESEPOT_WERROR=ON >/dev/null
+
 test-asan: deps
-	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCHEESEPOT_SANITIZE=ON -DCHEESEPOT_BENCH=OFF \
-		-DCHEESEPOT_WERROR=ON >/dev/null
+	@$(ASAN_CONFIGURE)
 	@cmake --build $(ASAN_BUILD) -j$(JOBS)
 	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --output-on-failure -j$(JOBS)
+
+# The test binaries whose tests start threads: the event and main-thread queue (core), the draw
+# workers (render), the video player (ui, video), the ad service's loads, delayed delivery and the
+# app services (device, services), the screenshot reader (menus).
+TSAN_TESTS = test_engine_core test_engine_render test_engine_ui test_engine_video test_engine_device \
+	test_services test_menus
+empty :=
+space := $(empty) $(empty)
+test-tsan: deps
+	@cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DCHEESEPOT_TSAN=ON \
+		-DCHEESEPOT_BENCH=OFF -DCHEESEPOT_WERROR=ON >/dev/null
+	@cmake --build $(TSAN_BUILD) -j$(JOBS) --target $(TSAN_TESTS)
+	@cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1:suppressions=$(CURDIR)/tests/tsan.supp \
+		ctest --output-on-failure -j$(JOBS) -L '^($(subst $(space),|,$(strip $(TSAN_TESTS))))$$'
 
 # The libFuzzer targets, built with clang (coverage, ASan and UBSan in every module).
 fuzz: deps
@@ -51,6 +70,26 @@ fuzz: deps
 
 test-fuzz: fuzz
 	@FUZZ_RUNS=$(FUZZ_RUNS) bash scripts/run-fuzz $(FUZZ_BUILD)
+
+# The project's own C++ files (what the lint and the format look at).
+OWN_SOURCES = $(shell git ls-files '*.cpp' '*.h')
+
+# The lint of .clang-tidy over the project's own sources (src/, tools/, examples/), with the compile
+# commands of the clang build (configured, not built: it reads the sources). Prints the findings
+# and fails on any.
+tidy: deps
+	@$(ASAN_CONFIGURE)
+	@run-clang-tidy -p $(ASAN_BUILD) -j$(JOBS) -quiet '^$(CURDIR)/(src|tools|examples)/' \
+		>$(ASAN_BUILD)/tidy.log 2>&1 || { grep -E '(warning|error): ' $(ASAN_BUILD)/tidy.log | sort -u; \
+		echo "tidy: findings above (all of it in $(ASAN_BUILD)/tidy.log)"; exit 1; }
+
+# Rewrites the project's own files in the layout of .clang-format; format-check lists the files
+# that differ and fails if any does.
+format:
+	@clang-format -i --style=file $(OWN_SOURCES)
+
+format-check:
+	@clang-format --dry-run -Werror --style=file $(OWN_SOURCES)
 
 bench: build
 	@bash scripts/run-benchmarks $(BUILD)
@@ -71,4 +110,4 @@ po: build
 	@bash scripts/update-po $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

@@ -154,9 +154,9 @@ PolishResult PolishSolution(CandidatePlayers& players, const std::vector<Scripte
 }
 
 std::string PolishResult::ToJson() const {
-    auto list = [](const std::vector<ScriptedSwipe>& swipes) {
+    auto list = [](const std::vector<ScriptedSwipe>& listed) {
         nlohmann::ordered_json json = nlohmann::ordered_json::array();
-        for (auto& swipe : swipes) json.push_back(StageSolver::SwipeText(swipe));
+        for (auto& swipe : listed) json.push_back(StageSolver::SwipeText(swipe));
         return json;
     };
     auto sharesJson = [](const NudgeShares& s) {

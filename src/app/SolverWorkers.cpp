@@ -82,7 +82,7 @@ std::vector<std::string> WorkerCommand(const std::filesystem::path& program, con
 
 }  // namespace
 
-SolverWorkerPool::SolverWorkerPool(int count, const SolveOptions& options, std::filesystem::path program)
+SolverWorkerPool::SolverWorkerPool(int count, const SolveOptions& options, const std::filesystem::path& program)
     : m_pool(WorkerCommand(program, options), count, ANSWER_WITHIN) {}
 
 std::vector<CandidateOutcome> SolverWorkerPool::Play(const std::vector<Candidate>& batch) {

@@ -20,7 +20,7 @@ public:
 
     // `program`: the program the workers run (one whose main starts with ServeIfSolverWorker);
     // this one by default. Throws std::runtime_error when the workers cannot be started.
-    SolverWorkerPool(int count, const SolveOptions& options, std::filesystem::path program = "/proc/self/exe");
+    SolverWorkerPool(int count, const SolveOptions& options, const std::filesystem::path& program = "/proc/self/exe");
     size_t Size() const { return m_pool.Size(); }
     // Outcomes in the order of the candidates, whichever worker played each. Throws
     // WorkerFailure, naming the candidate, when a worker dies or does not answer in time.

@@ -291,11 +291,11 @@ std::vector<RuleCheck> CheckRules(const StageFindings& stage) {
         recipe.pass = true;
         recipe.detail = (share ? Percent(*share) : std::string("no recipe cut")) + " (levels 0–1 are judged as a level)";
     } else {
-        const double cap = stage.levelIndex == 2 ? FairStage::RECIPE_MIDDLE : FairStage::RECIPE_PLANNING;
-        recipe.pass = share.value_or(0) <= cap + 1e-9;
+        const double recipeCap = stage.levelIndex == 2 ? FairStage::RECIPE_MIDDLE : FairStage::RECIPE_PLANNING;
+        recipe.pass = share.value_or(0) <= recipeCap + 1e-9;
         recipe.detail = (share ? Percent(*share) + " of " + std::to_string(stage.recipeVariants)
                                : std::string("no ingredient rests on a block: no recipe cut")) +
-                        " (at most " + Percent(cap) + ")";
+                        " (at most " + Percent(recipeCap) + ")";
     }
     checks.push_back(recipe);
     return checks;
@@ -603,6 +603,7 @@ engine::Status WriteStageChart(const std::vector<StageFindings>& stages, const s
 std::string WriteStageReport(const std::vector<StageFindings>& stages, const ReportHeading& heading,
                              const std::vector<SkippedStage>& skipped, const std::string& chartLink) {
     std::vector<std::vector<RuleCheck>> checks;
+    checks.reserve(stages.size());
     for (auto& stage : stages) checks.push_back(CheckRules(stage));
 
     std::ostringstream out;

@@ -214,6 +214,7 @@ SolveResult StageSolver::Solve(CandidatePlayers& pool) {
 
     while (static_cast<long long>(played.size()) < total && !done()) {
         std::vector<const Played*> elites;
+        elites.reserve(played.size());
         for (auto& p : played) elites.push_back(&p);
         std::partial_sort(elites.begin(), elites.begin() + std::min<size_t>(ELITES, elites.size()), elites.end(),
                           [](const Played* a, const Played* b) { return Better(*a, *b); });
@@ -263,13 +264,13 @@ std::string SolveResult::ToJson() const {
     json["swipes"] = list;
     json["candidates"] = candidates;
     nlohmann::ordered_json shares;
-    for (int stars = 0; stars < 4; ++stars)
-        shares[std::to_string(stars)] = std::round(randomSingleStarShares[stars] * 10000) / 10000;
+    for (int level = 0; level < 4; ++level)
+        shares[std::to_string(level)] = std::round(randomSingleStarShares[level] * 10000) / 10000;
     json["random_single_star_shares"] = shares;
     json["random_singles"] = randomSingles;
     nlohmann::ordered_json cutShares;
-    for (int stars = 0; stars < 4; ++stars)
-        cutShares[std::to_string(stars)] = std::round(randomCutStarShares[stars] * 10000) / 10000;
+    for (int level = 0; level < 4; ++level)
+        cutShares[std::to_string(level)] = std::round(randomCutStarShares[level] * 10000) / 10000;
     json["random_cut_star_shares"] = cutShares;
     json["random_cuts"] = randomCuts;
     json["wall_seconds"] = std::round(wallSeconds * 10) / 10;

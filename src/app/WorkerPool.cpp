@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <system_error>
 
 extern char** environ;
 
@@ -40,7 +41,7 @@ std::string Quoted(const std::string& text) {
 std::string HowItEnded(int status) {
     if (WIFEXITED(status)) return "exited with status " + std::to_string(WEXITSTATUS(status));
     if (WIFSIGNALED(status))
-        return "was killed by signal " + std::to_string(WTERMSIG(status)) + " (" + strsignal(WTERMSIG(status)) + ")";
+        return "was killed by signal " + std::to_string(WTERMSIG(status)) + " (" + sigdescr_np(WTERMSIG(status)) + ")";
     return "ended";
 }
 
@@ -56,7 +57,7 @@ WorkerPool::WorkerPool(std::vector<std::string> command, int count, std::chrono:
         int ends[2];
         if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
             StopAll();
-            throw std::runtime_error(std::string("no channel for a worker: ") + std::strerror(errno));
+            throw std::runtime_error("no channel for a worker: " + std::generic_category().message(errno));
         }
         // The worker's end goes to CHANNEL; kept above it first, so that dup2 never sees the same
         // descriptor twice (which would leave it closed on exec).
@@ -76,7 +77,7 @@ WorkerPool::WorkerPool(std::vector<std::string> command, int count, std::chrono:
             close(ends[0]);
             StopAll();
             throw std::runtime_error("the worker " + Quoted(m_command[0]) + " cannot be started: " +
-                                     std::strerror(spawned));
+                                     std::generic_category().message(spawned));
         }
         Worker worker;
         worker.pid = pid;
@@ -144,7 +145,7 @@ std::vector<std::string> WorkerPool::Run(const std::vector<std::string>& jobs) {
             }
         auto wait = std::chrono::ceil<std::chrono::milliseconds>(firstDeadline - std::chrono::steady_clock::now());
         int ready = poll(fds.data(), fds.size(), static_cast<int>(std::max<long long>(0, wait.count())));
-        if (ready < 0 && errno != EINTR) throw std::runtime_error(std::string("poll: ") + std::strerror(errno));
+        if (ready < 0 && errno != EINTR) throw std::runtime_error("poll: " + std::generic_category().message(errno));
         for (size_t i = 0; ready > 0 && i < fds.size(); ++i) {
             if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
             Worker& worker = *polled[i];

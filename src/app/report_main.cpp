@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <set>
 #include <string>
+#include <system_error>
 
 #include "app/StageReport.h"
 #include "app/SolverWorkers.h"
@@ -107,7 +108,7 @@ int main(int argc, char** argv) {
     // The thumbnails and the opening comparison are played here, on a data folder of their own.
     std::string scratch = (std::filesystem::temp_directory_path() / "cheesepot-report-XXXXXX").string();
     if (!mkdtemp(scratch.data())) {
-        std::fprintf(stderr, "cheesepot-report: no scratch folder: %s\n", std::strerror(errno));
+        std::fprintf(stderr, "cheesepot-report: no scratch folder: %s\n", std::generic_category().message(errno).c_str());
         return 1;
     }
     engine::Paths::SetPersistentDataPath(scratch);

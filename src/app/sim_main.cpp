@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "engine/core/CommandLine.h"
 #include "engine/core/Log.h"
@@ -74,7 +75,7 @@ int main(int argc, char** argv) {
         const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
         if (ec) return NoScratch(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "", ec.message());
         scratch = (temp / "cheesepot-sim-XXXXXX").string();
-        if (!mkdtemp(scratch.data())) return NoScratch(temp.string(), std::strerror(errno));
+        if (!mkdtemp(scratch.data())) return NoScratch(temp.string(), std::generic_category().message(errno));
         dataFolder = scratch;
         engine::SetWritesWaitForDisk(false);  // the folder goes at the end
         options.clearedScreenshot = false;     // and nobody sees its screenshot

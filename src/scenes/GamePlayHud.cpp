@@ -31,7 +31,6 @@ using engine::AnimationKey;
 using engine::AnimationTrack;
 using engine::RectTransform;
 using engine::Sprite;
-using engine::TextAnchor;
 using engine::Transform;
 using engine::Vec2;
 

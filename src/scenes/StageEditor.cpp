@@ -1216,7 +1216,7 @@ Vec2 Cell(int column, int row, int span = 1) {
     return {x, y};
 }
 
-void Tool(engine::Scene& scene, engine::Transform* parent, engine::ComponentRef<StageEditor> editor, int column,
+void Tool(engine::Scene& scene, engine::Transform* parent, const engine::ComponentRef<StageEditor>& editor, int column,
           int row, const std::string& text, void (*action)(StageEditor&), bool primary = false) {
     engine::Button* button = ui::TextButton(scene, "Btn" + text, parent, BOTTOM_LEFT, Cell(column, row), CELL, text,
                                             primary ? ui::ButtonKind::Primary : ui::ButtonKind::Secondary);
@@ -1226,7 +1226,7 @@ void Tool(engine::Scene& scene, engine::Transform* parent, engine::ComponentRef<
 }
 
 // A field of the property panel: its name and value, typed into after a tap.
-engine::UIText* Field(engine::Scene& scene, engine::Transform* parent, engine::ComponentRef<StageEditor> editor,
+engine::UIText* Field(engine::Scene& scene, engine::Transform* parent, const engine::ComponentRef<StageEditor>& editor,
                       int column, int row, EditorField field) {
     engine::RectTransform* rect = ui::Element(scene, "Field", parent, BOTTOM_LEFT, Cell(column, row), CELL);
     ui::AddImage(*rect, engine::Sprite::RoundedBox(CELL, 16), ui::PANEL, 4, ui::PANEL_STROKE);

@@ -109,7 +109,7 @@ void AdManager::CreateAndLoadRewardedAd() {
         if (RewardAdClosed.Count() > 0) RewardAdClosed.Raise();
         CreateAndLoadRewardedAd();
     });
-    m_RewardedAd->OnUserEarnedReward.Add(*this, [](engine::AdReward reward) {
+    m_RewardedAd->OnUserEarnedReward.Add(*this, [](const engine::AdReward& reward) {
         engine::Log::Info("HandleRewardedAdRewarded event received for " + Amount(reward.amount) + " " + reward.type);
     });
     m_RewardedAd->LoadAd(FullScreenRequest());

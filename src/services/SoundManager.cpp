@@ -48,7 +48,7 @@ void SoundManager::StopSound(bool isSpecialSound) {
     if (auto* source = EffectSource(isSpecialSound)) source->Stop();
 }
 
-void SoundManager::PlayMusic(std::shared_ptr<Sound> music, bool loop) {
+void SoundManager::PlayMusic(const std::shared_ptr<Sound>& music, bool loop) {
     if (!bgmSource || bgmSource->IsPlaying()) return;
     bgmSource->clip = music ? music->clip : nullptr;
     bgmSource->loop = loop;

@@ -82,7 +82,7 @@ public:
     void StopSound(bool isSpecialSound);
 
     // Does nothing while music plays (even muted, even another track).
-    void PlayMusic(std::shared_ptr<Sound> music, bool loop);
+    void PlayMusic(const std::shared_ptr<Sound>& music, bool loop);
     void PauseMusic();
     void ResumeMusic();
     void StopMusic();

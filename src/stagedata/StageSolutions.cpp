@@ -86,8 +86,8 @@ engine::Result<std::map<int, RecordedSolution>> LoadRecordedSolutions(const std:
                                          " has an \"idea\" that is not a text"};
                 solution.idea = idea->get<std::string>();
             }
-            for (auto& text : item["swipes"]) {
-                auto swipe = text.is_string() ? ParseSwipe(text.get<std::string>())
+            for (auto& written : item["swipes"]) {
+                auto swipe = written.is_string() ? ParseSwipe(written.get<std::string>())
                                               : engine::Result<ScriptedSwipe>(engine::Error{"a swipe is a string"});
                 if (!swipe) return engine::Error{file.string() + ": " + swipe.ErrorText()};
                 solution.swipes.push_back(*swipe);

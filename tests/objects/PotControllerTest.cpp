@@ -60,7 +60,7 @@ TEST_P(PotScoresIngredient, AfterTimeToCountOfRealTimeAtThePot) {
 INSTANTIATE_TEST_SUITE_P(Calories, PotScoresIngredient,
                          ::testing::Values(ScoreCase{"Raw50", 50, false, 50}, ScoreCase{"Cooked50", 50, true, 75},
                                            ScoreCase{"CookedPiece25", 25, true, 37}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& tested) { return tested.param.name; });
 
 TEST_F(PotControllerTest, CookedPieceOfACutIngredientScores37) {
     auto* whole = MakeIngredient({6, 0});

@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ActCase{8, nullptr, "CheeseShower 1", Act::Touched}, ActCase{9, nullptr, "Pot 1", Act::Scored},
                       ActCase{10, nullptr, "PotCover 1", Act::Touched},
                       ActCase{11, "0.2,1.5,0.5,2.9@3.0", "PotCover 1", Act::LetThrough}),
-    [](const auto& info) { return "Stage" + std::to_string(info.param.stage) + "_" + std::to_string(info.index); });
+    [](const auto& tested) { return "Stage" + std::to_string(tested.param.stage) + "_" + std::to_string(tested.index); });
 
 TEST_F(StageActsTest, ObjectsThatDidNothingStayQuietAndTheLineListsOnlyWhatActed) {
     StageRunResult run = Run({7, "-0.9,2.6,0.9,1.9@3.0", "", Act::Cut});

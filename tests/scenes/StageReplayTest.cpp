@@ -66,9 +66,9 @@ TEST_P(StageReplayTest, RecordedSwipesClearTheStageWithThreeStars) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedStages, StageReplayTest, ::testing::ValuesIn(LoadSolutions()),
-                         [](const ::testing::TestParamInfo<Solution>& info) {
-                             return "Stage" + std::to_string(info.param.recorded.stage) +
-                                    (info.param.firstTime ? "FirstTime" : "AfterRetry");
+                         [](const ::testing::TestParamInfo<Solution>& tested) {
+                             return "Stage" + std::to_string(tested.param.recorded.stage) +
+                                    (tested.param.firstTime ? "FirstTime" : "AfterRetry");
                          });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(StageReplayTest);
 

@@ -84,9 +84,9 @@ protected:
     }
 
     engine::Scene& Scene() { return eng.ActiveScene(); }
-    engine::RectTransform* Element(const std::string& name, engine::Transform* parent, engine::Vec2 anchor,
+    engine::RectTransform* Element(const std::string& name, engine::Transform* into, engine::Vec2 anchor,
                                    engine::Vec2 pivot, engine::Vec2 size) {
-        auto* rect = engine::UI::CreateElement(Scene(), name, parent)->GetComponent<engine::RectTransform>();
+        auto* rect = engine::UI::CreateElement(Scene(), name, into)->GetComponent<engine::RectTransform>();
         rect->SetAnchors(anchor, anchor);
         rect->SetPivot(pivot);
         rect->SetSizeDelta(size);

@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NextStageCase{"LastOfLevelNextUnlocked", 0, 10, 20, "GamePlayScene", "1", "1"},
                       NextStageCase{"LastOfGame", 4, 10, 30, "TopScene", "", ""},
                       NextStageCase{"MiddleOfLevel", 2, 5, 0, "GamePlayScene", "2", "6"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 // The interstitial: shown only when one is due after this clear, and waited for only when shown.
 struct InterstitialCase {
@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
                       InterstitialCase{"ThirdClearNotLoaded", 3, 0, 5, false, 1, false},
                       InterstitialCase{"NotDueNeverAsked", 1, 0, 5, true, 0, false},
                       InterstitialCase{"PastStageTwenty", 1, 2, 1, true, 1, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 // ----- subscriptions
 

@@ -22,8 +22,6 @@ namespace {
 
 using engine::Color;
 using engine::Painter;
-using engine::Rect;
-using engine::Vec2;
 
 constexpr int WIDTH = 1200;
 constexpr int HEIGHT = 630;

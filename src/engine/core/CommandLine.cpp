@@ -15,7 +15,7 @@ std::string WholeRange(long long lo, long long hi) {
 }
 }  // namespace
 
-CommandLine::CommandLine(std::string program, std::string description, std::string version)
+CommandLine::CommandLine(std::string program, std::string description, const std::string& version)
     : m_program(std::move(program)), m_app(std::move(description), m_program) {
     m_app.set_help_flag("-h,--help", "prints this help and exits");
     if (!version.empty()) m_app.set_version_flag("--version", m_program + " " + version, "prints the version and exits");
@@ -25,7 +25,7 @@ CommandLine::CommandLine(std::string program, std::string description, std::stri
 CLI::Option* CommandLine::AddValue(const std::string& name, const std::string& help, Reader read) {
     return m_app.add_option_function<std::string>(
         name,
-        [read](const std::string& value) {
+        [read = std::move(read)](const std::string& value) {
             if (std::string why = read(value); !why.empty()) throw CLI::ValidationError(why);
         },
         help);
@@ -35,7 +35,7 @@ CLI::Option* CommandLine::AddEach(const std::string& name, const std::string& he
     return m_app
         .add_option_function<std::vector<std::string>>(
             name,
-            [read](const std::vector<std::string>& values) {
+            [read = std::move(read)](const std::vector<std::string>& values) {
                 for (const std::string& value : values)
                     if (std::string why = read(value); !why.empty()) throw CLI::ValidationError(why);
             },

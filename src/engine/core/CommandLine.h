@@ -20,7 +20,7 @@ public:
     // Reads one value: the empty string when it is taken, otherwise why it is refused.
     using Reader = std::function<std::string(const std::string& value)>;
 
-    CommandLine(std::string program, std::string description, std::string version = {});
+    CommandLine(std::string program, std::string description, const std::string& version = {});
 
     CLI::App& App() { return m_app; }
     const std::string& Program() const { return m_program; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
@@ -45,7 +46,10 @@ Engine::~Engine() {
     if (g_current == this) g_current = nullptr;
 }
 
-Engine& Engine::Current() { return *g_current; }
+Engine& Engine::Current() {
+    ENGINE_ASSERT(g_current);  // CurrentOrNull where there may be none
+    return *g_current;
+}
 Engine* Engine::CurrentOrNull() { return g_current; }
 
 // ---- scenes
@@ -105,6 +109,7 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
     while (root->Parent()) root = root->Parent();
     GameObject& top = root->gameObject();
     auto shared = top.scene()->TakeRoot(&top);
+    ENGINE_ASSERT(shared);  // a top object is a root of its scene
     if (!shared) return;
     m_persistentScene->AddRoot(shared);
     Lifecycle::MoveToScene(top, *m_persistentScene);
@@ -113,6 +118,7 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
 // ---- frames
 
 void Engine::Frame(float dt) {
+    ENGINE_ASSERT(!m_inFrame);  // a frame never runs inside another
     if (m_inFrame) return;
     m_inFrame = true;
     if (m_virtualClock) m_virtualClock->Advance(dt);

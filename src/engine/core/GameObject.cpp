@@ -31,9 +31,10 @@ void GameObject::SetActive(bool active) {
 void GameObject::AttachComponent(std::shared_ptr<Component> component) {
     if (m_destroyed || !component) return;
     component->m_gameObject = this;
-    m_components.push_back(component);
+    Component& attached = *component;
+    m_components.push_back(std::move(component));
     ComponentsChanged();
-    Lifecycle::Attached(*this, *component);
+    Lifecycle::Attached(*this, attached);
 }
 
 void GameObject::ComponentsChanged() { m_componentsStamp = g_componentsStamps.fetch_add(1, std::memory_order_relaxed) + 1; }

@@ -22,6 +22,7 @@ public:
     T& Value() & { return std::get<T>(m_data); }
     T&& Value() && { return std::get<T>(std::move(m_data)); }
     const T& operator*() const& { return Value(); }
+    T& operator*() & { return Value(); }
     const T* operator->() const { return &Value(); }
     const std::string& ErrorText() const { return std::get<Error>(m_data).message; }
     T ValueOr(T fallback) const { return Ok() ? Value() : std::move(fallback); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -81,7 +82,10 @@ void RoutineScheduler::Finish(RoutineState& state) {
     if (state.handle) {
         state.handle.destroy();
         state.handle = {};
-        if (state.owner) --state.owner->m_routineCount;
+        if (state.owner) {
+            ENGINE_ASSERT(state.owner->m_routineCount > 0);  // each routine of an owner counted once
+            --state.owner->m_routineCount;
+        }
         state.owner = nullptr;
     }
     state.done = true;
@@ -148,6 +152,7 @@ void RoutineScheduler::StopAll(Behaviour* owner) {
         for (auto& s : *list)
             if (s->owner == owner) {
                 s->owner = nullptr;
+                ENGINE_ASSERT(owner->m_routineCount > 0);
                 --owner->m_routineCount;
             }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Service singletons: the first instance claims the slot and survives scene loads; a later
 // duplicate destroys its own object at once.
+#include "engine/core/Assert.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -10,6 +11,7 @@ namespace engine {
 // Call from Awake. Returns false when self is a duplicate (its object is already destroyed).
 template <class T>
 bool ClaimSingleton(T*& instance, T* self) {
+    ENGINE_ASSERT(self && self->gameObject());
     if (instance && instance != self && !instance->IsDestroyed()) {
         Engine::Current().DestroyImmediate(*self->gameObject());
         return false;

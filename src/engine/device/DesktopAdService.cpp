@@ -227,7 +227,7 @@ struct FullScreenHooks {
 
 // Builds the full-screen house ad; gone once owner is.
 std::weak_ptr<GameObject> BuildFullScreenAd(const DesktopAdSettings& s, const std::string& name,
-                                            std::weak_ptr<const void> owner, FullScreenHooks hooks) {
+                                            std::weak_ptr<const void> owner, const FullScreenHooks& hooks) {
     Canvas* canvas = device::CreateOverlayCanvas(name, device::FULL_SCREEN_AD_ORDER);
     Transform& root = canvas->transform();
     RectTransform* back = device::Box("Background", root, {0, 0}, {1, 1}, {0, 0}, {0, 0});

@@ -71,9 +71,8 @@ DPolygon RemoveDegenerate(const DPolygon& polygon, double tolerance) {
     size_t front = 0;
     for (;;) {
         size_t count = out.size() - front;
-        if (count >= 2 && Coincide(out.back(), out[front], tolerance)) {
-            out.pop_back();
-        } else if (count >= 3 && Collinear(out[out.size() - 2], out.back(), out[front], tolerance)) {
+        if ((count >= 2 && Coincide(out.back(), out[front], tolerance)) ||
+            (count >= 3 && Collinear(out[out.size() - 2], out.back(), out[front], tolerance))) {
             out.pop_back();
         } else if (count >= 3 && Collinear(out.back(), out[front], out[front + 1], tolerance)) {
             ++front;

@@ -37,8 +37,8 @@ struct Collider2DSettings {
 
 // One convex piece of a collider, in the object's local space (offset applied, scale not).
 struct ColliderShape {
-    enum class Kind { Circle, Polygon };
-    Kind kind = Kind::Polygon;
+    enum class Kind { Circle, Convex };
+    Kind kind = Kind::Convex;
     Vec2 center;
     float radius = 0;
     std::array<Vec2, MAX_PART_VERTICES> vertices{};

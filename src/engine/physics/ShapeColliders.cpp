@@ -13,7 +13,7 @@ void BoxCollider2D::SetSize(Vec2 value) {
 
 void BoxCollider2D::AppendShapes(std::vector<ColliderShape>& out) const {
     ColliderShape shape;
-    shape.kind = ColliderShape::Kind::Polygon;
+    shape.kind = ColliderShape::Kind::Convex;
     Vec2 h{std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f};
     shape.vertices[0] = offset + Vec2{-h.x, -h.y};
     shape.vertices[1] = offset + Vec2{h.x, -h.y};
@@ -53,7 +53,7 @@ const std::vector<std::vector<Vec2>>& PolygonCollider2D::Parts() const {
 void PolygonCollider2D::AppendShapes(std::vector<ColliderShape>& out) const {
     for (const auto& part : Parts()) {
         ColliderShape shape;
-        shape.kind = ColliderShape::Kind::Polygon;
+        shape.kind = ColliderShape::Kind::Convex;
         shape.count = static_cast<int>(std::min<size_t>(part.size(), MAX_PART_VERTICES));
         for (int i = 0; i < shape.count; ++i) shape.vertices[i] = part[i] + offset;
         out.push_back(shape);

@@ -55,7 +55,7 @@ uint64_t Image::Fingerprint() const {
     for (; i + 32 <= bytes; i += 32) {
         for (int lane = 0; lane < 4; ++lane) {
             uint64_t word;
-            std::memcpy(&word, data + i + 8 * lane, 8);
+            std::memcpy(&word, data + i + 8 * static_cast<size_t>(lane), 8);
             uint64_t& h = lanes[lane];
             h = (h ^ word) * MUL;
             h ^= h >> 29;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <system_error>
 #include <vector>
 
 #include "engine/core/AppIdentity.h"
@@ -54,7 +55,7 @@ Status Launch(const std::string& url, std::vector<pid_t>& children) {
     char* argv[] = {program.data(), argument.data(), nullptr};
     pid_t pid = 0;
     int err = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
-    if (err != 0) return Error{"Couldn't start " + program + " to open " + url + ": " + std::strerror(err)};
+    if (err != 0) return Error{"Couldn't start " + program + " to open " + url + ": " + std::generic_category().message(err)};
     children.push_back(pid);
     return Success();
 }

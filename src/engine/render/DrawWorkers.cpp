@@ -64,7 +64,7 @@ void DrawWorkers::UseSharedThreads(int threads) {
 }
 
 DrawWorkers::DrawWorkers(int threads) {
-    for (int i = 1; i < threads; ++i) m_threads.emplace_back([this](std::stop_token stop) { Work(stop); });
+    for (int i = 1; i < threads; ++i) m_threads.emplace_back([this](const std::stop_token& stop) { Work(stop); });
 }
 
 DrawWorkers::~DrawWorkers() {

@@ -172,7 +172,7 @@ void FrameRecorder::Mark(const IntRect& bounds) {
     const IntRect b = bounds.Intersect({0, 0, m_width, m_height});
     if (b.Empty()) return;
     for (int ty = b.y0 / TILE; ty <= (b.y1 - 1) / TILE; ++ty)
-        std::fill_n(m_dirty.begin() + ty * m_tilesX + b.x0 / TILE, (b.x1 - 1) / TILE - b.x0 / TILE + 1, uint8_t{1});
+        std::fill_n(m_dirty.begin() + static_cast<ptrdiff_t>(ty) * m_tilesX + b.x0 / TILE, (b.x1 - 1) / TILE - b.x0 / TILE + 1, uint8_t{1});
 }
 
 void FrameRecorder::Mark(const Command& c, const List& list) {

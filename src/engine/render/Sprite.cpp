@@ -55,7 +55,7 @@ SpritePtr Sprite::Circle(float diameter) {
 
 SpritePtr Sprite::Polygon(std::vector<Vec2> points) {
     auto s = std::make_shared<Sprite>();
-    s->m_shape = SpriteShape::Polygon;
+    s->m_shape = SpriteShape::Polygonal;
     Vec2 lo{0, 0}, hi{0, 0};
     if (!points.empty()) lo = hi = points[0];
     for (Vec2 p : points) {
@@ -113,7 +113,7 @@ SpritePtr Sprite::Missing() {
 }
 
 Rect Sprite::LocalBounds() const {
-    if (m_shape == SpriteShape::Polygon) {
+    if (m_shape == SpriteShape::Polygonal) {
         if (m_points.empty()) return {};
         Vec2 lo = m_points[0], hi = m_points[0];
         for (Vec2 p : m_points) {
@@ -131,47 +131,47 @@ std::vector<Vec2> Sprite::Outline(int segments) const {
         case SpriteShape::Rectangle: return RoundedRectPoints(b, 0);
         case SpriteShape::RoundedRectangle: return RoundedRectPoints(b, m_cornerRadius, std::max(2, segments / 4));
         case SpriteShape::Circle: return EllipsePoints(b.Center(), b.Size() * 0.5f, segments);
-        case SpriteShape::Polygon: return m_points;
+        case SpriteShape::Polygonal: return m_points;
         case SpriteShape::Picture: return {};
     }
     return {};
 }
 
-Color Material::GetColor(std::string_view name) const {
+Color Material::GetColor(std::string_view property) const {
     for (auto& [k, v] : m_colors)
-        if (k == name) return v;
+        if (k == property) return v;
     return Color{};
 }
 
-void Material::SetColor(std::string_view name, Color color) {
+void Material::SetColor(std::string_view property, Color color) {
     for (auto& [k, v] : m_colors)
-        if (k == name) {
+        if (k == property) {
             v = color;
             return;
         }
-    m_colors.emplace_back(std::string(name), color);
+    m_colors.emplace_back(std::string(property), color);
 }
 
-float Material::GetFloat(std::string_view name, float fallback) const {
+float Material::GetFloat(std::string_view property, float fallback) const {
     for (auto& [k, v] : m_floats)
-        if (k == name) return v;
+        if (k == property) return v;
     return fallback;
 }
 
-void Material::SetFloat(std::string_view name, float value) {
+void Material::SetFloat(std::string_view property, float value) {
     for (auto& [k, v] : m_floats)
-        if (k == name) {
+        if (k == property) {
             v = value;
             return;
         }
-    m_floats.emplace_back(std::string(name), value);
+    m_floats.emplace_back(std::string(property), value);
 }
 
-bool Material::HasProperty(std::string_view name) const {
+bool Material::HasProperty(std::string_view property) const {
     for (auto& [k, v] : m_colors)
-        if (k == name) return true;
+        if (k == property) return true;
     for (auto& [k, v] : m_floats)
-        if (k == name) return true;
+        if (k == property) return true;
     return false;
 }
 

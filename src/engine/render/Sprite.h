@@ -12,7 +12,7 @@ namespace engine {
 
 class Image;
 
-enum class SpriteShape { Picture, Rectangle, RoundedRectangle, Circle, Polygon };
+enum class SpriteShape { Picture, Rectangle, RoundedRectangle, Circle, Polygonal };
 
 class Sprite;
 using SpritePtr = std::shared_ptr<const Sprite>;
@@ -78,11 +78,11 @@ public:
     Material() = default;
     explicit Material(Color color) { SetColor(COLOR, color); }
 
-    Color GetColor(std::string_view name) const;  // white when absent
-    void SetColor(std::string_view name, Color color);
-    float GetFloat(std::string_view name, float fallback = 0) const;
-    void SetFloat(std::string_view name, float value);
-    bool HasProperty(std::string_view name) const;
+    Color GetColor(std::string_view property) const;  // white when absent
+    void SetColor(std::string_view property, Color color);
+    float GetFloat(std::string_view property, float fallback = 0) const;
+    void SetFloat(std::string_view property, float value);
+    bool HasProperty(std::string_view property) const;
     Color MainColor() const { return GetColor(COLOR); }
     void SetMainColor(Color color) { SetColor(COLOR, color); }
 

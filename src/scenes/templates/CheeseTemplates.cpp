@@ -20,7 +20,6 @@ namespace cheesepot {
 
 using engine::GameObject;
 using engine::Sprite;
-using engine::Vec2;
 
 namespace {
 constexpr float DROP_MASS = 0.04f;

@@ -152,7 +152,7 @@ Template MakeFondueTemplate() {
     return fondue;
 }
 
-Template MakeCheeseShowerTemplate(const std::shared_ptr<engine::Material>& liquid, Template drop) {
+Template MakeCheeseShowerTemplate(const std::shared_ptr<engine::Material>& liquid, const Template& drop) {
     auto shower = Obstacle(ObstacleTemplateNames::CHEESE_SHOWER);
     shower->AddComponent<CheeseShowerObstacleController>();
     StaticBox(*shower, SHOWER_HEAD_SIZE, 0.3f);

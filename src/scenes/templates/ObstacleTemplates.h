@@ -53,7 +53,7 @@ Template MakeCheeseCloneTemplate();
 Template MakeFondueTemplate();
 // Its child "Nozzle" is a drop spawner kept pouring by SpawnExampleController, which starts the
 // scene's registered spawner (Liquon_Spawner::instance): the first spawner of the scene to wake.
-Template MakeCheeseShowerTemplate(const std::shared_ptr<engine::Material>& liquid, Template drop = nullptr);
+Template MakeCheeseShowerTemplate(const std::shared_ptr<engine::Material>& liquid, const Template& drop = nullptr);
 // Started by its IngredientSpawnerStarter one second of game time after its set-up.
 Template MakeIngredientSpawnerTemplate(Template ingredient);
 

@@ -1,5 +1,6 @@
-// The core's process-wide state: the log (kept lines, echo), work posted for the game thread and
-// the random stream.
+// The core's process-wide state: the log (kept lines, echo), work posted for the game thread,
+// the random stream and the assert handler.
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Random.h"
@@ -11,5 +12,6 @@ namespace {
     engine::Log::SetEcho(true, true);
     engine::MainThreadQueue::Clear();
     engine::Random::InitState(engine::Random::DEFAULT_SEED);
+    engine::SetAssertHandler(nullptr);
 });
 }  // namespace
