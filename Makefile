@@ -58,7 +58,7 @@ space := $(empty) $(empty)
 test-tsan: deps
 	@cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DCHEESEPOT_TSAN=ON \
 		-DCHEESEPOT_BENCH=OFF -DCHEESEPOT_WERROR=ON >/dev/null
-	@cmake --build $(TSAN_BUILD) -j$(JOBS) --target $(TSAN_TESTS)
+	@cmake --build $(TSAN_BUILD) -j$(JOBS) --target $(TSAN_TESTS) translations
 	@cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1:suppressions=$(CURDIR)/tests/tsan.supp \
 		ctest --output-on-failure -j$(JOBS) -L '^($(subst $(space),|,$(strip $(TSAN_TESTS))))$$'
 

@@ -68,7 +68,7 @@ void ParSearchRunner::Start(const LevelData& stage) {
     m_thread = std::thread([this, stage, levels] { Run(stage, levels); });
 }
 
-void ParSearchRunner::Run(LevelData stage, std::filesystem::path levels) {
+void ParSearchRunner::Run(const LevelData& stage, const std::filesystem::path& levels) {
     auto finish = [&](ParSearchState::Phase phase, std::string error = {}) {
         std::error_code ignored;
         std::filesystem::remove(levels, ignored);

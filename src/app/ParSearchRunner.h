@@ -31,7 +31,7 @@ public:
     void Cancel() override;
 
 private:
-    void Run(LevelData stage, std::filesystem::path levels);
+    void Run(const LevelData& stage, const std::filesystem::path& levels);
     void Join();
 
     ParSearchSettings m_settings;

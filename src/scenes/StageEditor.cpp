@@ -1238,7 +1238,7 @@ engine::UIText* Field(engine::Scene& scene, engine::Transform* parent, const eng
 }
 
 // The palette: every template as a cell with its picture and name, five to a row.
-void BuildPalette(engine::Scene& scene, StageEditor& editor, engine::Transform* root, engine::ComponentRef<StageEditor> ref) {
+void BuildPalette(engine::Scene& scene, StageEditor& editor, engine::Transform* root, const engine::ComponentRef<StageEditor>& ref) {
     const std::vector<EditorTemplate> templates = editor.Templates();
     GameManager* game = editor.parts.game;
     auto original = [&](const EditorTemplate& t) -> engine::GameObject* {

@@ -270,9 +270,13 @@ Settings::Batch::Batch() {
 }
 
 Settings::Batch::~Batch() {
-    auto& s = State();
-    std::lock_guard lock(s.mutex);
-    if (--s.batches == 0 && s.unsaved) WriteOut(s);
+    try {
+        auto& s = State();
+        std::lock_guard lock(s.mutex);
+        if (--s.batches == 0 && s.unsaved) WriteOut(s);
+    } catch (const std::exception& failure) {  // a destructor must not throw; the values stay unsaved
+        Log::Error(std::string("Settings: the batch's values were not written: ") + failure.what());
+    }
 }
 
 fs::path Settings::BackupFile(const fs::path& file) {

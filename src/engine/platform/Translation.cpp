@@ -105,12 +105,13 @@ bool Translation::Use(Language language) {
         State& s = TheState();
         std::lock_guard lock(s.mutex);
         // gettext finds the catalog through LANGUAGE, which it heeds in any locale but "C".
+        // NOLINTNEXTLINE(concurrency-mt-unsafe): only the language switch sets the locale and LANGUAGE
         if (!setlocale(LC_MESSAGES, "C.UTF-8")) return refuse("the locale C.UTF-8 is missing");
         if (!s.systemLanguage) {
             const char* before = getenv("LANGUAGE");
             s.systemLanguage = before ? std::optional<std::string>(before) : std::nullopt;
         }
-        setenv("LANGUAGE", std::string(Code(language)).c_str(), 1);
+        setenv("LANGUAGE", std::string(Code(language)).c_str(), 1);  // NOLINT(concurrency-mt-unsafe): as above
         if (s.bound != folder) {
             bindtextdomain(Domain().c_str(), folder.c_str());
             bind_textdomain_codeset(Domain().c_str(), "UTF-8");
@@ -162,7 +163,7 @@ fs::path Translation::CatalogFolder() {
     if (auto dir = App::Environment("LOCALE_DIR")) return fs::absolute(*dir);
     std::error_code ec;
     const fs::path executable = fs::read_symlink("/proc/self/exe", ec);
-    const fs::path beside = executable.parent_path() / "locale";
+    fs::path beside = executable.parent_path() / "locale";
     if (!ec && fs::is_directory(beside, ec)) return beside;
     return (executable.parent_path() / ".." / "share" / "locale").lexically_normal();
 }

@@ -210,7 +210,7 @@ void LiquidCanvas::MakePalette() {
     const float inv2Band = 1.0f / (2 * EDGE_BAND);
     for (int ti = 0; ti <= PALETTE_TONES; ++ti) {
         const Color base = Color::Lerp(look.fill, look.highlight, static_cast<float>(ti) / PALETTE_TONES);
-        Paint* paints = m_palette + ti * (PALETTE_EDGES + 1);
+        Paint* paints = m_palette + static_cast<ptrdiff_t>(ti) * (PALETTE_EDGES + 1);
         for (int i = 0; i < PALETTE_EDGES; ++i) {
             const float v = low + (static_cast<float>(i) + 0.5f) / EdgeScale();
             const float edge = std::clamp((v - look.strokeCutoff) * inv2Band + 0.5f, 0.0f, 1.0f);
@@ -286,7 +286,7 @@ void LiquidCanvas::Composite(Painter& painter) const {
     const bool opaqueFill = inside.a256 >= 256;
     const Pixel fillPixel = inside.pixel;
     auto toneRow = [&](float t) {
-        return m_palette + static_cast<int>(std::clamp(t, 0.0f, 1.0f) * PALETTE_TONES + 0.5f) * (PALETTE_EDGES + 1);
+        return m_palette + static_cast<ptrdiff_t>(std::clamp(t, 0.0f, 1.0f) * PALETTE_TONES + 0.5f) * (PALETTE_EDGES + 1);
     };
     // A pixel of density v from a row of the palette: nothing when dry, then the rim's steps,
     // then the fill (at or past its edge).
@@ -337,9 +337,9 @@ void LiquidCanvas::Composite(Painter& painter) const {
             const float hi = std::max(std::max(v00, v10), std::max(v01, v11));
             const int x0 = std::max(clip.x0, k * DOWNSAMPLE + half), x1 = std::min(clip.x1, (k + 1) * DOWNSAMPLE + half);
             const float t00 = tLower[ka], t10 = tLower[kb], t01 = tUpper[ka], t11 = tUpper[kb];
-            const bool inside = opaqueFill && lo >= high;
+            const bool solid = opaqueFill && lo >= high;  // every corner inside the opaque fill
             const bool lit = t00 > 0 || t10 > 0 || t01 > 0 || t11 > 0;
-            if (inside && !lit && x1 > x0) {
+            if (solid && !lit && x1 > x0) {
                 if (runStart < 0) runStart = x0;
                 runEnd = x1;
                 continue;
@@ -354,7 +354,7 @@ void LiquidCanvas::Composite(Painter& painter) const {
                 const float ty = STEP[y - cellY];
                 const float tl = t00 + (t01 - t00) * ty, tr = t10 + (t11 - t10) * ty;
                 Pixel* row = target.UntrackedData() + static_cast<size_t>(y) * sw;
-                if (inside) {
+                if (solid) {
                     for (int x = x0; x < x1; ++x) row[x] = toneRow(tl + (tr - tl) * STEP[x - cellX])[PALETTE_EDGES].pixel;
                     continue;
                 }
