@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -40,9 +41,7 @@ std::string Quoted(const std::string& text) {
 bool OnlyNumbers(const std::string& text) {
     return text.find_first_not_of("0123456789, ") == std::string::npos;
 }
-}  // namespace
-
-int main(int argc, char** argv) {
+int ListTexts(int argc, char** argv) {
     engine::App::SetIdentity(cheesepot::Consts::AppIdentity());
     if (argc != 3 && argc != 5) {
         std::fprintf(stderr, "usage: cheesepot-levelpot LEVELFILE NAME [OWNADS NAME]\n");
@@ -97,4 +96,14 @@ int main(int argc, char** argv) {
         std::printf("#. %s\n#: %s\nmsgid %s\nmsgstr \"\"\n\n", shown.c_str(), file.c_str(), Quoted(message).c_str());
     }
     return 0;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return ListTexts(argc, argv);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "cheesepot-levelpot: %s\n", failure.what());
+        return 1;
+    }
 }
