@@ -19,12 +19,14 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/render/Painter.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/SdlBackend.h"
 #include "support/BenchLine.h"
 
+using engine::ProcessCpuMs;
 using engine::SdlBackend;
 
 namespace {
@@ -33,12 +35,6 @@ constexpr int WARM_FRAMES = 30;
 constexpr int FRAMES = 240;
 constexpr double FRAME_SECONDS = 1.0 / 60.0;
 constexpr double TARGET_EXTRA_MS = 2.0;
-
-double ProcessCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
 
 // A frame with something on it that changes: a background, bands and a moving box.
 void Draw(engine::RenderBackend& backend, int frame) {

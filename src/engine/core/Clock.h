@@ -1,6 +1,8 @@
 #pragma once
 // Clocks the engine reads. The system clock is used in the window; tests and the headless
 // runner use a virtual clock that only moves when told to, so runs are deterministic.
+#include <time.h>
+
 #include <chrono>
 
 namespace engine {
@@ -28,5 +30,12 @@ public:
 private:
     double m_now = 0;
 };
+
+// CPU time the process has used, all its threads, in milliseconds.
+inline double ProcessCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 }  // namespace engine

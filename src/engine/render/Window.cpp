@@ -11,6 +11,7 @@
 #include <memory>
 #include <thread>
 
+#include "engine/core/Clock.h"
 #include "engine/core/CommandLine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -100,13 +101,6 @@ Result<std::optional<InputScriptPlayer>> LoadScript(const RunOptions& options) {
 // The part of a run shared by the window and headless: set-up, the script, the frames and the
 // pictures. frameSeconds gives each frame's step; beforeFrame runs first in each frame (false
 // ends the run) and afterFrame last.
-// CPU time the process has used, all its threads, in milliseconds.
-double ProcessCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
 struct FrameLoop {
     const RunOptions& options;
     std::optional<InputScriptPlayer>& player;
